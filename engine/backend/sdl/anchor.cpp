@@ -1,0 +1,1 @@
+namespace eng { int sdlLinkAnchor = 0; }

@@ -1,0 +1,1 @@
+namespace eng { int engineLinkAnchor = 0; }

@@ -1,0 +1,1 @@
+int gameLinkAnchor = 0;

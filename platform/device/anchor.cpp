@@ -1,0 +1,1 @@
+namespace platform { int platformLinkAnchor = 0; }
