@@ -1,0 +1,102 @@
+#include "app/options.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+bool parseDouble(const std::string& s, double& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out) && out >= 0.0;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool parseU64(const std::string& s, std::uint64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
+bool parseInt(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && !s.empty() && out > 0;
+}
+
+}  // namespace
+
+std::string usage() {
+    return "usage: dressmaker [options]\n"
+           "  --headless           run without a window (deterministic frames)\n"
+           "  --autoplay           let the built-in player play the game through\n"
+           "  --seconds N          stop after N seconds of game time\n"
+           "  --seed N             seed of the game's random draws\n"
+           "  --scene NAME         start in scene NAME\n"
+           "  --screenshot FILE    render offscreen and write a PNG (with --scene and --at)\n"
+           "  --at SECONDS         game time at which the screenshot is taken (default 0)\n"
+           "  --ads MODE           simulated ad networks: fill, nofill, fail or offline (default fill)\n"
+           "  --fullscreen         start in fullscreen (F11 toggles)\n"
+           "  --size WxH           window size in pixels (default 1200x800)\n"
+           "  --help               show this help\n";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto need = [&](std::size_t& i, const std::string& flag) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            r.error = flag + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    for (std::size_t i = 0; i < args.size() && r.error.empty(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--seconds") {
+            if (auto* v = need(i, a); v && !parseDouble(*v, o.seconds))
+                r.error = "--seconds needs a number of seconds, got '" + *v + "'";
+        } else if (a == "--seed") {
+            if (auto* v = need(i, a)) {
+                if (!parseU64(*v, o.seed)) r.error = "--seed needs a whole number, got '" + *v + "'";
+                o.seedGiven = true;
+            }
+        } else if (a == "--scene") {
+            if (auto* v = need(i, a)) o.scene = *v;
+        } else if (a == "--screenshot") {
+            if (auto* v = need(i, a)) o.screenshot = *v;
+        } else if (a == "--at") {
+            if (auto* v = need(i, a); v && !parseDouble(*v, o.at))
+                r.error = "--at needs a number of seconds, got '" + *v + "'";
+        } else if (a == "--ads") {
+            if (auto* v = need(i, a)) {
+                if (*v != "fill" && *v != "nofill" && *v != "fail" && *v != "offline")
+                    r.error = "--ads must be fill, nofill, fail or offline, got '" + *v + "'";
+                o.ads = *v;
+            }
+        } else if (a == "--size") {
+            if (auto* v = need(i, a)) {
+                auto x = v->find('x');
+                if (x == std::string::npos || !parseInt(v->substr(0, x), o.width) ||
+                    !parseInt(v->substr(x + 1), o.height))
+                    r.error = "--size needs WIDTHxHEIGHT, got '" + *v + "'";
+            }
+        } else {
+            r.error = "unknown option '" + a + "'";
+        }
+    }
+    return r;
+}
+
+}  // namespace app

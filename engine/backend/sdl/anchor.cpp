@@ -1,1 +1,0 @@
-namespace eng { int sdlLinkAnchor = 0; }

@@ -1,0 +1,1 @@
+#include "engine/backend/sdl/sdl_backend.hpp"

@@ -1,0 +1,81 @@
+// The base of every scene script.
+//
+// Lifecycle (see also engine.hpp for the frame order):
+// - When its object becomes active in the hierarchy (at scene load, on SetActive(true), or when the
+//   behaviour is added to an active object) it gets Awake once, then OnEnable if it is enabled.
+//   An object created inactive wakes when first activated.
+// - Start runs once, before the behaviour's first Update, in the start phase of a frame.
+// - Disabling the behaviour or deactivating its object calls OnDisable; deactivating the object also
+//   ends the behaviour's routines. A destroyed behaviour gets OnDestroy and no further calls; its routines
+//   and delayed calls end.
+// - Pointer handlers: OnMouseDown on press over the object's collider, OnMouseDrag once per frame while
+//   that pointer stays down (moved or not), OnMouseUp on release wherever the pointer is.
+// - OnTriggerEnter / OnTriggerExit receive the other object of a contact.
+//
+// Named operations: a behaviour binds operations by name (bind), so that delayed calls (Invoke),
+// animation end events, button taps (with an optional int or string argument) and routine starts by
+// name (bindRoutine + StartCoroutine(name)) can reach it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+#include "engine/core/object.hpp"
+#include "engine/routine/routine.hpp"
+
+namespace eng {
+
+using Arg = std::variant<std::monostate, int, std::string>;
+
+class Behaviour : public Component {
+public:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnMouseDown() {}
+    virtual void OnMouseDrag() {}
+    virtual void OnMouseUp() {}
+    virtual void OnTriggerEnter(GameObject& /*other*/) {}
+    virtual void OnTriggerExit(GameObject& /*other*/) {}
+    virtual void OnDestroy() {}
+
+    // --- routines and delayed calls ---
+    RoutineId StartCoroutine(Routine routine);
+    RoutineId StartCoroutine(std::string_view name);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+    void Invoke(std::string operation, double seconds);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& operation) const;
+
+    // --- named operations ---
+    void bind(std::string name, std::function<void()> op);
+    void bind(std::string name, std::function<void(int)> op);
+    void bind(std::string name, std::function<void(const std::string&)> op);
+    void bindRoutine(std::string name, std::function<Routine()> factory);
+    // Calls the operation `name` with `arg` (an operation bound without a parameter ignores it).
+    // Returns false when there is no such operation.
+    bool call(std::string_view name, const Arg& arg = {});
+    bool has(std::string_view name) const;
+
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+private:
+    friend class World;
+    friend class Engine;
+    using Op = std::variant<std::function<void()>, std::function<void(int)>,
+                            std::function<void(const std::string&)>>;
+    std::unordered_map<std::string, Op> ops_;
+    std::unordered_map<std::string, std::function<Routine()>> routines_;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+};
+
+}  // namespace eng

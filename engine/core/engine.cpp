@@ -1,0 +1,270 @@
+#include "engine/core/engine.hpp"
+
+#include <algorithm>
+
+#include "engine/media/animator.hpp"
+#include "engine/media/particles.hpp"
+#include "engine/ui/ui.hpp"
+#include "platform/device/log.hpp"
+
+namespace eng {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine() {
+    g_current = this;
+    world_.setListener(this);
+}
+
+Engine::~Engine() {
+    routines_.clear();
+    tweens_.clear();
+    world_.setListener(nullptr);
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::current() { return *g_current; }
+bool Engine::exists() { return g_current != nullptr; }
+
+void Engine::setAudio(AudioDevice* d) { audio_ = d ? d : &defaultAudio_; }
+void Engine::setSettings(platform::Settings* s) { settings_ = s ? s : &defaultSettings_; }
+void Engine::setDevice(platform::Device* d) { device_ = d ? d : &defaultDevice_; }
+
+// ---------------------------------------------------------------- lifecycle hooks
+
+void Engine::behaviourEnabled(Behaviour& b) {
+    if (std::find(behaviours_.begin(), behaviours_.end(), &b) == behaviours_.end()) behaviours_.push_back(&b);
+    if (!b.started_ && !b.startQueued_) {
+        b.startQueued_ = true;
+        toStart_.push_back(&b);
+    }
+}
+
+void Engine::behaviourDisabled(Behaviour& b) {
+    // Routines end with their object's deactivation, not with disabling the behaviour alone.
+    if (!b.gameObject().activeInHierarchy()) routines_.stopAll(b);
+}
+
+void Engine::behaviourDestroyed(Behaviour& b) {
+    routines_.stopAll(b);
+    routines_.cancelInvokes(b);
+    std::erase(behaviours_, &b);
+    std::erase(toStart_, &b);
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::registerScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+
+bool Engine::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+std::vector<std::string> Engine::sceneNames() const {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : scenes_) out.push_back(k);
+    return out;
+}
+
+void Engine::loadScene(std::string name) {
+    pendingLoad_ = std::move(name);
+    pendingFrames_ = 0;
+}
+
+void Engine::loadSceneAsync(std::string name) {
+    if (!pendingLoad_.empty() && pendingFrames_ == 0) return;  // a load at once already wins
+    pendingLoad_ = std::move(name);
+    pendingFrames_ = 1;
+}
+
+void Engine::loadSceneNow(const std::string& name) { replaceScene(name); }
+
+void Engine::replaceScene(const std::string& name) {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) {
+        platform::Log::line("no scene named " + name);
+        return;
+    }
+    pressed_ = {};
+    pressedButton_ = {};
+    world_.destroyUnkept();
+    world_.collectDestroyed();
+    camera_.position = {};
+    world_.beginBuilding();
+    it->second(*this);
+    activeScene_ = name;
+    ++sceneLoads_;
+    world_.finishBuilding();
+    auto callbacks = loaded_;
+    for (auto& f : callbacks) f(name);
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::step(double dt) {
+    if (dt < 0.0) dt = 0.0;
+    g_current = this;
+    ++frames_;
+    routines_.beginFrame();
+    // 1. clock
+    dt_ = dt;
+    time_ += dt;
+    // 2. trigger contacts
+    physics_.step(world_);
+    // 3. pointer
+    pointerPhase();
+    // 4. start, update
+    behaviourPhase();
+    // 5. routines and delayed calls
+    routines_.update(time_);
+    // 6. tweens
+    tweens_.update(static_cast<float>(dt));
+    // 7. animators, particles, sound
+    mediaPhase(static_cast<float>(dt));
+    for (auto& h : hooks_) h(dt);
+    // 8. deferred destroys
+    world_.collectDestroyed();
+    // 9. scene load
+    if (!pendingLoad_.empty()) {
+        if (pendingFrames_ > 0) {
+            --pendingFrames_;
+        } else {
+            std::string name = std::move(pendingLoad_);
+            pendingLoad_.clear();
+            replaceScene(name);
+        }
+    }
+}
+
+void Engine::callOn(GameObject& obj, void (Behaviour::*handler)()) {
+    std::vector<Behaviour*> bs;
+    obj.getAll(bs);
+    for (Behaviour* b : bs)
+        if (!b->destroyed() && b->enabled() && obj.activeInHierarchy()) (b->*handler)();
+}
+
+GameObject* Engine::pressedObject() const { return world_.resolve(pressed_); }
+
+namespace {
+UIButton* buttonAt(const World& world, Vec2 p) {
+    UIButton* best = nullptr;
+    for (GameObject* o : world.objects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        auto* b = o->get<UIButton>();
+        if (!b || !b->enabled() || !b->interactable || !b->worldBounds().contains(p)) continue;
+        if (!best || b->sortingOrder >= best->sortingOrder) best = b;
+    }
+    return best;
+}
+}  // namespace
+
+void Engine::press(Vec2 w) {
+    pressed_ = {};
+    pressedButton_ = {};
+    if (UIButton* b = buttonAt(world_, w)) {
+        pressedButton_ = b->gameObject().id();
+        return;
+    }
+    if (BoxCollider* c = physics_.hitTest(world_, w)) {
+        GameObject& obj = c->gameObject();
+        pressed_ = obj.id();
+        pressedThisFrame_ = true;
+        callOn(obj, &Behaviour::OnMouseDown);
+    }
+}
+
+void Engine::release() {
+    if (GameObject* b = world_.resolve(pressedButton_)) {
+        auto* button = b->get<UIButton>();
+        if (button && button->enabled() && button->interactable && b->activeInHierarchy() &&
+            button->worldBounds().contains(pointerWorld()))
+            button->tap();
+    }
+    pressedButton_ = {};
+    if (GameObject* obj = world_.resolve(pressed_)) callOn(*obj, &Behaviour::OnMouseUp);
+    pressed_ = {};
+}
+
+void Engine::pointerPhase() {
+    pressedThisFrame_ = false;
+    auto events = std::move(input_.queue());
+    input_.queue().clear();
+    for (const PointerEvent& e : events) {
+        switch (e.kind) {
+            case PointerEvent::Kind::Down:
+                if (input_.pointerDown()) release();  // a lost release: end the old press first
+                input_.setPointer(e.screen, true);
+                press(camera_.screenToWorld(e.screen));
+                break;
+            case PointerEvent::Kind::Move: input_.setPointer(e.screen, input_.pointerDown()); break;
+            case PointerEvent::Kind::Up:
+                input_.setPointer(e.screen, false);
+                release();
+                break;
+        }
+    }
+    // One drag step per frame while the pointer that pressed an object stays down.
+    if (input_.pointerDown() && !pressedThisFrame_)
+        if (GameObject* obj = world_.resolve(pressed_)) callOn(*obj, &Behaviour::OnMouseDrag);
+}
+
+void Engine::behaviourPhase() {
+    // Start: for behaviours enabled since the last frame (starts may enable more: loop until none).
+    while (!toStart_.empty()) {
+        std::vector<Behaviour*> batch;
+        batch.swap(toStart_);
+        for (Behaviour* b : batch) {
+            b->startQueued_ = false;
+            if (b->destroyed() || b->started_) continue;
+            if (!b->enabled() || !b->gameObject().activeInHierarchy()) continue;  // starts when enabled
+            b->started_ = true;
+            b->Start();
+        }
+    }
+    std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count && i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->destroyed() || !b->started_ || !b->enabled() || !b->gameObject().activeInHierarchy()) continue;
+        b->Update();
+    }
+}
+
+void Engine::mediaPhase(float dt) {
+    auto rnd = [this] { return random_.value(); };
+    // By index: an animation's end event may create objects or components.
+    const auto& objects = world_.objects();
+    std::size_t count = objects.size();
+    for (std::size_t i = 0; i < count && i < objects.size(); ++i) {
+        GameObject* o = objects[i];
+        if (o->destroyed()) continue;
+        std::size_t ncomp = o->components().size();
+        for (std::size_t k = 0; k < ncomp && k < o->components().size(); ++k) {
+            Component* c = o->components()[k].get();
+            if (c->destroyed()) continue;
+            if (auto* a = dynamic_cast<Animator*>(c)) {
+                if (a->enabled() && o->activeInHierarchy()) a->step(dt);
+            } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
+                p->step(dt, rnd);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- script helpers
+
+GameObject* Find(std::string_view name) { return Engine::current().world().find(name); }
+GameObject* FindWithTag(std::string_view tag) { return Engine::current().world().findWithTag(tag); }
+void Destroy(GameObject* obj) {
+    if (obj) Engine::current().world().destroy(*obj);
+}
+void Destroy(Component* c) {
+    if (c) Engine::current().world().destroy(*c);
+}
+void DontDestroyOnLoad(GameObject* obj) {
+    if (obj) obj->keepAcrossLoads();
+}
+GameObject& CreateObject(std::string name, GameObject* parent) {
+    return Engine::current().world().create(std::move(name), parent);
+}
+
+}  // namespace eng

@@ -1,0 +1,174 @@
+// The engine: owns the world, the scene table and every subsystem, and runs the frame.
+//
+// Frame order (Engine::step), fixed and relied on by the game:
+//   1. advance the clock by the frame time;
+//   2. trigger contacts (enters and exits of the positions left by the previous frame);
+//   3. pointer events: UI buttons first, then press / drag / release on colliders;
+//   4. Start for behaviours not yet started, then Update of every active, enabled behaviour;
+//   5. routines and delayed calls that are due;
+//   6. tweens;
+//   7. animators, particle systems and sound sources;
+//   8. deferred destroys (memory of destroyed objects and components is freed);
+//   9. a requested scene load replaces the scene (a background load one frame after it was asked);
+//  then the backend renders.
+//
+// Scenes are registered by name with a builder that creates their objects. A load destroys every object
+// that is not kept across loads, builds the new scene with lifecycle calls held back, then wakes it.
+//
+// One engine runs at a time; scripts reach it through Engine::current() and the free functions below.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/input/input.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/routine/routine.hpp"
+#include "engine/tween/tween.hpp"
+#include "platform/device/device.hpp"
+#include "platform/device/settings.hpp"
+
+namespace eng {
+
+class Engine;
+using SceneBuilder = std::function<void(Engine&)>;
+
+// Something outside the scene graph that wants a call every frame (after the tweens): the app uses it
+// to advance simulated services on the main thread.
+using FrameHook = std::function<void(double dt)>;
+
+class Engine : private LifecycleListener {
+public:
+    Engine();
+    ~Engine() override;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool exists();
+
+    // --- frame ---
+    void step(double dt);
+    double time() const { return time_; }
+    double deltaTime() const { return dt_; }
+    std::uint64_t frameCount() const { return frames_; }
+    void addFrameHook(FrameHook hook) { hooks_.push_back(std::move(hook)); }
+
+    // --- scenes ---
+    void registerScene(std::string name, SceneBuilder builder);
+    bool hasScene(std::string_view name) const;
+    std::vector<std::string> sceneNames() const;
+    // Loads at the end of this frame, replacing the open scene.
+    void loadScene(std::string name);
+    // Loads in the background: replaces the open scene one frame after it was asked.
+    void loadSceneAsync(std::string name);
+    // Builds and wakes a scene now (start-up and tests; never from a script mid-frame).
+    void loadSceneNow(const std::string& name);
+    const std::string& activeScene() const { return activeScene_; }
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
+    bool loadPending() const { return !pendingLoad_.empty(); }
+    // Called after each scene load with the scene's name.
+    void onSceneLoaded(std::function<void(const std::string&)> f) { loaded_.push_back(std::move(f)); }
+
+    // --- subsystems ---
+    World& world() { return world_; }
+    const World& world() const { return world_; }
+    Physics& physics() { return physics_; }
+    TweenManager& tweens() { return tweens_; }
+    RoutineScheduler& routines() { return routines_; }
+    Input& input() { return input_; }
+    Camera& camera() { return camera_; }
+    const Camera& camera() const { return camera_; }
+    Random& random() { return random_; }
+    AudioDevice& audio() { return *audio_; }
+    void setAudio(AudioDevice* device);
+    platform::Settings& settings() { return *settings_; }
+    void setSettings(platform::Settings* s);
+    platform::Device& device() { return *device_; }
+    void setDevice(platform::Device* d);
+
+    // The pointer's world point (the press point while pressed).
+    Vec2 pointerWorld() const { return camera_.screenToWorld(input_.pointerScreen()); }
+    GameObject* pressedObject() const;
+
+private:
+    void behaviourEnabled(Behaviour& b) override;
+    void behaviourDisabled(Behaviour& b) override;
+    void behaviourDestroyed(Behaviour& b) override;
+
+    void pointerPhase();
+    void press(Vec2 world);
+    void release();
+    void behaviourPhase();
+    void mediaPhase(float dt);
+    void replaceScene(const std::string& name);
+    void callOn(GameObject& obj, void (Behaviour::*handler)());
+
+    World world_;
+    Physics physics_;
+    TweenManager tweens_;
+    RoutineScheduler routines_;
+    Input input_;
+    Camera camera_;
+    Random random_;
+    RecordingAudioDevice defaultAudio_;
+    AudioDevice* audio_ = &defaultAudio_;
+    platform::Settings defaultSettings_;
+    platform::Settings* settings_ = &defaultSettings_;
+    platform::RecordingDevice defaultDevice_;
+    platform::Device* device_ = &defaultDevice_;
+
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::string activeScene_;
+    std::string pendingLoad_;
+    int pendingFrames_ = 0;
+    std::uint64_t sceneLoads_ = 0;
+    std::vector<std::function<void(const std::string&)>> loaded_;
+    std::vector<FrameHook> hooks_;
+
+    std::vector<Behaviour*> behaviours_;  // live behaviours, in the order they were enabled first
+    std::vector<Behaviour*> toStart_;
+
+    // Pointer target: the object pressed and the UI button pressed, as stale-safe handles.
+    ObjectId pressed_{};
+    ObjectId pressedButton_{};
+    bool pressedThisFrame_ = false;
+
+    double time_ = 0.0;
+    double dt_ = 0.0;
+    std::uint64_t frames_ = 0;
+};
+
+// --- script-facing helpers on the running engine ---
+GameObject* Find(std::string_view name);
+GameObject* FindWithTag(std::string_view tag);
+void Destroy(GameObject* obj);
+void Destroy(Component* c);
+void DontDestroyOnLoad(GameObject* obj);
+GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+
+// The one instance of a behaviour type among the active objects of the open scene (null if none).
+template <class T>
+T* FindObjectOfType() {
+    for (GameObject* o : Engine::current().world().objects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        if (T* t = o->get<T>()) return t;
+    }
+    return nullptr;
+}
+
+namespace Time {
+inline float deltaTime() { return static_cast<float>(Engine::current().deltaTime()); }
+inline double time() { return Engine::current().time(); }
+}  // namespace Time
+
+}  // namespace eng

@@ -1,0 +1,240 @@
+// Scene objects, components and the world that owns them.
+//
+// Design note
+// - Every object lives in a slot of the World; an ObjectId (slot index + generation) is a handle that knows
+//   when it is stale, so tweens, routines and the pointer can hold objects without dangling.
+// - Transform: local position, Euler angles in degrees and scale, relative to the parent. World values
+//   compose in 2D: position = parent position + Rz(parent rotation z) * (parent scale * local position);
+//   angles add; scales multiply. Reparenting keeps the world position, angles and scale.
+// - Children keep a fixed order (the order they were attached in).
+// - Destroying an object or component is immediate for the game (it gets no further calls, lookups skip
+//   it, it leaves its parent), and its memory is freed at the deferred-destroy step of the frame, so raw
+//   pointers held during one frame's handlers stay valid until the frame ends.
+// - An object marked as kept survives scene loads together with everything under it. Attaching a kept
+//   root under another object moves it back into the scene of that object (it is no longer kept).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace eng {
+
+class GameObject;
+class World;
+class Behaviour;
+
+struct ObjectId {
+    std::uint32_t index = UINT32_MAX;
+    std::uint32_t generation = 0;
+    bool valid() const { return index != UINT32_MAX; }
+    friend bool operator==(ObjectId, ObjectId) = default;
+};
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    bool enabled() const { return enabled_; }
+    // Enabling or disabling a behaviour calls its OnEnable/OnDisable when its object is active.
+    void setEnabled(bool on);
+    bool destroyed() const { return destroyed_; }
+    // True when the component is enabled, not destroyed and its object is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    // A number unique to this component for the whole run; used to order contacts deterministically.
+    std::uint64_t serial() const { return serial_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool destroyed_ = false;
+    std::uint64_t serial_ = 0;
+};
+
+class GameObject {
+public:
+    std::string name;
+    std::string tag;
+
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    ObjectId id() const { return id_; }
+    World& world() const { return *world_; }
+    // Order of creation in the world; later objects draw on top of earlier ones at equal sorting.
+    std::uint64_t creationOrder() const { return creationOrder_; }
+
+    // --- transform ---
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Vec3 localEulerAngles() const { return localEuler_; }
+    void setLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Vec3 eulerAngles() const;
+    void setEulerAngles(Vec3 world);
+    Vec3 lossyScale() const;
+    void setLossyScale(Vec3 world);
+    // A point in this object's local space, in world coordinates (x, y).
+    Vec2 transformPoint(Vec2 local) const;
+
+    // --- hierarchy ---
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    // First direct child with this name (active or not), or null.
+    GameObject* findChild(std::string_view childName) const;
+    // Attaches under `newParent` (null: a root), keeping the world position, angles and scale.
+    void setParent(GameObject* newParent);
+    GameObject& root();
+
+    // --- activity ---
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool on);
+    bool destroyed() const { return destroyed_; }
+
+    // Kept across scene loads (on the root it applies to the whole tree).
+    void keepAcrossLoads();
+    bool kept() const;
+
+    // --- components ---
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    // The first live component of type T (enabled or not), or null.
+    template <class T>
+    T* get() const {
+        for (const auto& c : components_)
+            if (!c->destroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    void getAll(std::vector<T*>& out) const {
+        for (const auto& c : components_)
+            if (!c->destroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether `c` is still a live component of this object (for handles kept across frames).
+    bool owns(const Component* c) const;
+
+private:
+    friend class World;
+    friend class Component;
+    GameObject() = default;
+    void attach(std::unique_ptr<Component> c);
+
+    World* world_ = nullptr;
+    ObjectId id_{};
+    std::uint64_t creationOrder_ = 0;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1.0f, 1.0f, 1.0f};
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    bool kept_ = false;
+};
+
+// Hooks that the world calls on lifecycle changes; the engine implements them (routines end, starts
+// get scheduled). Keeps World free of the scheduler and the frame loop.
+class LifecycleListener {
+public:
+    virtual ~LifecycleListener() = default;
+    virtual void behaviourEnabled(Behaviour&) {}
+    virtual void behaviourDisabled(Behaviour&) {}
+    virtual void behaviourDestroyed(Behaviour&) {}
+    virtual void objectDestroyed(GameObject&) {}
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    void setListener(LifecycleListener* l) { listener_ = l; }
+
+    // Creates an object (active unless told otherwise) under `parent` (null: a root), at the parent's origin.
+    GameObject& create(std::string name, GameObject* parent = nullptr, bool active = true);
+    // Marks the object and everything under it destroyed (see the design note).
+    void destroy(GameObject& obj);
+    void destroy(Component& c);
+    // Frees what was destroyed. Called once per frame by the engine.
+    void collectDestroyed();
+
+    GameObject* resolve(ObjectId id) const;
+
+    // Lookups find only active, live objects, in creation order.
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Any object (active or not) by name.
+    GameObject* findIncludingInactive(std::string_view name) const;
+
+    // All live objects in creation order (active or not).
+    const std::vector<GameObject*>& objects() const { return order_; }
+
+    // While building a scene, creation runs no lifecycle calls; `finishBuilding` then wakes every active
+    // object in creation order (awake, then enable), as a scene load does.
+    void beginBuilding() { building_ = true; }
+    void finishBuilding();
+    bool building() const { return building_; }
+
+    // Destroys every root that is not kept (scene replacement).
+    void destroyUnkept();
+
+    // Lifecycle internals used by GameObject.
+    void activationChanged(GameObject& obj, bool nowActive);
+    void componentAdded(Component& c);
+    void componentEnabledChanged(Component& c);
+
+private:
+    friend class GameObject;
+    void wake(Behaviour& b);
+    void enableBehaviour(Behaviour& b);
+    void disableBehaviour(Behaviour& b);
+    void killBehaviour(Behaviour& b, bool wasActive);
+    void markDestroyed(GameObject& obj, bool wasActive);
+
+    struct Slot {
+        std::unique_ptr<GameObject> obj;
+        std::uint32_t generation = 0;
+    };
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<GameObject*> order_;  // live objects in creation order
+    std::vector<GameObject*> pendingFree_;
+    std::vector<Component*> pendingFreeComponents_;
+    LifecycleListener* listener_ = nullptr;
+    std::uint64_t nextCreation_ = 1;
+    std::uint64_t nextSerial_ = 1;
+    bool building_ = false;
+};
+
+}  // namespace eng

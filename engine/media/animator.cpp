@@ -1,0 +1,119 @@
+#include "engine/media/animator.hpp"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/tween/tween.hpp"
+
+namespace eng {
+
+void Animator::Play(const std::string& clip) {
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        if (clips[i].name == clip) {
+            current_ = static_cast<int>(i);
+            time_ = 0.0f;
+            finished_ = false;
+            apply();
+            return;
+        }
+    }
+}
+
+const AnimationClip* Animator::current() const {
+    if (current_ < 0 || static_cast<std::size_t>(current_) >= clips.size()) return nullptr;
+    return &clips[static_cast<std::size_t>(current_)];
+}
+
+namespace {
+
+GameObject* resolvePath(GameObject& root, const std::string& path) {
+    if (path.empty()) return &root;
+    GameObject* o = &root;
+    std::stringstream ss(path);
+    std::string part;
+    while (o && std::getline(ss, part, '/')) o = o->findChild(part);
+    return o;
+}
+
+float sample(const std::vector<Keyframe>& keys, float t) {
+    if (keys.empty()) return 0.0f;
+    if (t <= keys.front().time) return keys.front().value;
+    if (t >= keys.back().time) return keys.back().value;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (t <= keys[i].time) {
+            const Keyframe& a = keys[i - 1];
+            const Keyframe& b = keys[i];
+            float span = b.time - a.time;
+            float u = span > 0.0f ? (t - a.time) / span : 1.0f;
+            return a.value + (b.value - a.value) * u;
+        }
+    }
+    return keys.back().value;
+}
+
+}  // namespace
+
+void Animator::apply() {
+    const AnimationClip* clip = current();
+    if (!clip) return;
+    GameObject& self = gameObject();
+    for (const AnimTrack& tr : clip->tracks) {
+        GameObject* o = resolvePath(self, tr.path);
+        if (!o || tr.keys.empty()) continue;
+        float v = sample(tr.keys, time_);
+        Vec3 p = o->localPosition();
+        Vec3 r = o->localEulerAngles();
+        Vec3 s = o->localScale();
+        switch (tr.property) {
+            case AnimProperty::PosX: p.x = v, o->setLocalPosition(p); break;
+            case AnimProperty::PosY: p.y = v, o->setLocalPosition(p); break;
+            case AnimProperty::RotZ: r.z = v, o->setLocalEulerAngles(r); break;
+            case AnimProperty::RotY: r.y = v, o->setLocalEulerAngles(r); break;
+            case AnimProperty::ScaleX: s.x = v, o->setLocalScale(s); break;
+            case AnimProperty::ScaleY: s.y = v, o->setLocalScale(s); break;
+            case AnimProperty::Alpha: setAlphaRecursive(*o, v); break;
+        }
+    }
+    for (const SpriteTrack& st : clip->spriteTracks) {
+        GameObject* o = resolvePath(self, st.path);
+        if (!o || st.keys.empty()) continue;
+        auto* r = o->get<SpriteRenderer>();
+        if (!r) continue;
+        const Sprite* chosen = &st.keys.front().sprite;
+        for (const SpriteKey& k : st.keys)
+            if (k.time <= time_) chosen = &k.sprite;
+        r->sprite = *chosen;
+    }
+}
+
+void Animator::step(float dt) {
+    const AnimationClip* clip = current();
+    if (!clip || finished_) return;
+    time_ += dt * speed;
+    bool ended = false;
+    if (clip->length <= 0.0f) {
+        time_ = 0.0f;
+        ended = !clip->loop;
+    } else if (time_ >= clip->length) {
+        if (clip->loop) {
+            while (time_ >= clip->length) time_ -= clip->length;
+        } else {
+            time_ = clip->length;
+            ended = true;
+        }
+    }
+    apply();
+    if (ended) {
+        finished_ = true;
+        if (!clip->endEvent.empty()) {
+            std::string event = clip->endEvent;
+            std::vector<Behaviour*> bs;
+            gameObject().getAll(bs);
+            for (Behaviour* b : bs)
+                if (!b->destroyed()) b->call(event);
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+// Sound sources and the device they play on.
+//
+// A sound source plays one named clip (looping or once). The engine core does not make sound: it tells
+// the AudioDevice of the running backend. The headless device records what was played, so tests can
+// check sounds; the SDL device mixes the synthesised clips.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.hpp"
+
+namespace eng {
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // `voice` identifies the source (its serial); playing again restarts it.
+    virtual void play(std::uint64_t voice, const std::string& clip, bool loop, float volume) = 0;
+    virtual void stop(std::uint64_t voice) = 0;
+    // Length of a clip in seconds, 0 when unknown (then a one-shot counts as playing until stopped
+    // for kUnknownClipLength seconds).
+    virtual double clipLength(const std::string& /*clip*/) const { return 0.0; }
+};
+
+// Records plays and stops; the default device of the headless backend.
+class RecordingAudioDevice : public AudioDevice {
+public:
+    struct Event {
+        std::string clip;
+        bool play = true;
+        bool loop = false;
+    };
+    void play(std::uint64_t, const std::string& clip, bool loop, float) override {
+        events.push_back({clip, true, loop});
+    }
+    void stop(std::uint64_t) override { events.push_back({"", false, false}); }
+    std::vector<Event> events;
+};
+
+class AudioSource : public Component {
+public:
+    std::string clip;
+    bool loop = false;
+    bool playOnAwake = false;
+    float volume = 1.0f;
+
+    AudioSource() = default;
+    explicit AudioSource(std::string c, bool looping = false, bool onAwake = false)
+        : clip(std::move(c)), loop(looping), playOnAwake(onAwake) {}
+    ~AudioSource() override;
+
+    void Play();
+    void Stop();
+    bool isPlaying() const;
+    // How many times Play was called on this source (for tests and the debug overlay).
+    int playCount() const { return playCount_; }
+
+    // Engine internals: called on wake and when the source's object goes away.
+    void wake();
+    void silence();
+
+private:
+    bool playing_ = false;
+    double startedAt_ = 0.0;
+    int playCount_ = 0;
+};
+
+constexpr double kUnknownClipLength = 1.0;
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+// Box colliders, trigger contacts and pointer hit tests.
+//
+// Design note
+// - A box collider is a box of `size` centred at `offset` in its object's local space; its world bounds
+//   are the axis-aligned box around the transformed corners (rotation and scale included).
+// - Contacts: at each step the enabled colliders of active objects are sorted by their left edge and
+//   swept (sort and sweep on x, then a y test), which is close to n log n for scenes whose boxes are
+//   spread over the view, instead of all pairs. The pairs found are kept sorted; an "enter" is a pair
+//   that overlaps now and did not at the previous step, an "exit" the reverse. A pair counts only when at
+//   least one of its colliders is a trigger.
+// - Events are collected during the step and dispatched after it, enters before exits, in a fixed order
+//   (by the colliders' serial numbers), to the enabled behaviours on both objects. A handler that
+//   destroys or disables things cannot break the walk; later events check that their colliders still
+//   live and are still enabled.
+// - Enabling a collider that already overlaps reports an enter at the next step; a disabled collider or
+//   an inactive object reports nothing and leaves its pairs (so re-enabling re-reports).
+// - The sweep reuses its buffers: no allocation per step once they have grown.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/object.hpp"
+
+namespace eng {
+
+class BoxCollider : public Component {
+public:
+    Vec2 size{1.0f, 1.0f};
+    Vec2 offset{};
+    bool isTrigger = false;
+
+    BoxCollider() = default;
+    explicit BoxCollider(Vec2 s, bool trigger = false, Vec2 off = {})
+        : size(s), offset(off), isTrigger(trigger) {}
+
+    Rect worldBounds() const;
+};
+
+class Physics {
+public:
+    // Finds contacts among the colliders of `world` and dispatches enter/exit events.
+    void step(World& world);
+    // The collider that a press at `point` hits: topmost by draw order of the object's sprite
+    // (sorting order, then nearer z, then later object); objects without a sprite count as order 0.
+    BoxCollider* hitTest(const World& world, Vec2 point) const;
+
+    std::size_t contactCount() const { return current_.size(); }
+    void clear();
+
+private:
+    struct Proxy {
+        float minX, maxX, minY, maxY;
+        BoxCollider* collider;
+        std::uint64_t serial;
+        bool trigger;
+    };
+    struct Pair {
+        std::uint64_t a, b;  // serials, a < b
+        BoxCollider* ca;
+        BoxCollider* cb;
+        friend bool operator<(const Pair& l, const Pair& r) { return l.a != r.a ? l.a < r.a : l.b < r.b; }
+        friend bool operator==(const Pair& l, const Pair& r) { return l.a == r.a && l.b == r.b; }
+    };
+    void gather(World& world);
+    void dispatch(const Pair& p, bool enter);
+
+    std::vector<Proxy> proxies_;
+    std::vector<Pair> current_;
+    std::vector<Pair> next_;
+    std::vector<Pair> enters_;
+    std::vector<Pair> exits_;
+    std::vector<BoxCollider*> scratch_;
+};
+
+}  // namespace eng

@@ -1,0 +1,138 @@
+#include "engine/routine/routine.hpp"
+
+#include <algorithm>
+
+#include "engine/core/behaviour.hpp"
+
+namespace eng {
+
+namespace {
+// Bound on steps one routine may run in one frame, so a routine of zero waits cannot hang the frame.
+constexpr int kMaxStepsPerFrame = 10000;
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() { clear(); }
+
+void RoutineScheduler::clear() {
+    for (auto& e : entries_)
+        if (e.handle && e.id != runningId_) e.handle.destroy();
+    entries_.clear();
+    delayed_.clear();
+}
+
+RoutineId RoutineScheduler::start(Behaviour& owner, Routine routine, double now) {
+    Routine::Handle h = routine.release();
+    if (!h) return 0;
+    RoutineId id = nextId_++;
+    h.promise().base = now;
+    entries_.push_back(Entry{h, &owner, id, false, frame_});
+    std::size_t index = entries_.size() - 1;
+    resumeEntry(index, now);
+    return id;
+}
+
+void RoutineScheduler::resumeEntry(std::size_t i, double now) {
+    // The vector may grow while the routine runs (it may start others): re-read by index.
+    RoutineId saved = runningId_;
+    runningId_ = entries_[i].id;
+    Routine::Handle h = entries_[i].handle;
+    h.resume();
+    runningId_ = saved;
+    Entry& e = entries_[i];
+    if (e.dead) {
+        // Stopped from inside its own step: destroy it now that it is suspended.
+        if (e.handle) e.handle.destroy();
+        e.handle = {};
+        return;
+    }
+    if (h.done()) {
+        h.destroy();
+        e.handle = {};
+        e.dead = true;
+    }
+    (void)now;
+}
+
+void RoutineScheduler::kill(Entry& e) {
+    if (e.dead) return;
+    e.dead = true;
+    if (e.id == runningId_) return;  // destroyed by resumeEntry once it suspends
+    if (e.handle) e.handle.destroy();
+    e.handle = {};
+}
+
+void RoutineScheduler::stop(RoutineId id) {
+    for (auto& e : entries_)
+        if (e.id == id) kill(e);
+}
+
+void RoutineScheduler::stopAll(const Behaviour& owner) {
+    for (auto& e : entries_)
+        if (e.owner == &owner) kill(e);
+}
+
+void RoutineScheduler::invoke(Behaviour& owner, std::string operation, double dueAt) {
+    delayed_.push_back(Delayed{&owner, std::move(operation), dueAt, nextDelayed_++, false});
+}
+
+void RoutineScheduler::cancelInvokes(const Behaviour& owner) {
+    for (auto& d : delayed_)
+        if (d.owner == &owner) d.dead = true;
+}
+
+void RoutineScheduler::cancelInvoke(const Behaviour& owner, const std::string& operation) {
+    for (auto& d : delayed_)
+        if (d.owner == &owner && d.operation == operation) d.dead = true;
+}
+
+bool RoutineScheduler::isInvoking(const Behaviour& owner, const std::string& operation) const {
+    return std::any_of(delayed_.begin(), delayed_.end(), [&](const Delayed& d) {
+        return !d.dead && d.owner == &owner && d.operation == operation;
+    });
+}
+
+void RoutineScheduler::update(double now) {
+    std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        for (int step = 0; step < kMaxStepsPerFrame; ++step) {
+            Entry& e = entries_[i];
+            if (e.dead || !e.handle || e.startFrame == frame_) break;
+            auto& p = e.handle.promise();
+            if (p.frameWait) {
+                if (step > 0) break;  // one frame wait per frame
+                p.frameWait = false;
+                p.base = now;
+            } else if (p.wakeAt <= now) {
+                p.base = p.wakeAt;
+            } else {
+                break;
+            }
+            resumeEntry(i, now);
+        }
+    }
+
+    // Delayed calls that are due, in the order they were made.
+    std::size_t dcount = delayed_.size();
+    for (std::size_t i = 0; i < dcount; ++i) {
+        if (delayed_[i].dead || delayed_[i].dueAt > now) continue;
+        delayed_[i].dead = true;
+        Behaviour* owner = delayed_[i].owner;
+        std::string op = delayed_[i].operation;
+        if (owner && !owner->destroyed()) owner->call(op);
+    }
+
+    std::erase_if(entries_, [](const Entry& e) { return e.dead && !e.handle; });
+    std::erase_if(delayed_, [](const Delayed& d) { return d.dead; });
+}
+
+std::size_t RoutineScheduler::running() const {
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
+}
+
+std::size_t RoutineScheduler::running(const Behaviour& owner) const {
+    return static_cast<std::size_t>(std::count_if(
+        entries_.begin(), entries_.end(), [&](const Entry& e) { return !e.dead && e.owner == &owner; }));
+}
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+#include "engine/ui/ui.hpp"
+
+#include <cmath>
+
+namespace eng {
+
+Rect UIButton::worldBounds() const {
+    const GameObject& o = gameObject();
+    Vec3 p = o.position();
+    Vec3 s = o.lossyScale();
+    float hw = std::fabs(size.x * s.x) * 0.5f;
+    float hh = std::fabs(size.y * s.y) * 0.5f;
+    return {p.x - hw, p.y - hh, p.x + hw, p.y + hh};
+}
+
+bool UIButton::tap() {
+    ++taps_;
+    World& w = gameObject().world();
+    GameObject* target = onClick.target.valid() ? w.resolve(onClick.target) : &gameObject();
+    if (!target || onClick.operation.empty()) return false;
+    std::vector<Behaviour*> bs;
+    target->getAll(bs);
+    bool any = false;
+    for (Behaviour* b : bs)
+        if (!b->destroyed() && b->enabled()) any = b->call(onClick.operation, onClick.argument) || any;
+    return any;
+}
+
+}  // namespace eng

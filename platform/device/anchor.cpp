@@ -1,1 +1,0 @@
-namespace platform { int platformLinkAnchor = 0; }

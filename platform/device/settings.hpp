@@ -1,0 +1,40 @@
+// Stored settings: a small persistent store of named integers.
+//
+// An unwritten key reads 0. Every write saves the whole store to its file atomically (a temporary file in
+// the same folder, then a rename), so a crash mid-write never leaves a half-written file. A missing file is
+// an empty store; an unreadable or corrupt one is read as empty with one log line, never a crash. A store
+// that cannot be saved (unwritable folder) keeps its values in memory and logs the failure once.
+// File format: one "key=value" per line; keys are printable text without '=' or line breaks.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace platform {
+
+class Settings {
+public:
+    // A store kept only in memory (tests, and where no data folder exists).
+    Settings() = default;
+    // A store persisted at `file`; loads it now.
+    explicit Settings(std::filesystem::path file);
+
+    int GetInt(const std::string& key) const;
+    void SetInt(const std::string& key, int value);
+    bool HasKey(const std::string& key) const;
+    const std::map<std::string, int>& all() const { return values_; }
+    const std::filesystem::path& file() const { return file_; }
+
+    // The user's data folder for the game: $XDG_DATA_HOME/dressmaker or ~/.local/share/dressmaker.
+    static std::filesystem::path defaultFile();
+
+private:
+    void load();
+    bool save() const;
+    std::map<std::string, int> values_;
+    std::filesystem::path file_;
+    mutable bool saveFailureLogged_ = false;
+};
+
+}  // namespace platform

@@ -1,1 +1,0 @@
-int scenesLinkAnchor = 0;

@@ -1,0 +1,6 @@
+#pragma once
+#include "engine/core/engine.hpp"
+namespace scenes {
+// A small scene that shows sprites, a fade, a tween and a draggable object.
+void buildTestScene(eng::Engine& engine);
+}  // namespace scenes
