@@ -1,0 +1,65 @@
+#include "app/autoplay/bot.hpp"
+
+#include "engine/physics/physics.hpp"
+#include "engine/tween/tween.hpp"
+#include "engine/ui/ui.hpp"
+
+namespace autoplay {
+
+bool Bot::waitFor(const std::function<bool()>& cond, double maxSeconds, const std::string& what) {
+    if (h.runUntil(cond, maxSeconds)) return true;
+    return fail("timed out waiting for " + what + " in " + engine.activeScene());
+}
+
+eng::GameObject* Bot::waitForObject(const std::string& name, double maxSeconds) {
+    eng::GameObject* found = nullptr;
+    waitFor([&] { return (found = engine.world().find(name)) != nullptr; }, maxSeconds, "object " + name);
+    return found;
+}
+
+bool Bot::tapButton(const std::string& name, double maxSeconds) {
+    auto ready = [&] {
+        eng::GameObject* o = engine.world().find(name);
+        if (!o) return false;
+        auto* b = o->get<eng::UIButton>();
+        return b && b->enabled() && b->interactable && !eng::Tween::IsTweening(*o);
+    };
+    if (!waitFor(ready, maxSeconds, "button " + name)) return false;
+    return h.tapButton(name);
+}
+
+bool Bot::tapObject(const std::string& name, double maxSeconds) {
+    eng::GameObject* o = nullptr;
+    auto ready = [&] {
+        o = engine.world().find(name);
+        auto* c = o ? o->get<eng::BoxCollider>() : nullptr;
+        return c && c->enabled();
+    };
+    if (!waitFor(ready, maxSeconds, "pressable " + name)) return false;
+    h.tap(centre(*o));
+    return true;
+}
+
+eng::Vec2 Bot::centre(const eng::GameObject& obj) {
+    if (auto* c = obj.get<eng::BoxCollider>()) {
+        eng::Rect r = c->worldBounds();
+        return {(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f};
+    }
+    eng::Vec3 p = obj.position();
+    return {p.x, p.y};
+}
+
+bool Bot::drag(eng::GameObject& obj, eng::Vec2 to, double seconds) {
+    eng::ObjectId id = obj.id();
+    h.press(centre(obj));
+    h.dragTo(to, seconds);
+    h.release();
+    (void)id;
+    return true;
+}
+
+bool Bot::waitForSceneChange(const std::string& scene, double maxSeconds) {
+    return waitFor([&] { return engine.activeScene() != scene; }, maxSeconds, "the scene to change from " + scene);
+}
+
+}  // namespace autoplay

@@ -1,0 +1,49 @@
+// The autoplay's hands and eyes: what a scene player uses to play a scene through pointer input only.
+//
+// A scene player looks at the open scene (objects by name or tag, their positions, sprites, colliders)
+// and touches it through the headless backend, never by calling scripts. Every wait is bounded: a player
+// that cannot go on returns false with a reason, and the autoplay reports it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/backend/headless/headless.hpp"
+
+namespace autoplay {
+
+class Bot {
+public:
+    explicit Bot(eng::Headless& h) : h(h), engine(h.engine()) {}
+
+    eng::Headless& h;
+    eng::Engine& engine;
+    std::string reason;  // why the last step failed
+
+    // Steps frames until `cond` holds; false (with a reason) after `maxSeconds`.
+    bool waitFor(const std::function<bool()>& cond, double maxSeconds, const std::string& what);
+    // Waits until an active object of that name exists.
+    eng::GameObject* waitForObject(const std::string& name, double maxSeconds = 30.0);
+    // Waits until the named UI button exists and is interactable and its tweens have settled, then taps it.
+    bool tapButton(const std::string& name, double maxSeconds = 30.0);
+    // Waits until the object's collider is enabled, then presses it at its collider's centre and releases.
+    bool tapObject(const std::string& name, double maxSeconds = 30.0);
+    // Presses the object at its collider's centre, drags to `to` over `seconds`, and releases.
+    bool drag(eng::GameObject& obj, eng::Vec2 to, double seconds = 0.5);
+    // The centre of the object's collider (or its position).
+    static eng::Vec2 centre(const eng::GameObject& obj);
+    // Waits until the scene is no longer `scene` (a next button or the loading screen moved on).
+    bool waitForSceneChange(const std::string& scene, double maxSeconds = 60.0);
+    bool fail(const std::string& why) {
+        reason = why;
+        return false;
+    }
+};
+
+// Plays the open scene until it hands over to the next one; false (with bot.reason) when stuck.
+using ScenePlayer = std::function<bool(Bot&)>;
+
+// The player for a scene, or null for a scene the autoplay does not know.
+ScenePlayer playerFor(const std::string& scene);
+
+}  // namespace autoplay

@@ -1,0 +1,15 @@
+// The scene players of the autoplay, by scene name. Each stage adds its player here.
+#include <map>
+
+#include "app/autoplay/bot.hpp"
+
+namespace autoplay {
+
+ScenePlayer playerFor(const std::string& scene) {
+    static const std::map<std::string, ScenePlayer> players = {
+    };
+    auto it = players.find(scene);
+    return it == players.end() ? ScenePlayer{} : it->second;
+}
+
+}  // namespace autoplay
