@@ -52,8 +52,8 @@ TEST(SimAdNetworksCalls, LogRecordsEveryRequestWithItsIdentifiersAndFlags) {
                                                    R"(first create banner "banner-1" 320x50 top-left)",
                                                    R"(first load banner "banner-1")",
                                                    R"(first hide banner "banner-1")",
-                                                   R"(first create banner "banner-1" full-widthx50 bottom)",
-                                                   R"(second create banner "fb-banner-1" full-widthx50)",
+                                                   R"(first create banner "banner-1" full-width x50 bottom)",
+                                                   R"(second create banner "fb-banner-1" full-width x50)",
                                                    R"(second show banner "fb-banner-1" bottom)",
                                                    R"(second destroy banner "fb-banner-1")",
                                                }));
