@@ -351,6 +351,260 @@ def shower():
     emit("shower_big.pal", thread_pal("big water spray"))
 
 
+# ---------------------------------------------------------------------------------------------
+# Checkout
+
+
+def digit_strokes(ch, x, y, w, h):
+    """Path data of a digit drawn as round-capped strokes in the box (x, y, w, h)."""
+    if ch == "1":
+        return f"M{f(x + w * 0.22)},{f(y + h * 0.22)} L{f(x + w * 0.58)},{f(y)} L{f(x + w * 0.58)},{f(y + h)}"
+    if ch == "0":
+        return (f"M{f(x + w / 2)},{f(y)} C{f(x + w * 1.08)},{f(y)} {f(x + w * 1.08)},{f(y + h)} {f(x + w / 2)},{f(y + h)} "
+                f"C{f(x - w * 0.08)},{f(y + h)} {f(x - w * 0.08)},{f(y)} {f(x + w / 2)},{f(y)} Z")
+    if ch == "5":
+        return (f"M{f(x + w * 0.9)},{f(y)} L{f(x + w * 0.2)},{f(y)} L{f(x + w * 0.1)},{f(y + h * 0.46)} "
+                f"C{f(x + w * 0.45)},{f(y + h * 0.3)} {f(x + w * 1.02)},{f(y + h * 0.38)} {f(x + w)},{f(y + h * 0.7)} "
+                f"C{f(x + w * 0.98)},{f(y + h * 1.04)} {f(x + w * 0.3)},{f(y + h * 1.06)} {f(x + w * 0.02)},{f(y + h * 0.84)}")
+    raise ValueError(ch)
+
+
+def number_mark(text, x, y, w, h, gap, colour, width, outline=4):
+    body = ""
+    for k, ch in enumerate(text):
+        d = digit_strokes(ch, x + k * (w + gap), y, w, h)
+        body += path(d, fill="none", stroke=OUT, stroke_width=f(width + 2 * outline), stroke_linecap="round",
+                     stroke_linejoin="round")
+    for k, ch in enumerate(text):
+        d = digit_strokes(ch, x + k * (w + gap), y, w, h)
+        body += path(d, fill="none", stroke=colour, stroke_width=f(width), stroke_linecap="round",
+                     stroke_linejoin="round")
+    return body
+
+
+def bg_register():
+    body = ""
+    # wall with soft wallpaper stripes
+    body += rect(0, 0, 1500, 1000, fill="#fff1dc")
+    for x in range(0, 1500, 120):
+        body += rect(x + 60, 0, 60, 640, fill="#ffe3c2", fill_opacity="0.7")
+    # bunting across the top
+    bunting = ["#ef5350", "#ffca28", "#66bb6a", "#42a5f5", "#ab47bc", "#ff7043"]
+    body += path("M0,40 Q375,110 750,40 Q1125,110 1500,40", fill="none", stroke="#8d6e63", stroke_width="5")
+    for k in range(20):
+        t = (k + 0.5) / 20
+        half = t * 2 % 1.0
+        x = t * 1500
+        yy = 40 + 70 * 4 * half * (1 - half) * 0.5
+        body += poly([(x - 26, yy), (x + 26, yy), (x, yy + 56)], fill=bunting[k % 6], stroke=OUT,
+                     stroke_width="4", stroke_linejoin="round", stroke_opacity="0.6")
+    # shelves with fabric rolls and spools on the wall
+    for sx in (90, 1010):
+        body += rect(sx, 390, 400, 22, rx=8, fill="#bc8a5f", stroke=OUT, stroke_width="5", stroke_opacity="0.6")
+        cols = ["#f48fb1", "#4fc3f7", "#ffd54f", "#7cb342", "#b39ddb", "#ff9800"]
+        for k in range(6):
+            cx = sx + 40 + k * 64
+            body += rect(cx - 26, 210, 52, 180, rx=14, fill=cols[(k + (sx // 90)) % 6], stroke=OUT,
+                         stroke_width="5", stroke_opacity="0.6")
+            body += rect(cx - 18, 220, 10, 160, rx=5, fill="#ffffff", fill_opacity="0.35")
+            body += ellipse(cx, 210, 20, 7, fill="#f5e1c0", stroke=OUT, stroke_width="4", stroke_opacity="0.6")
+    # a round window in the middle
+    body += circle(750, 290, 150, fill="#bde6fb", stroke="#bc8a5f", stroke_width="22")
+    body += path("M640,330 Q700,250 780,300 Q840,240 900,300", fill="none", stroke="#ffffff", stroke_width="26",
+                 stroke_linecap="round", stroke_opacity="0.8")
+    body += line(750, 140, 750, 440, stroke="#bc8a5f", stroke_width="14")
+    body += line(600, 290, 900, 290, stroke="#bc8a5f", stroke_width="14")
+    body += circle(750, 290, 161, fill="none", stroke=OUT, stroke_width="5", stroke_opacity="0.6")
+    # counter top and front
+    body += rect(0, 600, 1500, 70, fill="#f3c58f", stroke=OUT, stroke_width="6", stroke_opacity="0.7")
+    body += rect(0, 608, 1500, 12, fill="#ffffff", fill_opacity="0.35")
+    body += rect(0, 670, 1500, 330, fill="#c98b55")
+    for x in range(30, 1500, 300):
+        body += rect(x, 710, 240, 250, rx=24, fill="#b97a45", stroke=OUT, stroke_width="5", stroke_opacity="0.35")
+        body += rect(x + 20, 730, 200, 14, rx=7, fill="#ffffff", fill_opacity="0.18")
+    body += rect(0, 670, 1500, 18, fill=OUT, fill_opacity="0.18")
+    emit("bg_register.svg", svg(1500, 1000, body, "checkout background: shop wall and till counter"))
+
+
+def belt():
+    body = ""
+    # frame with roller bolts
+    body += rect(30, 86, 1140, 58, rx=14, fill="#90a4ae", stroke=OUT, stroke_width="6")
+    body += rect(40, 92, 1120, 10, rx=5, fill="#ffffff", fill_opacity="0.4")
+    for x in range(100, 1101, 100):
+        body += circle(x, 120, 14, fill="#cfd8dc", stroke=OUT, stroke_width="4")
+        body += circle(x, 120, 4, fill=OUT)
+    # rubber band around the two end rollers
+    body += rect(6, 8, 1188, 84, rx=42, fill="#455a64", stroke=OUT, stroke_width="6")
+    body += rect(50, 14, 1100, 64, fill="#546e7a")
+    body += rect(50, 78, 1100, 10, fill="#37474f")
+    for cx in (48, 1152):
+        body += circle(cx, 50, 30, fill="#b0bec5", stroke=OUT, stroke_width="5")
+        body += circle(cx, 50, 9, fill="#78909c", stroke=OUT, stroke_width="3")
+        body += path(f"M{cx - 20},{40} A22,22 0 0 1 {cx - 6},{28}", fill="none", stroke="#ffffff",
+                     stroke_width="4", stroke_opacity="0.7", stroke_linecap="round")
+    emit("belt.svg", svg(1200, 150, body, "conveyor belt; flat surface x 50..1150, y 14..78"))
+    # moving stripes for the flat surface: period 50 px, kept 25 px inside each end so the strip can be
+    # shifted up to half a period either way without leaving the surface
+    st = ""
+    for x in range(25, 1076, 50):
+        st += poly([(x - 4, 4), (x + 8, 4), (x + 4, 60), (x - 8, 60)], fill="#b0bec5", fill_opacity="0.55")
+    emit("belt_stripes.svg", svg(1100, 64, st, "belt surface stripes, period 50 px (0.5 units)"))
+
+
+def till():
+    body = ""
+    body += ellipse(200, 340, 180, 10, fill=OUT, fill_opacity="0.18")
+    # drawer
+    body += rect(16, 238, 368, 98, rx=18, fill="#ffb74d", stroke=OUT, stroke_width="8")
+    body += rect(30, 248, 340, 12, rx=6, fill="#ffffff", fill_opacity="0.4")
+    body += rect(150, 276, 100, 26, rx=13, fill="#e65100", stroke=OUT, stroke_width="6")
+    body += circle(200, 318, 5, fill=OUT)
+    # display pole and screen
+    body += rect(272, 84, 26, 50, fill="#b0bec5", stroke=OUT, stroke_width="6")
+    body += rect(214, 12, 150, 82, rx=16, fill="#26a69a", stroke=OUT, stroke_width="8")
+    body += rect(228, 26, 122, 54, rx=8, fill="#d7f5c4", stroke=OUT, stroke_width="4")
+    # body with a slanted key face
+    body += path("M40,244 L70,118 Q74,104 88,104 L334,104 Q350,104 352,118 L368,244 Z", fill="#4dd0e1",
+                 stroke=OUT, stroke_width="8", stroke_linejoin="round")
+    body += path("M86,124 L320,124", stroke="#ffffff", stroke_width="8", stroke_opacity="0.5",
+                 stroke_linecap="round")
+    # receipt slot at the left
+    body += rect(84, 110, 96, 12, rx=6, fill=OUT)
+    keys = ["#ef5350", "#ffca28", "#66bb6a", "#42a5f5", "#ab47bc", "#ff7043"]
+    for row in range(3):
+        for col in range(5):
+            kx = 110 + col * 44 - row * 6
+            ky = 150 + row * 30
+            body += rect(kx, ky, 34, 22, rx=7, fill=keys[(row * 5 + col) % 6], stroke=OUT, stroke_width="4")
+    body += rect(320, 150, 30, 82, rx=10, fill="#ffffff", stroke=OUT, stroke_width="4")
+    emit("till.svg", svg(400, 350, body, "cash register with its drawer; display window x 228..350, y 26..80"))
+
+
+def bag():
+    body = ""
+    body += ellipse(125, 292, 100, 8, fill=OUT, fill_opacity="0.18")
+    # back panel, inside, front panel
+    body += path("M40,58 L210,58 L212,96 L38,96 Z", fill="#b07d4f", stroke=OUT, stroke_width="7",
+                 stroke_linejoin="round")
+    body += rect(42, 64, 166, 30, fill="#7a5230")
+    body += tube("M78,92 C74,20 112,14 116,92", 8, "#c48a57", 3.5)
+    body += tube("M134,92 C138,14 176,20 172,92", 8, "#c48a57", 3.5)
+    body += path("M24,88 L226,88 L236,286 Q236,292 230,292 L20,292 Q14,292 14,286 Z", fill="#d9a066", stroke=OUT,
+                 stroke_width="7", stroke_linejoin="round")
+    # folded top edge in zigzag
+    zz = [(24, 88)]
+    for k in range(1, 17):
+        zz.append((24 + k * 12.6, 88 + (9 if k % 2 else 0)))
+    body += polyline(zz + [(226, 88)], fill="none", stroke="#ffffff", stroke_width="3", stroke_opacity="0.45",
+                     stroke_linejoin="round")
+    body += path("M40,110 L36,270", stroke="#ffffff", stroke_width="10", stroke_opacity="0.25",
+                 stroke_linecap="round")
+    # a big button logo
+    body += circle(125, 190, 42, fill="#ef5350", stroke=OUT, stroke_width="6")
+    body += circle(125, 190, 28, fill="none", stroke="#b71c1c", stroke_width="4")
+    for dx, dy in ((-10, -10), (10, -10), (-10, 10), (10, 10)):
+        body += circle(125 + dx, 190 + dy, 5.5, fill=OUT)
+    emit("bag.svg", svg(250, 300, body, "paper shopping bag, opening at the top"))
+
+
+def calculator():
+    body = ""
+    body += rect(10, 10, 480, 630, rx=56, fill="#5c6bc0", stroke=OUT, stroke_width="12")
+    body += rect(30, 26, 440, 22, rx=11, fill="#ffffff", fill_opacity="0.3")
+    # display window
+    body += rect(46, 56, 408, 140, rx=24, fill="#3949ab", stroke=OUT, stroke_width="6")
+    body += rect(60, 70, 380, 112, rx=14, fill="#d7f5c4", stroke=OUT, stroke_width="4")
+    body += rect(72, 80, 150, 10, rx=5, fill="#ffffff", fill_opacity="0.6")
+    # key panel
+    body += rect(40, 226, 420, 388, rx=34, fill="#3f51b5", stroke=OUT, stroke_width="5", stroke_opacity="0.6")
+    emit("calculator.svg", svg(500, 650, body, "calculator body; display x 60..440, y 70..182; keys x 40..460, y 226..614"))
+
+
+def key():
+    body = ""
+    body += rect(5, 12, 90, 84, rx=24, fill=P[2], stroke=OUT, stroke_width="4")
+    body += rect(5, 4, 90, 80, rx=24, fill=P[1], stroke=OUT, stroke_width="4")
+    body += rect(20, 11, 52, 8, rx=4, fill=P[3], fill_opacity="0.9")
+    emit("key.svg", svg(100, 100, body, "calculator key, plain face (the game writes the label)"))
+    emit("key.pal", "# key: face side highlight\n"
+         "# 1 digit keys\n1: #fdfdfd #b8c2cc #ffffff\n"
+         "# 2 plus\n2: #ffb74d #e07b00 #ffe0b2\n"
+         "# 3 equals\n3: #81c784 #388e3c #dcedc8\n"
+         "# 4 cash register\n4: #ef5350 #b71c1c #ffcdd2\n")
+
+
+def note(value, base, dark, light, name):
+    body = ""
+    body += rect(6, 10, 228, 104, rx=12, fill=dark, stroke=OUT, stroke_width="5")
+    body += rect(6, 6, 228, 104, rx=12, fill=base, stroke=OUT, stroke_width="5")
+    body += rect(18, 18, 204, 80, rx=8, fill="none", stroke=light, stroke_width="4")
+    body += circle(172, 58, 30, fill=light, stroke=OUT, stroke_width="4")
+    body += poly(star_points(172, 59, 20, 9), fill=base, stroke=OUT, stroke_width="3", stroke_linejoin="round")
+    body += path("M30,92 Q70,80 110,92", fill="none", stroke=light, stroke_width="3", stroke_linecap="round")
+    body += number_mark(value, 34, 30, 30, 48, 14, "#ffffff", 9, 3.5)
+    emit(name, svg(240, 120, body, f"bank note {value}"))
+
+
+def coin():
+    body = ""
+    body += circle(50, 54, 42, fill="#e0a100", stroke=OUT, stroke_width="4")
+    body += circle(50, 48, 42, fill="#ffca28", stroke=OUT, stroke_width="4")
+    body += circle(50, 48, 31, fill="none", stroke="#f9a825", stroke_width="4")
+    body += path("M24,34 A30,30 0 0 1 38,20", fill="none", stroke="#ffffff", stroke_width="5", stroke_opacity="0.7",
+                 stroke_linecap="round")
+    body += number_mark("1", 40, 30, 20, 36, 0, "#fff8e1", 7, 3)
+    emit("coin.svg", svg(100, 100, body, "coin of change"))
+
+
+def receipt():
+    body = ""
+    top = [(6, 14)]
+    for k in range(1, 12):
+        top.append((6 + k * 17.09, 14 if k % 2 == 0 else 4))
+    bottom = []
+    for k in range(11, -1, -1):
+        bottom.append((6 + k * 17.09, 386 if k % 2 == 0 else 396))
+    outline = top + [(194, 14), (194, 386)] + bottom
+    body += path(pts_d(outline), fill="#fffdf5", stroke=OUT, stroke_width="5", stroke_linejoin="round")
+    body += rect(20, 30, 12, 340, rx=6, fill="#eceff1")
+    # lines of print
+    y = 46
+    for k, w in enumerate((110, 80, 120, 70, 100, 90, 116, 64, 104)):
+        body += rect(44, y, w, 10, rx=5, fill="#b0bec5")
+        body += rect(160, y, 20, 10, rx=5, fill="#90a4ae")
+        y += 26
+    for x in range(40, 184, 16):
+        body += rect(x, y + 4, 9, 4, rx=2, fill="#90a4ae")
+    body += rect(44, y + 22, 70, 16, rx=8, fill="#546e7a")
+    body += rect(140, y + 22, 40, 16, rx=8, fill="#546e7a")
+    body += path(heart_path(110, y + 78, 34), fill="#ef5350", stroke=OUT, stroke_width="3")
+    emit("receipt.svg", svg(200, 400, body, "long paper receipt"))
+
+
+def price_tag():
+    body = ""
+    body += path("M40,10 L150,10 Q156,10 156,16 L156,84 Q156,90 150,90 L40,90 L8,56 Q4,50 8,44 Z", fill="#fff59d",
+                 stroke=OUT, stroke_width="5", stroke_linejoin="round")
+    body += circle(28, 50, 7, fill="#ffffff", stroke=OUT, stroke_width="3.5")
+    body += rect(46, 18, 100, 8, rx=4, fill="#ffffff", fill_opacity="0.7")
+    emit("price_tag.svg", svg(160, 100, body, "price tag, plain face on the right for the price"))
+
+
+def checkout():
+    bg_register()
+    belt()
+    till()
+    bag()
+    calculator()
+    key()
+    note("10", "#81c784", "#388e3c", "#c8e6c9", "note10.svg")
+    note("50", "#9575cd", "#512da8", "#d1c4e9", "note50.svg")
+    coin()
+    receipt()
+    price_tag()
+
+
 def main():
     artdir = sys.argv[1]
     towel()
@@ -362,6 +616,7 @@ def main():
     scissors()
     iron()
     shower()
+    checkout()
     for name, text in FILES.items():
         with open(os.path.join(artdir, name), "w", encoding="utf-8") as fh:
             fh.write(text)
