@@ -366,6 +366,33 @@ def digit_strokes(ch, x, y, w, h):
         return (f"M{f(x + w * 0.9)},{f(y)} L{f(x + w * 0.2)},{f(y)} L{f(x + w * 0.1)},{f(y + h * 0.46)} "
                 f"C{f(x + w * 0.45)},{f(y + h * 0.3)} {f(x + w * 1.02)},{f(y + h * 0.38)} {f(x + w)},{f(y + h * 0.7)} "
                 f"C{f(x + w * 0.98)},{f(y + h * 1.04)} {f(x + w * 0.3)},{f(y + h * 1.06)} {f(x + w * 0.02)},{f(y + h * 0.84)}")
+    X = lambda u: f(x + w * u)  # noqa: E731
+    Y = lambda v: f(y + h * v)  # noqa: E731
+    if ch == "2":
+        return (f"M{X(0.05)},{Y(0.25)} C{X(0.1)},{Y(-0.05)} {X(0.95)},{Y(-0.08)} {X(0.92)},{Y(0.3)} "
+                f"C{X(0.9)},{Y(0.55)} {X(0.3)},{Y(0.7)} {X(0.02)},{Y(1)} L{X(0.98)},{Y(1)}")
+    if ch == "3":
+        return (f"M{X(0.08)},{Y(0.12)} C{X(0.4)},{Y(-0.08)} {X(0.95)},{Y(0.02)} {X(0.88)},{Y(0.26)} "
+                f"C{X(0.82)},{Y(0.44)} {X(0.55)},{Y(0.47)} {X(0.4)},{Y(0.47)} "
+                f"C{X(0.7)},{Y(0.47)} {X(1.02)},{Y(0.55)} {X(0.96)},{Y(0.78)} "
+                f"C{X(0.88)},{Y(1.06)} {X(0.3)},{Y(1.06)} {X(0.04)},{Y(0.86)}")
+    if ch == "4":
+        return f"M{X(0.7)},{Y(1)} L{X(0.7)},{Y(0)} L{X(0.02)},{Y(0.7)} L{X(0.98)},{Y(0.7)}"
+    if ch == "6":
+        return (f"M{X(0.85)},{Y(0.06)} C{X(0.4)},{Y(-0.06)} {X(0.05)},{Y(0.3)} {X(0.05)},{Y(0.66)} "
+                f"C{X(0.05)},{Y(1.05)} {X(0.95)},{Y(1.05)} {X(0.95)},{Y(0.68)} "
+                f"C{X(0.95)},{Y(0.36)} {X(0.2)},{Y(0.34)} {X(0.06)},{Y(0.62)}")
+    if ch == "7":
+        return f"M{X(0.04)},{Y(0)} L{X(0.96)},{Y(0)} L{X(0.38)},{Y(1)}"
+    if ch == "8":
+        return (f"M{X(0.5)},{Y(0.46)} C{X(-0.05)},{Y(0.4)} {X(0.1)},{Y(0)} {X(0.5)},{Y(0)} "
+                f"C{X(0.9)},{Y(0)} {X(1.05)},{Y(0.4)} {X(0.5)},{Y(0.46)} "
+                f"C{X(-0.1)},{Y(0.52)} {X(0.02)},{Y(1)} {X(0.5)},{Y(1)} "
+                f"C{X(0.98)},{Y(1)} {X(1.1)},{Y(0.52)} {X(0.5)},{Y(0.46)} Z")
+    if ch == "9":
+        return (f"M{X(0.15)},{Y(0.94)} C{X(0.6)},{Y(1.06)} {X(0.95)},{Y(0.7)} {X(0.95)},{Y(0.34)} "
+                f"C{X(0.95)},{Y(-0.05)} {X(0.05)},{Y(-0.05)} {X(0.05)},{Y(0.32)} "
+                f"C{X(0.05)},{Y(0.64)} {X(0.8)},{Y(0.66)} {X(0.94)},{Y(0.38)}")
     raise ValueError(ch)
 
 
@@ -605,6 +632,418 @@ def checkout():
     price_tag()
 
 
+# ---------------------------------------------------------------------------------------------
+# Cloth cutting
+
+
+def bg_table():
+    body = ""
+    # wooden planks
+    body += rect(0, 0, 1500, 1000, fill="#d9a46c")
+    for k in range(6):
+        y = k * 170 - 20
+        body += rect(0, y, 1500, 166, fill="#dcaa74" if k % 2 else "#d29c63")
+        body += rect(0, y + 166, 1500, 4, fill="#a8733f", fill_opacity="0.6")
+        for j in range(3):
+            gy = y + 40 + j * 40 + (k * 13) % 20
+            x0 = (k * 277 + j * 431) % 900
+            body += path(f"M{x0},{gy} Q{x0 + 150},{gy - 14} {x0 + 320},{gy} T{x0 + 640},{gy}", fill="none",
+                         stroke="#b07a45", stroke_width="5", stroke_opacity="0.35", stroke_linecap="round")
+        for j in range(2):
+            kx = (k * 530 + j * 760 + 180) % 1450
+            body += ellipse(kx, y + 84, 20, 9, fill="none", stroke="#a06a36", stroke_width="4", stroke_opacity="0.35")
+    # green cutting mat with a grid and a ruler edge
+    body += rect(104, 94, 1300, 830, rx=36, fill=OUT, fill_opacity="0.18")
+    body += rect(90, 80, 1320, 830, rx=36, fill="#4caf85", stroke=OUT, stroke_width="8", stroke_opacity="0.7")
+    for x in range(150, 1400, 50):
+        major = (x - 150) % 250 == 0
+        body += line(x, 110, x, 880, stroke="#ffffff", stroke_width="4" if major else "2",
+                     stroke_opacity="0.4" if major else "0.22")
+    for y in range(130, 900, 50):
+        major = (y - 130) % 250 == 0
+        body += line(120, y, 1380, y, stroke="#ffffff", stroke_width="4" if major else "2",
+                     stroke_opacity="0.4" if major else "0.22")
+    for x in range(150, 1400, 25):
+        ln = 22 if (x - 150) % 250 == 0 else (14 if (x - 150) % 50 == 0 else 8)
+        body += line(x, 84, x, 84 + ln, stroke="#ffffff", stroke_width="3", stroke_opacity="0.7")
+    emit("bg_table.svg", svg(1500, 1000, body, "tailor's table seen from above with a cutting mat"))
+
+
+def cylinder_shade(gid):
+    return lingrad(gid, [("0%", OUT, 0.35), ("18%", "#ffffff", 0.0), ("30%", "#ffffff", 0.35),
+                         ("42%", "#ffffff", 0.0), ("80%", OUT, 0.1), ("100%", OUT, 0.4)],
+                   x1="0%", y1="0%", x2="100%", y2="0%")
+
+
+def cloth_roll():
+    fab = BIG
+    x0, x1, top, bot, ry = 12, 188, 48, 452, 34
+    rx = (x1 - x0) / 2
+    cx = (x0 + x1) / 2
+
+    def half(yy):
+        if yy <= bot:
+            return rx
+        t = (yy - bot) / ry
+        return rx * math.sqrt(max(0.0, 1 - t * t))
+
+    side = Shape(top, bot + ry, lambda yy: cx - half(yy), lambda yy: cx + half(yy))
+    d = defs(cylinder_shade("cyl"))
+    body = ellipse(cx, bot + ry + 4, rx + 6, ry * 0.6, fill=OUT, fill_opacity="0.2")
+    body += cloth_part(side, fab, cx, top, 7, shade=path(side.path_d(), fill="url(#cyl)"))
+    # top end: rolled layers around a cardboard core
+    body += ellipse(cx, top, rx, ry, fill=P[1], stroke=OUT, stroke_width="7")
+    for k, r in enumerate((0.86, 0.72, 0.58)):
+        body += ellipse(cx, top, rx * r, ry * r, fill="none", stroke=OUT, stroke_width="3", stroke_opacity="0.3")
+    body += ellipse(cx, top, rx * 0.42, ry * 0.42, fill="#d7b58a", stroke=OUT, stroke_width="5")
+    body += ellipse(cx, top + 2, rx * 0.24, ry * 0.24, fill="#6d4c33")
+    body += path(f"M{x0 + 24},{top - 10} A{rx - 20},{ry - 10} 0 0 1 {cx - 10},{top - ry + 8}", fill="none",
+                 stroke="#ffffff", stroke_width="6", stroke_opacity="0.45", stroke_linecap="round")
+    emit("cloth_roll.svg", svg(200, 500, d + body, "standing roll of cloth; palette = cloth patterns"))
+    emit("cloth_roll.pal", CLOTH_PAL)
+
+
+def cloth_unrolled():
+    fab = BIG
+    sh = slab_shape(2, 8, 890, 384, 4, 22)
+    shade = rect(2, 8, 890, 30, fill=OUT, fill_opacity="0.12")
+    shade += rect(40, 356, 820, 16, rx=8, fill=OUT, fill_opacity="0.1")
+    shade += rect(870, 20, 12, 360, rx=6, fill="#ffffff", fill_opacity="0.3")
+    body = rect(14, 22, 884, 376, rx=22, fill=OUT, fill_opacity="0.18")
+    body += cloth_part(sh, fab, 0, 8, 7, shade=shade)
+    emit("cloth_unrolled.svg", svg(900, 400, body, "unrolled length of cloth; left edge meets the roll"))
+    emit("cloth_unrolled.pal", CLOTH_PAL)
+
+
+def cloth_piece():
+    fab = BIG
+    sh = rounded_rect_shape(8, 8, 580, 380, 18)
+    shade = rect(22, 20, 552, 14, rx=7, fill="#ffffff", fill_opacity="0.3")
+    shade += rect(22, 360, 552, 14, rx=7, fill=OUT, fill_opacity="0.1")
+    body = rect(16, 18, 582, 380, rx=18, fill=OUT, fill_opacity="0.2")
+    body += cloth_part(sh, fab, 300, 200, 7, shade=shade)
+    emit("cloth_piece.svg", svg(600, 400, body, "cut piece of cloth (also the pressed cloth); palette = cloth"))
+    emit("cloth_piece.pal", CLOTH_PAL)
+
+
+def inchtape_open():
+    body = ""
+    body += rect(6, 4, 790, 52, rx=8, fill=P[1], stroke=OUT, stroke_width="4")
+    body += rect(24, 12, 764, 36, rx=4, fill=TAPE)
+    for k in range(0, 61):
+        x = 30 + k * 12.5
+        if x > 784:
+            break
+        ln = 18 if k % 8 == 0 else (12 if k % 4 == 0 else 7)
+        body += line(x, 12, x, 12 + ln, stroke=OUT, stroke_width="2.2" if ln == 18 else "1.6", stroke_linecap="round")
+    for n in range(1, 8):
+        x = 30 + n * 100
+        body += path(digit_strokes(str(n), x - 11, 31, 8, 13), fill="none", stroke=OUT, stroke_width="2.2",
+                     stroke_linecap="round", stroke_linejoin="round")
+    body += rect(24, 12, 764, 36, rx=4, fill="none", stroke=P[2], stroke_width="2")
+    # metal end
+    body += rect(2, 2, 24, 56, rx=5, fill="#cfd8dc", stroke=OUT, stroke_width="4")
+    body += line(10, 10, 10, 50, stroke="#ffffff", stroke_width="3", stroke_opacity="0.8")
+    emit("inchtape_open.svg", svg(800, 60, body, "inch tape laid straight, metal end at the left"))
+    emit("inchtape_open.pal", thread_pal("open inch tape"))
+
+
+def cut_line():
+    body = ""
+    y = 4
+    while y + 28 <= 436:
+        body += rect(5, y, 20, 28, rx=8, fill="#ffffff", stroke=OUT, stroke_width="3.5")
+        y += 42
+    emit("cut_line.svg", svg(30, 440, body, "dashed cutting guide, vertical"))
+
+
+# ---------------------------------------------------------------------------------------------
+# Pressing
+
+
+def steam():
+    d = defs(radgrad("puff", [("0%", "#ffffff", 0.95), ("60%", "#ffffff", 0.7), ("100%", "#ffffff", 0.0)]))
+    body = ""
+    for cx, cy, r in ((50, 58, 34), (32, 44, 22), (66, 38, 24), (48, 30, 20)):
+        body += circle(cx, cy, r, fill="url(#puff)")
+    emit("steam.svg", svg(100, 100, d + body, "soft steam puff particle"))
+
+
+def water_drop():
+    body = path("M30,4 C20,24 6,40 6,54 A24,24 0 0 0 54,54 C54,40 40,24 30,4 Z", fill="#4fc3f7", stroke="#0277bd",
+                stroke_width="4", stroke_linejoin="round")
+    body += ellipse(20, 54, 5, 9, fill="#ffffff", fill_opacity="0.8")
+    emit("water_drop.svg", svg(60, 80, body, "water drop particle"))
+
+
+def water_dots():
+    pts = []
+    for i in range(48):
+        a = i * 2 * math.pi / 48
+        r = 36 + 5 * math.sin(3 * a) + 3 * math.cos(5 * a + 1)
+        pts.append((50 + r * math.cos(a), 50 + r * math.sin(a)))
+    body = path(pts_d(pts), fill="#0d47a1", fill_opacity="0.3", stroke="#b3e5fc", stroke_width="3",
+                stroke_opacity="0.7")
+    body += path(pts_d([(50 + (x - 50) * 0.7, 50 + (y - 50) * 0.7) for x, y in pts]), fill="#0d47a1",
+                 fill_opacity="0.15")
+    for cx, cy, r in ((36, 38, 7), (62, 44, 5.5), (48, 64, 6.5), (70, 64, 4), (28, 60, 4)):
+        body += circle(cx, cy, r, fill="#4fc3f7", fill_opacity="0.85", stroke="#0277bd", stroke_width="2")
+        body += circle(cx - r * 0.35, cy - r * 0.35, r * 0.3, fill="#ffffff")
+    emit("water_dots.svg", svg(100, 100, body, "wet spot on the cloth"))
+
+
+def wrinkles():
+    creases = [
+        "M70,70 Q130,110 200,90", "M90,120 Q150,150 230,140", "M380,60 Q430,120 520,110",
+        "M400,130 Q460,170 540,160", "M60,300 Q140,260 220,300", "M90,340 Q160,310 240,345",
+        "M360,290 Q430,250 520,300", "M300,190 Q340,200 380,230", "M250,40 Q280,70 300,60",
+        "M420,350 Q470,330 530,360", "M150,210 Q190,190 240,215",
+    ]
+    body = ""
+    for k, d in enumerate(creases):
+        body += group(path(d), fill="none", stroke="#ffffff", stroke_width="7", stroke_opacity="0.5",
+                      stroke_linecap="round", transform="translate(0,7)")
+        body += path(d, fill="none", stroke=OUT, stroke_width="8", stroke_opacity="0.5", stroke_linecap="round")
+    emit("wrinkles.svg", svg(600, 400, body, "wrinkle lines over a 6 x 4 cloth"))
+
+
+# ---------------------------------------------------------------------------------------------
+# Dress cutting
+
+
+def chalk_big():
+    body = ""
+    # rounded end at the top, body, paper wrapper, sharpened tip at the bottom centre
+    body += path("M12,40 Q12,6 40,6 Q68,6 68,40 L68,108 L40,158 L12,108 Z", fill=P[1], stroke=OUT, stroke_width="4",
+                 stroke_linejoin="round")
+    body += rect(12, 50, 56, 40, fill="#ffffff", stroke=OUT, stroke_width="3.5")
+    body += path("M12,62 L68,62 M12,78 L68,78", stroke=P[2], stroke_width="5")
+    body += path("M22,26 L22,44", stroke=P[3], stroke_width="6", stroke_linecap="round")
+    body += path("M40,158 L30,140 L50,140 Z", fill=P[2], stroke=OUT, stroke_width="3", stroke_linejoin="round")
+    body += path("M22,100 L34,124", stroke=P[3], stroke_width="4", stroke_linecap="round")
+    emit("chalk_big.svg", svg(80, 160, body, "chalk pencil; tip at the bottom centre"))
+    emit("chalk_big.pal", thread_pal("big chalk"))
+
+
+def dot():
+    body = circle(10, 10, 8.4, fill=P[1], stroke=P[2], stroke_width="2")
+    emit("dot.svg", svg(20, 20, body, "marking dot"))
+    emit("dot.pal", pal_lines(THREAD, lambda m, d, l: [m, d], "dot: fill outline (thread colours)"))
+
+
+def dress_piece():
+    fab = BIG
+
+    def cut(yy):
+        # the cut edge follows the right side of a dress: shoulder, narrow waist, wide skirt
+        t = min(max((yy - 6) / 388, 0.0), 1.0)
+        keys = [(0.0, 0.5), (0.16, 0.62), (0.42, 0.3), (0.7, 0.62), (1.0, 0.92)]
+        for (t0, w0), (t1, w1) in zip(keys, keys[1:]):
+            if t <= t1:
+                u = (t - t0) / (t1 - t0)
+                u = u * u * (3 - 2 * u)
+                return 12 + (w0 + (w1 - w0) * u) * 110
+        return 12 + keys[-1][1] * 110
+
+    sh = Shape(6, 394, cut, lambda yy: 144)
+    shade = rect(120, 6, 24, 388, fill=OUT, fill_opacity="0.1")
+    body = path(Shape(14, 400, lambda yy: cut(yy - 8) + 6, lambda yy: 150).path_d(), fill=OUT, fill_opacity="0.18")
+    body += cloth_part(sh, fab, 144, 200, 6, shade=shade)
+    emit("dress_piece.svg", svg(150, 400, body, "leftover cloth piece: outer edge right, cut edge left"))
+    emit("dress_piece.pal", CLOTH_PAL)
+
+
+# ---------------------------------------------------------------------------------------------
+# Stitching
+
+MINT, MINT_DARK, MINT_LIGHT, CREAM = "#7fd1c7", "#4aa59a", "#c4f0ea", "#fff4e0"
+
+
+def machine():
+    body = ""
+    body += rect(30, 470, 640, 22, rx=11, fill=OUT, fill_opacity="0.2")
+    # bed
+    body += rect(20, 380, 660, 96, rx=30, fill=MINT, stroke=OUT, stroke_width="10")
+    body += rect(40, 390, 620, 16, rx=8, fill=MINT_LIGHT, fill_opacity="0.9")
+    body += rect(40, 446, 620, 14, rx=7, fill=MINT_DARK, fill_opacity="0.6")
+    # needle plate under the needle
+    body += rect(110, 384, 120, 26, rx=8, fill="#cfd8dc", stroke=OUT, stroke_width="5")
+    for x in (136, 156, 184, 204):
+        body += rect(x, 392, 10, 10, rx=3, fill="#78909c")
+    # pillar and arm
+    body += path("M470,384 L470,150 Q470,60 560,60 L600,60 Q650,60 650,110 L650,384 Z", fill=MINT, stroke=OUT,
+                 stroke_width="10", stroke_linejoin="round")
+    body += rect(120, 62, 488, 128, rx=60, fill=MINT, stroke=OUT, stroke_width="10")
+    body += rect(475, 100, 170, 280, fill=MINT)
+    body += path("M470,384 L470,190", stroke=OUT, stroke_width="10", stroke_linecap="round")
+    body += path("M650,110 L650,384", stroke=OUT, stroke_width="10", stroke_linecap="round")
+    # head over the needle
+    body += rect(96, 70, 170, 244, rx=40, fill=MINT, stroke=OUT, stroke_width="10")
+    body += rect(140, 290, 60, 34, rx=10, fill="#b0bec5", stroke=OUT, stroke_width="6")
+    body += rect(118, 88, 20, 190, rx=10, fill=MINT_LIGHT, fill_opacity="0.8")
+    # take-up lever slot
+    body += rect(214, 110, 26, 120, rx=13, fill=MINT_DARK, stroke=OUT, stroke_width="5")
+    # highlight along the arm
+    body += path("M200,86 L560,86", stroke="#ffffff", stroke_width="12", stroke_opacity="0.55",
+                 stroke_linecap="round")
+    # front decals: a heart and a stitch dial
+    body += rect(300, 130, 150, 44, rx=22, fill=CREAM, stroke=OUT, stroke_width="6")
+    for k, col in enumerate(("#ef5350", "#ffca28", "#66bb6a", "#42a5f5")):
+        body += circle(326 + k * 33, 152, 10, fill=col, stroke=OUT, stroke_width="3.5")
+    body += path(heart_path(560, 250, 60), fill="#f06292", stroke=OUT, stroke_width="6")
+    body += circle(560, 330, 26, fill=CREAM, stroke=OUT, stroke_width="6")
+    body += line(560, 330, 572, 314, stroke=OUT, stroke_width="6", stroke_linecap="round")
+    # spool pin on top and the wheel's axle on the right
+    body += rect(532, 14, 14, 50, rx=7, fill="#cfd8dc", stroke=OUT, stroke_width="5")
+    body += circle(650, 180, 20, fill="#b0bec5", stroke=OUT, stroke_width="6")
+    emit("machine.svg", svg(700, 500, body, "sewing machine body; needle, thread and wheel are separate sprites"))
+
+
+def machine_needle():
+    body = ""
+    body += rect(10, 0, 20, 112, fill="url(#bar)", stroke=OUT, stroke_width="3.5")
+    body += rect(6, 92, 28, 26, rx=6, fill=P[1], stroke=OUT, stroke_width="3.5")
+    body += circle(30, 105, 5, fill=P[2], stroke=OUT, stroke_width="2.5")
+    body += path("M14,118 L26,118 L24,176 L20,198 L16,176 Z", fill="#eceff1", stroke=OUT, stroke_width="3",
+                 stroke_linejoin="round")
+    body += ellipse(20, 168, 2.2, 5, fill=OUT)
+    d = defs(lingrad("bar", SILVER_STOPS, x1="0%", y1="0%", x2="100%", y2="0%"))
+    emit("machine_needle.svg", svg(40, 200, d + body, "needle bar with needle; hangs from its top centre"))
+    emit("machine_needle.pal", pal_lines(SIX, lambda m, dk, l: [m, dk, l], "machine needle clamp: main dark light"))
+
+
+def machine_wheel():
+    body = ""
+    for k in range(5):
+        a = math.radians(-90 + k * 72)
+        body += tube(f"M70,70 L{f(70 + 50 * math.cos(a))},{f(70 + 50 * math.sin(a))}", 12, "#cfd8dc", 4)
+    body += ring(70, 70, 56, 56, 14, MINT, 5)
+    body += path("M30,36 A52,52 0 0 1 64,16", fill="none", stroke=MINT_LIGHT, stroke_width="5", stroke_linecap="round")
+    body += circle(70, 70, 16, fill="#b0bec5", stroke=OUT, stroke_width="5")
+    body += circle(70, 70, 5, fill=OUT)
+    # knob on the rim so the turning shows
+    body += circle(70, 14, 11, fill="#ef5350", stroke=OUT, stroke_width="4")
+    emit("machine_wheel.svg", svg(140, 140, body, "hand wheel with spokes; pivot at the centre"))
+
+
+def machine_thread():
+    d = "M10,2 Q14,60 9,110 Q5,160 10,198"
+    body = path(d, fill="none", stroke=P[2], stroke_width="9", stroke_linecap="round")
+    body += path(d, fill="none", stroke=P[1], stroke_width="5", stroke_linecap="round")
+    emit("machine_thread.svg", svg(20, 200, body, "thread from the take-up lever to the needle"))
+    emit("machine_thread.pal", pal_lines(THREAD, lambda m, dk, l: [m, dk], "machine thread: thread outline"))
+
+
+def thread_dori():
+    body = ""
+    body += rect(9, 24, 12, 72, rx=6, fill="url(#bar)", stroke=OUT, stroke_width="3")
+    body += circle(15, 90, 5, fill="#90a4ae", stroke=OUT, stroke_width="2.5")
+    body += ring(15, 17, 9, 9, 5, "#cfd8dc", 2.5)
+    body += tube("M4,30 Q10,4 15,12 Q22,22 26,44", 4, P[1], 1.5)
+    d = defs(lingrad("bar", SILVER_STOPS, x1="0%", y1="0%", x2="100%", y2="0%"))
+    emit("thread_dori.svg", svg(30, 100, d + body, "take-up lever with the thread through its eye"))
+    emit("thread_dori.pal", thread_pal("take-up lever thread"))
+
+
+def stitch():
+    body = rect(8, 10, 234, 60, rx=30, fill=P[1], stroke=P[2], stroke_width="10")
+    emit("stitch.svg", svg(250, 80, body, "one stitch dash"))
+    emit("stitch.pal", pal_lines(THREAD, lambda m, dk, l: [m, dk], "stitch: fill outline (thread colours)"))
+
+
+# ---------------------------------------------------------------------------------------------
+# Buttons stage
+
+
+def needle_threaded():
+    body = ""
+    # needle with its eye at the top and point at the bottom
+    body += path("M11,8 Q15,0 19,8 L18.5,150 L15,196 L11.5,150 Z", fill="#eceff1", stroke=OUT, stroke_width="2.6",
+                 stroke_linejoin="round")
+    body += ellipse(15, 20, 2, 7, fill=OUT)
+    body += line(13.5, 40, 13.5, 140, stroke="#ffffff", stroke_width="1.6", stroke_linecap="round")
+    # thread through the eye, one tail hanging down beside the needle
+    body += tube("M15,16 Q28,10 26,40 Q24,70 27,100 Q29,120 24,132", 3.4, P[1], 1.3)
+    body += tube("M15,16 Q6,14 5,30 Q4,48 7,62", 3.4, P[1], 1.3)
+    emit("needle_threaded.svg", svg(30, 200, body, "hand needle with thread, point down"))
+    emit("needle_threaded.pal", thread_pal("threaded needle"))
+
+
+def ui_round_button(icon, base, dark):
+    """Round UI button in the style of the game's other round buttons (200 x 200)."""
+    body = circle(100, 100, 94, fill=dark)
+    body += circle(100, 94, 88, fill=base)
+    body += ellipse(79, 51, 47, 22.6, fill="#ffffff", fill_opacity="0.35")
+    body += icon
+    body += circle(100, 100, 94, fill="none", stroke=OUT, stroke_width="8")
+    return body
+
+
+def texture_button():
+    # a fabric swatch with pinked edges and pink checks
+    x0, y0, size, n, z = 48, 46, 104, 9, 6
+    edge = []
+    for k in range(n):
+        edge.append((x0 + k * size / n, y0 + (z if k % 2 else 0)))
+    for k in range(n):
+        edge.append((x0 + size - (z if k % 2 else 0), y0 + k * size / n))
+    for k in range(n):
+        edge.append((x0 + size - k * size / n, y0 + size - (z if k % 2 else 0)))
+    for k in range(n):
+        edge.append((x0 + (z if k % 2 else 0), y0 + size - k * size / n))
+    icon = path(pts_d(edge), fill="#ffffff", stroke=OUT, stroke_width="7", stroke_linejoin="round")
+    checks = ""
+    for k in range(3):
+        checks += rect(x0 + 14 + k * 30, y0 + 8, 16, size - 16, fill="#ec407a", fill_opacity="0.5")
+        checks += rect(x0 + 8, y0 + 14 + k * 30, size - 16, 16, fill="#ec407a", fill_opacity="0.5")
+    icon += checks
+    icon += path(pts_d(edge), fill="none", stroke=OUT, stroke_width="7", stroke_linejoin="round")
+    icon = group(icon, transform="rotate(-10 100 98)")
+    emit("texture_button.svg", svg(200, 200, ui_round_button(icon, "#ab47bc", "#7b1fa2"),
+                                   "round UI button with a fabric swatch"))
+
+
+def sew_button_icon():
+    icon = circle(100, 98, 50, fill="#ffca28", stroke=OUT, stroke_width="7")
+    icon += circle(100, 98, 34, fill="none", stroke="#f9a825", stroke_width="6")
+    for dx, dy in ((-12, -12), (12, -12), (-12, 12), (12, 12)):
+        icon += circle(100 + dx, 98 + dy, 7.5, fill=OUT)
+    icon += path("M58,80 A46,46 0 0 1 78,58", fill="none", stroke="#ffffff", stroke_width="7", stroke_opacity="0.8",
+                 stroke_linecap="round")
+    icon += tube("M88,86 L112,110", 5, "#ef5350", 2.2)
+    icon += tube("M112,86 L88,110", 5, "#ef5350", 2.2)
+    emit("sew_button_icon.svg", svg(200, 200, ui_round_button(icon, "#26a69a", "#00796b"),
+                                    "round UI button showing a sewing button"))
+
+
+def stitching():
+    machine()
+    machine_needle()
+    machine_wheel()
+    machine_thread()
+    thread_dori()
+    stitch()
+    needle_threaded()
+    texture_button()
+    sew_button_icon()
+
+
+def tailoring():
+    bg_table()
+    cloth_roll()
+    cloth_unrolled()
+    cloth_piece()
+    inchtape_open()
+    cut_line()
+    steam()
+    water_drop()
+    water_dots()
+    wrinkles()
+    chalk_big()
+    dot()
+    dress_piece()
+
+
 def main():
     artdir = sys.argv[1]
     towel()
@@ -617,6 +1056,8 @@ def main():
     iron()
     shower()
     checkout()
+    tailoring()
+    stitching()
     for name, text in FILES.items():
         with open(os.path.join(artdir, name), "w", encoding="utf-8") as fh:
             fh.write(text)
