@@ -22,7 +22,7 @@ REQUIRED = {
     "shower": THREAD, "key": range(1, 5), "cloth_roll": CLOTH, "cloth_unrolled": CLOTH,
     "cloth_piece": CLOTH, "inchtape_open": THREAD, "iron_big": THREAD, "shower_big": THREAD,
     "chalk_big": THREAD, "dot": THREAD, "scissors_big": range(1, 10), "scissors_closed": range(1, 10),
-    "dress_piece": CLOTH, "stitch": THREAD, "needle_threaded": THREAD, "button_big": range(1, 7),
+    "dress_piece": CLOTH, "stitch": THREAD, "needle_threaded": THREAD, "button_big": range(1, 7), "button_top": range(1, 7),
     "machine_thread": THREAD, "thread_dori": THREAD, "machine_needle": range(1, 7),
 }
 

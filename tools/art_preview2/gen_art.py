@@ -1016,6 +1016,40 @@ def sew_button_icon():
                                     "round UI button showing a sewing button"))
 
 
+def button_top():
+    # the first stitch: across the two holes, or corner to corner over four holes (dark thread)
+    st = line(41, 50, 59, 50, stroke=P[7], stroke_width="6.5", stroke_linecap="round")
+    st += line(41, 41, 59, 59, stroke=P[8], stroke_width="6.5", stroke_linecap="round")
+    body = group(button_body(3.5) + st, transform="scale(1.5)")
+    emit("button_top.svg", svg(150, 150, body, "big button with its first stitch across the holes"))
+    emit("button_top.pal", button_pal())
+    t = tube("M12,15 L108,15", 12, "#6a5680", 4)
+    t += line(20, 12, 100, 12, stroke="#ffffff", stroke_width="3", stroke_opacity="0.45", stroke_linecap="round")
+    emit("thread_up.svg", svg(120, 30, t, "one thread stitch over a sewn button"))
+
+
+def signs():
+    # "please enter the price": speech bubble with a price tag and a question mark
+    body = path("M30,12 L270,12 Q292,12 292,34 L292,116 Q292,138 270,138 L120,138 L84,168 L90,138 L30,138 "
+                "Q8,138 8,116 L8,34 Q8,12 30,12 Z", fill="#ffffff", stroke=OUT, stroke_width="8",
+                stroke_linejoin="round")
+    body += path("M84,40 L168,40 Q174,40 174,46 L174,104 Q174,110 168,110 L84,110 L56,80 Q52,75 56,70 Z",
+                 fill="#fff59d", stroke=OUT, stroke_width="6", stroke_linejoin="round")
+    body += circle(74, 75, 7, fill="#ffffff", stroke=OUT, stroke_width="4")
+    q = "M206,58 C206,36 250,36 250,58 C250,74 228,74 228,92"
+    body += path(q, fill="none", stroke=OUT, stroke_width="22", stroke_linecap="round")
+    body += path(q, fill="none", stroke="#42a5f5", stroke_width="12", stroke_linecap="round")
+    body += circle(228, 118, 10, fill="#42a5f5", stroke=OUT, stroke_width="5")
+    emit("sign_enter_price.svg", svg(300, 180, body, "sign asking for the price: tag and question mark"))
+    body = circle(75, 79, 68, fill="#b71c1c")
+    body += circle(75, 73, 64, fill="#ef5350")
+    body += ellipse(56, 38, 30, 13, fill="#ffffff", fill_opacity="0.35")
+    body += tube("M50,48 L100,98", 14, "#ffffff", 5)
+    body += tube("M100,48 L50,98", 14, "#ffffff", 5)
+    body += circle(75, 79, 68, fill="none", stroke=OUT, stroke_width="7")
+    emit("sign_wrong.svg", svg(150, 150, body, "wrong entry sign: red disc with a white cross"))
+
+
 def stitching():
     machine()
     machine_needle()
@@ -1026,6 +1060,8 @@ def stitching():
     needle_threaded()
     texture_button()
     sew_button_icon()
+    button_top()
+    signs()
 
 
 def tailoring():
