@@ -197,7 +197,8 @@ std::vector<std::string> ExpandItem(const std::string& artdir, const std::string
     return names;
 }
 
-int Sheet(const std::string& artdir, const std::string& out, int cell, const std::vector<std::string>& items) {
+int Sheet(const std::string& artdir, const std::string& out, int cell,
+          const std::vector<std::string>& items) {
     std::vector<std::vector<std::string>> rows;
     std::vector<float> aspects;
     size_t max_cols = 1;
@@ -242,7 +243,8 @@ int Sheet(const std::string& artdir, const std::string& out, int cell, const std
                 ++errors;
                 continue;
             }
-            canvas.Draw(img, SDL_Rect{x0 + (cell_w - img->w) / 2, y0 + (cell - img->h) / 2, img->w, img->h}, 0.0);
+            canvas.Draw(img, SDL_Rect{x0 + (cell_w - img->w) / 2, y0 + (cell - img->h) / 2, img->w, img->h},
+                        0.0);
             SDL_FreeSurface(img);
             canvas.Label(rows[r][c], x0, y0 + cell + 1);
         }
