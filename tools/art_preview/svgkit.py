@@ -425,3 +425,31 @@ def trace(start, *segs, n=14):
             out += cubic(cur, s[1], s[2], s[3], n, False)
             cur = s[3]
     return dedupe(out)
+
+
+def dashes(points, dash, gap, phase=0.0):
+    """Path data of short segments (a running stitch) along a polyline."""
+    segs = [(points[i], points[i + 1], math.dist(points[i], points[i + 1])) for i in range(len(points) - 1)]
+    total = sum(s[2] for s in segs)
+
+    def at(d):
+        for a, b, L in segs:
+            if d <= L:
+                k = d / L if L else 0
+                return (a[0] + (b[0] - a[0]) * k, a[1] + (b[1] - a[1]) * k)
+            d -= L
+        return points[-1]
+
+    out = []
+    t = phase
+    while t < total:
+        p = at(t)
+        q = at(min(t + dash, total))
+        out.append(f"M{f(p[0])} {f(p[1])} L{f(q[0])} {f(q[1])}")
+        t += dash + gap
+    return " ".join(out)
+
+
+def vgradient(gid, top, bottom):
+    return (f'<linearGradient id="{gid}" x1="0%" y1="0%" x2="0%" y2="100%">'
+            f'<stop offset="0%" stop-color="{top}"/><stop offset="100%" stop-color="{bottom}"/></linearGradient>\n')
