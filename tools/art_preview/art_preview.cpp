@@ -8,8 +8,8 @@
 //       one tile per sprite, fitted into TILE_W x TILE_H keeping its aspect, label underneath; BG is a hex
 //       colour (rrggbb) or "check" for a checkerboard that shows transparency.
 //   art_preview scene OUT.png PX_PER_UNIT WORLD_W WORLD_H SPRITE@X,Y,W,H...
-//       draws the sprites in order at world positions (centre X,Y; y up; camera centred on 0,0) and world sizes
-//       W x H, the way the engine stretches a viewBox onto a sprite.
+//       draws the sprites in order at world positions (centre X,Y; y up; camera centred on 0,0) and world
+//       sizes W x H, the way the engine stretches a viewBox onto a sprite.
 //
 // Build: g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror art_preview.cpp $(pkg-config --cflags --libs
 // SDL2_image SDL2_ttf) -o art_preview
@@ -107,7 +107,8 @@ void fillBackground(SDL_Surface* s, const std::string& bg) {
             for (int x = 0; x < s->w; x += 16) {
                 const bool dark = ((x / 16) + (y / 16)) % 2 == 1;
                 SDL_Rect r{x, y, 16, 16};
-                SDL_FillRect(s, &r, SDL_MapRGB(s->format, dark ? 200 : 235, dark ? 200 : 235, dark ? 200 : 235));
+                SDL_FillRect(s, &r,
+                             SDL_MapRGB(s->format, dark ? 200 : 235, dark ? 200 : 235, dark ? 200 : 235));
             }
         return;
     }
@@ -125,9 +126,8 @@ int sheet(int argc, char** argv) {
     const int rows = (n + cols - 1) / cols;
     const int label = 22;
     const int pad = 8;
-    SDL_Surface* sheetSurface = SDL_CreateRGBSurfaceWithFormat(0, cols * (tw + pad) + pad,
-                                                               rows * (th + label + pad) + pad, 32,
-                                                               SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* sheetSurface = SDL_CreateRGBSurfaceWithFormat(
+        0, cols * (tw + pad) + pad, rows * (th + label + pad) + pad, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(sheetSurface, nullptr, SDL_MapRGB(sheetSurface->format, 90, 90, 100));
     TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 14);
     for (int i = 0; i < n; ++i) {

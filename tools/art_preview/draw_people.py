@@ -1,6 +1,7 @@
 """Writes the four customers (customerN.svg and customerN_closed.svg, 3 x 6 units, viewBox 300x600) and the
 walking shopper (shopper.svg, shopper_step.svg, 2 x 4 units, viewBox 200x400)."""
 
+import math
 import sys
 
 from svgkit import OUTLINE, svg, write
@@ -73,7 +74,6 @@ def shoe(x, colour, sole="#ffffff"):
     """A rounded shoe under a leg ending at (x, 556)."""
     d = f"M{x - 24} 586 Q{x - 26} 556 {x} 556 Q{x + 30} 556 {x + 34} 580 Q{x + 34} 592 {x + 20} 592 L{x - 16} 592 Q{x - 24} 592 {x - 24} 586 Z"
     s = shape(d, colour, 7)
-    s += flat(f"M{x - 12} 566 Q{x} 560 {x + 10} 564", "none")
     s += (f'<path d="M{x - 10} 568 Q{x} 562 {x + 12} 566" fill="none" stroke="#ffffff" stroke-opacity="0.6" '
           f'stroke-width="5" stroke-linecap="round"/>\n')
     return s
@@ -176,8 +176,6 @@ def customer2(open_):
 
 def curly_ball(cx, cy, r, fill):
     """A round curly puff: a disc with a bumpy edge."""
-    import math
-
     d = ""
     n = 11
     for k in range(n + 1):
@@ -237,8 +235,6 @@ def customer3(open_):
     b += shape("M156 118 Q214 108 262 126 Q268 140 252 142 Q206 130 160 134 Z", "#2e7d32", 7)
     b += flat("M96 90 Q120 70 150 68 Q126 82 114 100 Z", "#ffffff", 0.35)
     b += f'<circle cx="150" cy="62" r="8" fill="#2e7d32" stroke="{OUTLINE}" stroke-width="5"/>\n'
-    b += (f'<path d="M136 130 Q128 116 138 106 M150 128 Q146 112 158 104" fill="none" stroke="{hair}" '
-          f'stroke-width="0"/>\n')
     b += shape("M112 130 Q120 112 134 116 Q138 102 152 110 Q160 100 172 114 Q186 110 190 128 Q150 122 112 130 Z",
                hair, 6)
     return svg(300, 600, b, "customer 3: kid with a cap" + ("" if open_ else ", eyes closed"))
@@ -250,7 +246,6 @@ def customer4(open_):
     hair, hair_d = "#eceff1", "#b0bec5"
     b = ""
     b += f'<circle cx="150" cy="74" r="40" fill="{hair}" stroke="{OUTLINE}" stroke-width="{SW}"/>\n'
-    b += flat("M130 60 Q150 44 170 58", "none")
     b += (f'<path d="M126 70 Q150 48 174 70" fill="none" stroke="{hair_d}" stroke-width="6" '
           f'stroke-linecap="round"/>\n')
     b += shape("M70 176 C56 126 94 92 150 92 C206 92 244 126 230 176 C232 160 220 150 208 146 L92 146 C80 150 68 160 70 176 Z", hair)
@@ -273,8 +268,6 @@ def customer4(open_):
         b += f'<circle cx="140" cy="{y}" r="6" fill="#ffd54f" stroke="{OUTLINE}" stroke-width="3.5"/>\n'
     b += shape("M126 250 Q150 268 174 250 Q150 258 126 250 Z", skin, 5)
     for k in range(9):
-        import math
-
         a = math.radians(200 - k * 27.5)
         x = 150 + 34 * math.cos(a)
         y = 254 - 20 * math.sin(a)
