@@ -12,8 +12,6 @@ void registerAll(eng::Engine& engine) {
     engine.registerScene("2shopping", buildShoppingScene);
 }
 
-std::string firstScene() {
-    return "TestScene";
-}
+std::string firstScene() { return "TestScene"; }
 
 }  // namespace scenes
