@@ -4,8 +4,8 @@
 // The aisle is a row of shelf segments (15 wide, posts every 7.5) with three shelf boards; each kind of
 // supply fills one bay between two posts, four columns by three boards (button and needle box two
 // columns, scissors three), variant numbers in reading order. Bays 4, 8 and 11 and the narrow bay at the
-// start are left for decorations. The bays start right of the customer, so that at Bgs x 0 no item is
-// stuck behind her; the last bay is still fully in view at Bgs x -86.
+// start are left for decorations. The first bay starts right of the customer, so that at Bgs x 0 no
+// item is hidden behind her, and every bay passes fully through the view between Bgs x 0 and -86.
 //
 // On screen, not on Bgs: the customer "character" pushing the cart, the cart at world x 0 (a caught
 // item's world x becomes its x in the basket, so with the cart at 0 it drops straight down), its catching
