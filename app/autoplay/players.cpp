@@ -5,8 +5,13 @@
 
 namespace autoplay {
 
+bool playCounterScene(Bot& bot);
+bool playShopping(Bot& bot);
+
 ScenePlayer playerFor(const std::string& scene) {
     static const std::map<std::string, ScenePlayer> players = {
+        {"1CounterScene", playCounterScene},
+        {"2shopping", playShopping},
     };
     auto it = players.find(scene);
     return it == players.end() ? ScenePlayer{} : it->second;
