@@ -242,14 +242,16 @@ void World::disableBehaviour(Behaviour& b) {
 }
 
 namespace {
-// Calls `f` on the object and every descendant that is active in the hierarchy, parents first.
+// Calls `f` on the object whose activity changed and on every descendant whose own flag is on, parents
+// first. The object itself is visited whatever its own flag: on SetActive(false) the flag is already off
+// when its behaviours are told.
 template <class F>
-void forActiveSubtree(GameObject& obj, F&& f) {
-    if (!obj.activeSelf() || obj.destroyed()) return;
+void forActiveSubtree(GameObject& obj, F&& f, bool isRoot = true) {
+    if ((!isRoot && !obj.activeSelf()) || obj.destroyed()) return;
     f(obj);
     // Copy: handlers may reparent or create children.
     std::vector<GameObject*> kids = obj.children();
-    for (GameObject* c : kids) forActiveSubtree(*c, f);
+    for (GameObject* c : kids) forActiveSubtree(*c, f, false);
 }
 }  // namespace
 
@@ -267,6 +269,9 @@ void World::activationChanged(GameObject& obj, bool nowActive) {
                     if (o.activeInHierarchy()) enableBehaviour(*b);
                 } else if (b->enabled()) {
                     disableBehaviour(*b);
+                } else if (b->awoken_ && listener_) {
+                    // No OnDisable for a disabled behaviour, but its routines end with the object.
+                    listener_->behaviourDisabled(*b);
                 }
             } else if (auto* a = dynamic_cast<AudioSource*>(c)) {
                 if (nowActive) a->wake();
