@@ -127,9 +127,16 @@ BoxCollider* Physics::hitTest(const World& world, Vec2 point) const {
     std::uint64_t bestCreation = 0;
     for (GameObject* o : world.objects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
-        auto* box = o->get<BoxCollider>();
-        if (!box || !box->enabled()) continue;
-        if (!box->worldBounds().contains(point)) continue;
+        // Any enabled collider of the object under the point makes the object pressable.
+        BoxCollider* box = nullptr;
+        for (const auto& c : o->components()) {
+            auto* b = dynamic_cast<BoxCollider*>(c.get());
+            if (b && !b->destroyed() && b->enabled() && b->worldBounds().contains(point)) {
+                box = b;
+                break;
+            }
+        }
+        if (!box) continue;
         auto* sr = o->get<SpriteRenderer>();
         int order = sr ? sr->sortingOrder : 0;
         float z = o->position().z;

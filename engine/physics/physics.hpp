@@ -49,6 +49,7 @@ public:
     void step(World& world);
     // The collider that a press at `point` hits: topmost by draw order of the object's sprite
     // (sorting order, then nearer z, then later object); objects without a sprite count as order 0.
+    // Every enabled collider of an object counts, triggers included.
     BoxCollider* hitTest(const World& world, Vec2 point) const;
 
     std::size_t contactCount() const { return current_.size(); }
