@@ -305,16 +305,14 @@ void World::componentEnabledChanged(Component& c) {
 
 void World::finishBuilding() {
     building_ = false;
-    std::vector<GameObject*> roots;
+    // Only the objects built in this pass are woken (objects kept from earlier scenes are awake already):
+    // the top of each built subtree, whether it is a root or was put under an older object.
+    auto built = [this](const GameObject* o) { return o->creationOrder_ >= buildStart_; };
+    std::vector<GameObject*> tops;
     for (GameObject* o : order_)
-        if (!o->parent_ && !o->destroyed_ && !o->kept_) roots.push_back(o);
-    // Only the objects built in this pass are woken; kept objects are awake already.
-    for (GameObject* r : roots) {
-        bool alreadyAwake = false;
-        for (auto& c : r->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) alreadyAwake = true;
-        if (!alreadyAwake && r->activeInHierarchy()) activationChanged(*r, true);
-    }
+        if (built(o) && !o->destroyed_ && (!o->parent_ || !built(o->parent_))) tops.push_back(o);
+    for (GameObject* t : tops)
+        if (!t->destroyed_ && t->activeInHierarchy()) activationChanged(*t, true);
 }
 
 void World::killBehaviour(Behaviour& b, bool wasActive) {
