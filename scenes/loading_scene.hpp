@@ -1,0 +1,6 @@
+#pragma once
+#include "engine/core/engine.hpp"
+namespace scenes {
+// "LoadingScene": the logo, the progress bar and its percentage between every two stages.
+void buildLoadingScene(eng::Engine& engine);
+}  // namespace scenes
