@@ -3,6 +3,7 @@
 #include "engine/media/sprite.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "scenes/validate.hpp"
 
 namespace scenes {
 
@@ -34,6 +35,19 @@ void buildLoadingScene(eng::Engine& engine) {
     auto& script = w.create("LoadingScene").add<LoadingScene>();
     script.LoadingBar = &fill;
     script.percentageText = &text;
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+void checkLoadingScene(SceneChecker& c) {
+    auto* script = c.script<LoadingScene>();
+    if (!script) return;
+    c.require(script->LoadingBar != nullptr, "LoadingScene has no LoadingBar");
+    c.require(script->percentageText != nullptr, "LoadingScene has no percentageText");
+    if (script->LoadingBar)
+        c.require(script->LoadingBar->filled, "the LoadingBar is not drawn as a filled bar");
 }
 
 }  // namespace scenes

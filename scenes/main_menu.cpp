@@ -11,6 +11,7 @@
 #include "game/frontend/PrivacyNotice.hpp"
 #include "game/frontend/PrivacyPolicy.hpp"
 #include "game/frontend/links.hpp"
+#include "scenes/validate.hpp"
 
 namespace scenes {
 
@@ -131,6 +132,56 @@ void buildMainMenu(eng::Engine& engine) {
 
     // Shown until the player has accepted it once.
     buildPrivacyNotice(w, menuObject.id(), engine.settings().GetInt("Consent_Accepted") == 0);
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+void checkMainMenu(SceneChecker& c) {
+    eng::World& w = c.engine().world();
+    // Found by name when playGame runs, so active from the start.
+    for (const char* name : {"RateUs", "MoreGames"})
+        if (eng::GameObject* o = c.object(name))
+            c.require(o->get<eng::UIButton>() != nullptr, std::string(name) + " is not a button");
+    if (eng::GameObject* music = c.object("bgsound")) {
+        auto* source = music->get<eng::AudioSource>();
+        c.require(source && source->clip == "music" && source->loop && source->playOnAwake,
+                  "bgsound does not loop the music from the start");
+        c.require(music->parent() == nullptr,
+                  "bgsound is not a root object, so it cannot be kept across loads");
+    }
+    if (auto* menu = c.script<MainScene>()) {
+        eng::GameObject* ads = w.resolve(menu->ads);
+        c.require(ads != nullptr, "MainScene.ads is not set");
+        if (ads) {
+            c.require(!ads->activeSelf(), "the ad object is active before the menu wakes it");
+            c.require(ads->parent() == nullptr, "the ad object is not a root object");
+            c.require(ads->get<AdsManager>() != nullptr, "the ad object lacks its AdsManager");
+            if (auto* facade = ads->get<VelqorAds>()) {
+                for (const std::string* id : {&facade->AndroidAppID, &facade->AndroidBannerID,
+                                              &facade->AndroidInterstatialID, &facade->AndroidRewardedID,
+                                              &facade->FBAndroidBannerID, &facade->FBAndroidInterstatialID,
+                                              &facade->FBAndroidRewardedID, &facade->VidloAndroidID})
+                    c.require(!id->empty(), "an ad identifier of the published set is empty");
+            } else {
+                c.problem("the ad object lacks its VelqorAds");
+            }
+        }
+    }
+    if (auto* play = c.component<eng::UIButton>("playButton")) {
+        const int* stage = std::get_if<int>(&play->onClick.argument);
+        c.require(play->onClick.operation == "OnClickNextButtoN" && stage && *stage == 1,
+                  "the play button does not lead to stage 1");
+    }
+    c.component<PrivacyPolicy>("PrivacyPolicy");
+    c.script<GamesLink>();
+    if (eng::GameObject* accept = c.anyObject("acceptButton"))
+        if (auto* b = accept->get<eng::UIButton>()) {
+            eng::GameObject* target = w.resolve(b->onClick.target);
+            c.require(target && target->get<PrivacyNotice>(),
+                      "the accept button does not reach the privacy notice");
+        }
 }
 
 }  // namespace scenes
