@@ -20,10 +20,6 @@ std::string LoadingScene::sceneFor(std::int32_t stage) {
     return table[static_cast<std::size_t>(stage)];
 }
 
-bool LoadingScene::hasInterstitial(std::int32_t stage) {
-    return stage == 1 || stage == 3 || stage == 5 || stage == 7 || stage == 9 || stage == 10;
-}
-
 void LoadingScene::Start() {
     eng::Engine::current().camera().aspect = 1.5f;
     if (LoadingBar) LoadingBar->setFillAmount(0.0f);

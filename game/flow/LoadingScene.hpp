@@ -34,8 +34,6 @@ class LoadingScene : public eng::Behaviour {
 
     // The scene table: the scene for a stage number, or "" outside 0 to 10.
     static std::string sceneFor(std::int32_t stage);
-    // Whether the loading screen asks for an interstitial on its way to this stage.
-    static bool hasInterstitial(std::int32_t stage);
 
     static constexpr const char* kGoogleInterstitialLine =
         ".....................Google Interstitial Showed.....................";

@@ -33,6 +33,7 @@ struct Autoplayed {
     eng::Headless h{engine};
     autoplay::Bot bot{h};
     int fullScreenAds = 0;
+    int tapsUnderAnAd = 0;  // scenes left by a tap while a full-screen ad covered the screen
 
     explicit Autoplayed(const std::string& mode) : ads(mode, true) {
         gametest::freshProcess();
@@ -43,6 +44,10 @@ struct Autoplayed {
         });
         bot.screenCovered = [this] { return ads.fullScreenShowing(); };
         scenes::registerAll(engine);
+        // The loading screen is opened only by a tap (a next or play button); a player cannot tap under an ad.
+        engine.onSceneLoaded([this](const std::string& name) {
+            if (name == "LoadingScene" && ads.fullScreenShowing()) ++tapsUnderAnAd;
+        });
     }
     ~Autoplayed() { platform::Log::capture(false); }
 
@@ -69,6 +74,7 @@ TEST(Autoplay, PlaysTheMenuTheNineStagesAndBackToTheMenuInEveryAdMode) {
         EXPECT_EQ(result.scenes, oneLap());
         EXPECT_EQ(game.engine.activeScene(), "0MainScene");
         EXPECT_EQ(game.fullScreenAds, c.interstitials);
+        EXPECT_EQ(game.tapsUnderAnAd, 0);
         // The loading screen asked on the way to 1, 3, 5, 7, 9 and 10 whatever the networks had.
         auto lines = platform::Log::take();
         EXPECT_EQ(gametest::count(lines, LoadingScene::kGoogleInterstitialLine), 5);

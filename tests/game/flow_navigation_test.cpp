@@ -1,6 +1,7 @@
 // The next buttons and the back key.
 #include <gtest/gtest.h>
 
+#include "game/flow/BackButton.hpp"
 #include "game/flow/LoadingScene.hpp"
 #include "game_fixture.hpp"
 
@@ -39,6 +40,7 @@ TEST_F(Navigation, TheBackKeyHeldForManyFramesLoadsTheMenuOnceWithoutTheLoadingS
     game.h.holdBack(true);
     game.h.frames(1);
     EXPECT_EQ(game.engine.activeScene(), "4cuttingClothes");  // a background load: ready a frame later
+    EXPECT_TRUE(eng::FindObjectOfType<BackButton>()->stop);
     game.h.frames(60);
     game.h.holdBack(false);
     EXPECT_EQ(game.scenesLoaded, (std::vector<std::string>{"0MainScene"}));
