@@ -27,16 +27,16 @@ TEST(SimAdNetworksCalls, LogRecordsEveryRequestWithItsIdentifiersAndFlags) {
     nets.first().rewardBasedVideo().loadAd(
         net1::AdRequest::Builder().tagForChildDirectedTreatment(true).build(), "reward-1");
     net2::Host host;
-    auto fbInter = nets.second().createInterstitial("fb-inter-1");
-    fbInter->registerWith(host);
-    fbInter->load();
+    auto secondInter = nets.second().createInterstitial("second-inter-1");
+    secondInter->registerWith(host);
+    secondInter->load();
     auto banner = nets.first().createBanner("banner-1", net1::AdSize::banner(), net1::AdPosition::TopLeft);
     banner->loadAd(net1::AdRequest{});
     banner->hide();
     auto smart = nets.first().createBanner("banner-1", net1::AdSize::smartBanner(), net1::AdPosition::Bottom);
-    auto fbBanner = nets.second().createAdView("fb-banner-1", net2::BannerSize::Height50);
-    fbBanner->show(net2::BannerSide::Bottom);
-    fbBanner->dispose();
+    auto secondBanner = nets.second().createAdView("second-banner-1", net2::BannerSize::Height50);
+    secondBanner->show(net2::BannerSide::Bottom);
+    secondBanner->dispose();
     inter->isLoaded();  // queries are not requests
     nets.video().isReady("video");
 
@@ -46,16 +46,16 @@ TEST(SimAdNetworksCalls, LogRecordsEveryRequestWithItsIdentifiersAndFlags) {
                                                    R"(first create interstitial "inter-1")",
                                                    R"(first load interstitial "inter-1")",
                                                    R"(first load rewarded-video "reward-1" child-directed)",
-                                                   R"(second create interstitial "fb-inter-1")",
-                                                   R"(second register interstitial "fb-inter-1")",
-                                                   R"(second load interstitial "fb-inter-1")",
+                                                   R"(second create interstitial "second-inter-1")",
+                                                   R"(second register interstitial "second-inter-1")",
+                                                   R"(second load interstitial "second-inter-1")",
                                                    R"(first create banner "banner-1" 320x50 top-left)",
                                                    R"(first load banner "banner-1")",
                                                    R"(first hide banner "banner-1")",
-                                                   R"(first create banner "banner-1" full-widthx50 bottom)",
-                                                   R"(second create banner "fb-banner-1" full-widthx50)",
-                                                   R"(second show banner "fb-banner-1" bottom)",
-                                                   R"(second destroy banner "fb-banner-1")",
+                                                   R"(first create banner "banner-1" full-width x50 bottom)",
+                                                   R"(second create banner "second-banner-1" full-width x50)",
+                                                   R"(second show banner "second-banner-1" bottom)",
+                                                   R"(second destroy banner "second-banner-1")",
                                                }));
     EXPECT_TRUE(nets.takeCalls().empty()) << "calls since the last read only";
     nets.first().initialize("app-1");
@@ -89,15 +89,15 @@ TEST(SimAdNetworksShowing, ListsEveryNetworkAndClosesThroughIt) {
     auto inter = nets.first().createInterstitial("inter");
     net1::Subscription sub = inter->subscribe(firstEvents.listener());
     inter->loadAd(net1::AdRequest{});
-    auto fbInter = nets.second().createInterstitial("fb-inter");
-    fbInter->registerWith(host);
-    fbInter->setCallbacks(secondEvents.callbacks());
-    fbInter->load();
+    auto secondInter = nets.second().createInterstitial("second-inter");
+    secondInter->registerWith(host);
+    secondInter->setCallbacks(secondEvents.callbacks());
+    secondInter->load();
     nets.step(1.0);
     host.update();
 
     inter->show();
-    fbInter->show();
+    secondInter->show();
     nets.video().placementContent("video")->show(
         [&](video::ShowResult r) { videoResults.push_back(adnet_test::name(r)); });
     const std::vector<sim::ShowingAd> shown = nets.showing();
@@ -107,7 +107,7 @@ TEST(SimAdNetworksShowing, ListsEveryNetworkAndClosesThroughIt) {
     EXPECT_EQ(described, (Lines{
                              R"(first banner "banner" 320x50 top-right)",
                              R"(first interstitial "inter" full-screen)",
-                             R"(second interstitial "fb-inter" full-screen)",
+                             R"(second interstitial "second-inter" full-screen)",
                              R"(video video "video" full-screen)",
                          }));
 
@@ -133,13 +133,13 @@ TEST(SimAdNetworksShowing, AutoCloseConfiguredForEveryNetwork) {
     auto inter = nets.first().createInterstitial("inter");
     inter->loadAd(net1::AdRequest{});
     net2::Host host;
-    auto fbVideo = nets.second().createRewardedVideo("fb-video");
-    fbVideo->registerWith(host);
-    fbVideo->load();
+    auto secondVideo = nets.second().createRewardedVideo("second-video");
+    secondVideo->registerWith(host);
+    secondVideo->load();
     nets.step(1.0);
     std::vector<std::string> results;
     inter->show();
-    fbVideo->show();
+    secondVideo->show();
     nets.video().placementContent("rewardedVideo")->show([&](video::ShowResult r) {
         results.push_back(adnet_test::name(r));
     });

@@ -120,15 +120,48 @@ TEST_F(FirstNetwork, ResetSubscriptionStopsItsListenerOnly) {
 }
 
 TEST_F(FirstNetwork, SubscriptionLivesWithItsHandleUnlessDetached) {
+    net1::Subscription kept;
     {
         net1::Subscription scoped = net.rewardBasedVideo().subscribe(rec.listener());
-        net1::Subscription moved = std::move(scoped);  // the moved-from handle must not unsubscribe
-        net.rewardBasedVideo().subscribe(rec.listener()).detach();
-        loadRewarded();
-        EXPECT_EQ(rec.take(), (Events{"loaded", "loaded"}));
-    }
+        net1::Subscription moved(std::move(scoped));
+        kept = std::move(moved);
+    }  // the moved-from handles end here and must not unsubscribe
+    EXPECT_TRUE(kept.active());
+    net.rewardBasedVideo().subscribe(rec.listener()).detach();
+    loadRewarded();
+    EXPECT_EQ(rec.take(), (Events{"loaded", "loaded"}));
+
+    kept.reset();
     loadRewarded();
     EXPECT_EQ(rec.take(), Events{"loaded"}) << "only the detached listener is left";
+}
+
+// The offer resets its subscription when its scene ends and is then freed, while the network's thread may be
+// inside one of its listeners. reset() must wait for that listener to return. Here the listener is held
+// until reset() has been called; if reset() did not wait, it would return with the listener still running
+// (and ThreadSanitizer reports the unordered write to the freed counter).
+TEST_F(FirstNetwork, ResetWaitsForTheListenerRunningOnTheNetworksThread) {
+    std::atomic<bool> inside{false};
+    std::atomic<bool> resetCalled{false};
+    auto counter = std::make_unique<int>(0);
+    net1::Listener slow;
+    slow.onAdLoaded = [&inside, &resetCalled, count = counter.get()] {
+        inside = true;
+        while (!resetCalled) std::this_thread::yield();
+        for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+        ++*count;
+        inside = false;
+    };
+    net1::Subscription sub = net.rewardBasedVideo().subscribe(slow);
+    net.rewardBasedVideo().loadAd(net1::AdRequest{}, "reward");
+    net.advance(behaviour.latency);
+    while (!inside) std::this_thread::yield();
+
+    resetCalled = true;
+    sub.reset();
+    EXPECT_FALSE(inside) << "reset() returned while its listener was still running";
+    counter.reset();
+    net.flush();
 }
 
 TEST_F(FirstNetwork, ListenerMayUnsubscribeItselfWhileRaised) {

@@ -76,7 +76,7 @@ const char* name(CallType type) {
 }
 
 std::string describe(const BannerDims& size) {
-    if (size.fullWidth) return "full-widthx" + std::to_string(size.height);
+    if (size.fullWidth) return "full-width x" + std::to_string(size.height);
     return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
