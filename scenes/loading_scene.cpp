@@ -13,22 +13,22 @@ void buildLoadingScene(eng::Engine& engine) {
     w.create("Background").add<eng::SpriteRenderer>(eng::Sprite{"bg_loading", {15, 10}}, -10);
 
     auto& logo = w.create("logo");
-    logo.setLocalPosition({0, 1.6f, 0});
+    logo.setLocalPosition({0, 1.5f, 0});
     logo.add<eng::SpriteRenderer>(eng::Sprite{"logo", {8, 3}}, 1);
 
     // The bar: an empty track and, over it, the fill growing from the left.
     auto& track = w.create("LoadingBarBack");
-    track.setLocalPosition({0, -2.3f, 0});
-    track.add<eng::UIImage>(eng::Sprite{"loading_bar_back", {10, 1}}, 0);
+    track.setLocalPosition({0, -2.0f, 0});
+    track.add<eng::UIImage>(eng::Sprite{"loading_bar_back", {8, 0.8f}}, 0);
 
     auto& bar = w.create("LoadingBar");
-    bar.setLocalPosition({0, -2.3f, 0});
-    auto& fill = bar.add<eng::UIImage>(eng::Sprite{"loading_bar_fill", {10, 1}}, 1);
+    bar.setLocalPosition({0, -2.0f, 0});
+    auto& fill = bar.add<eng::UIImage>(eng::Sprite{"loading_bar_fill", {8, 0.8f}}, 1);
     fill.filled = true;
     fill.setFillAmount(0.0f);
 
     auto& percentage = w.create("percentageText");
-    percentage.setLocalPosition({0, -3.5f, 0});
+    percentage.setLocalPosition({0, -3.1f, 0});
     auto& text = percentage.add<eng::UIText>("0", 0.7f);
     text.sortingOrder = 2;
 

@@ -76,7 +76,7 @@ void buildPrivacyNotice(eng::World& w, eng::ObjectId menu, bool shown) {
 
     imageButton(w, "privacyLinkButton", "button_privacy", {1.2f, 1.2f}, {-1.6f, -1.8f, 0}, 23, menu,
                 "clickOnLinkButton", std::string(links::kPrivacyPolicy), &notice);
-    imageButton(w, "acceptButton", "button_accept", {1.6f, 1.6f}, {1.6f, -1.8f, 0}, 23, notice.id(),
+    imageButton(w, "acceptButton", "button_accept", {1.4f, 1.4f}, {1.6f, -1.8f, 0}, 23, notice.id(),
                 "clickOnAcceptButton", {}, &notice);
 
     notice.SetActive(shown);
@@ -90,8 +90,8 @@ void buildMainMenu(eng::Engine& engine) {
     w.create("Background").add<eng::SpriteRenderer>(eng::Sprite{"bg_menu", {15, 10}}, -10);
 
     auto& logo = w.create("logo");
-    logo.setLocalPosition({0, 2.4f, 0});
-    logo.add<eng::SpriteRenderer>(eng::Sprite{"logo", {8, 3}}, 1);
+    logo.setLocalPosition({0, 2.4f, 0});  // on the shop's sign board
+    logo.add<eng::SpriteRenderer>(eng::Sprite{"logo", {7, 2.625f}}, 1);
 
     // The ad object: inactive until the menu wakes it; then it is kept for the rest of the process.
     auto& adObject = w.create("Ads", nullptr, false);
@@ -104,22 +104,22 @@ void buildMainMenu(eng::Engine& engine) {
 
     // The play button: a next button to the order counter, stage 1.
     auto& play = w.create("playButton");
-    play.setLocalPosition({0, -0.5f, 0});
-    play.add<eng::UIImage>(eng::Sprite{"button_play", {2.6f, 2.6f}}, 1);
-    play.add<eng::UIButton>(eng::Vec2{2.6f, 2.6f}, eng::ButtonAction{play.id(), "OnClickNextButtoN", 1});
+    play.setLocalPosition({0, -0.6f, 0});  // in front of the shop's door
+    play.add<eng::UIImage>(eng::Sprite{"button_play", {2.4f, 2.4f}}, 1);
+    play.add<eng::UIButton>(eng::Vec2{2.4f, 2.4f}, eng::ButtonAction{play.id(), "OnClickNextButtoN", 1});
     play.add<nextSceneScript>();
 
     // Below the screen; playGame bounces them up to y = -2.36.
-    imageButton(w, "RateUs", "button_rate", {1.8f, 1.8f}, {-4.6f, -6.5f, 0}, 1, menuObject.id(),
+    imageButton(w, "RateUs", "button_rate", {1.4f, 1.4f}, {-4.6f, -6.5f, 0}, 1, menuObject.id(),
                 "OnClickRateUs");
-    auto& moreGames = imageButton(w, "MoreGames", "button_more", {1.8f, 1.8f}, {4.6f, -6.5f, 0}, 1,
+    auto& moreGames = imageButton(w, "MoreGames", "button_more", {1.4f, 1.4f}, {4.6f, -6.5f, 0}, 1,
                                   menuObject.id(), "OnClickMoreGames");
 
     auto& privacy = w.create("PrivacyPolicy");
     privacy.add<PrivacyPolicy>();
-    privacy.setLocalPosition({6.6f, 4.1f, 0});
-    privacy.add<eng::UIImage>(eng::Sprite{"button_privacy", {1.2f, 1.2f}}, 1);
-    privacy.add<eng::UIButton>(eng::Vec2{1.2f, 1.2f},
+    privacy.setLocalPosition({-6.5f, -4.2f, 0});
+    privacy.add<eng::UIImage>(eng::Sprite{"button_privacy", {1.0f, 1.0f}}, 1);
+    privacy.add<eng::UIButton>(eng::Vec2{1.0f, 1.0f},
                                eng::ButtonAction{privacy.id(), "clickOnPrivacyPolicy", {}});
 
     w.create("bgsound").add<eng::AudioSource>("music", true, true);
