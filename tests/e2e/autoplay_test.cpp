@@ -44,7 +44,8 @@ struct Autoplayed {
         });
         bot.screenCovered = [this] { return ads.fullScreenShowing(); };
         scenes::registerAll(engine);
-        // The loading screen is opened only by a tap (a next or play button); a player cannot tap under an ad.
+        // The loading screen is opened only by a tap (a next or play button); a player cannot tap under an
+        // ad.
         engine.onSceneLoaded([this](const std::string& name) {
             if (name == "LoadingScene" && ads.fullScreenShowing()) ++tapsUnderAnAd;
         });
