@@ -1,5 +1,8 @@
 #include <cstdio>
+#include <memory>
 
+#include "app/ad_runtime.hpp"
+#include "app/autoplay/autoplay.hpp"
 #include "app/run.hpp"
 #include "engine/backend/headless/headless.hpp"
 #include "platform/device/log.hpp"
@@ -8,10 +11,16 @@
 namespace app {
 
 int runHeadless(const Options& o) {
+    // Declared before the engine, so the ad scripts go before the networks they hold.
+    AdRuntime ads(o.ads, true);
+    // The autoplay is a demonstration: it keeps its settings in memory and leaves the player's alone.
+    std::unique_ptr<platform::Settings> settings =
+        o.autoplay ? std::make_unique<platform::Settings>()
+                   : std::make_unique<platform::Settings>(platform::Settings::defaultFile());
     eng::Engine engine;
-    platform::Settings settings(platform::Settings::defaultFile());
-    engine.setSettings(&settings);
+    engine.setSettings(settings.get());
     engine.random().seed(o.seedGiven ? o.seed : 1);
+    ads.attach(engine);
     scenes::registerAll(engine);
     std::string first = o.scene.empty() ? scenes::firstScene() : o.scene;
     if (!engine.hasScene(first)) {
@@ -23,10 +32,32 @@ int runHeadless(const Options& o) {
         std::printf("[%8.2fs] scene %s\n", engine.time(), name.c_str());
         std::fflush(stdout);
     });
+    ads.onAdShown([&](const std::string& what) {
+        std::printf("[%8.2fs]   ad %s\n", engine.time(), what.c_str());
+        std::fflush(stdout);
+    });
     engine.loadSceneNow(first);
+
+    if (o.autoplay) {
+        autoplay::Bot bot(h);
+        bot.screenCovered = [&] { return ads.fullScreenShowing(); };
+        autoplay::RunSettings run;
+        if (o.seconds > 0.0) run.maxSeconds = o.seconds;
+        autoplay::RunResult result = autoplay::run(bot, run);
+        if (!result.ok) {
+            std::printf("[%8.2fs] autoplay stuck: %s\n", engine.time(), result.reason.c_str());
+            std::fprintf(stderr, "dressmaker: autoplay stuck: %s\n", result.reason.c_str());
+            return 1;
+        }
+        std::printf("[%8.2fs] autoplay done: back at the menu after stage 10 (%zu scenes)\n", engine.time(),
+                    result.scenes.size());
+        return 0;
+    }
+
     double limit = o.seconds > 0.0 ? o.seconds : 30.0;
     h.run(limit);
-    std::printf("[%8.2fs] stopped after %.0f frames\n", engine.time(), static_cast<double>(engine.frameCount()));
+    std::printf("[%8.2fs] stopped after %.0f frames\n", engine.time(),
+                static_cast<double>(engine.frameCount()));
     return 0;
 }
 

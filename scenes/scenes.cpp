@@ -1,6 +1,9 @@
 #include "scenes/scenes.hpp"
 
 #include "scenes/counter_scene.hpp"
+#include "scenes/loading_scene.hpp"
+#include "scenes/main_menu.hpp"
+#include "scenes/placeholder_stages.hpp"
 #include "scenes/shopping_scene.hpp"
 #include "scenes/test_scene.hpp"
 
@@ -8,10 +11,18 @@ namespace scenes {
 
 void registerAll(eng::Engine& engine) {
     engine.registerScene("TestScene", buildTestScene);
+    engine.registerScene("LoadingScene", buildLoadingScene);
+    engine.registerScene("0MainScene", buildMainMenu);
+    // Stages 1 to 9; each stage's own scene replaces its stand-in by registering under the same name
+    // after this line.
+    registerPlaceholderStages(engine);
     engine.registerScene("1CounterScene", buildCounterScene);
     engine.registerScene("2shopping", buildShoppingScene);
 }
 
-std::string firstScene() { return "TestScene"; }
+// The stage number starts at 0, so the first loading screen leads to the menu.
+std::string firstScene() {
+    return "LoadingScene";
+}
 
 }  // namespace scenes

@@ -1,7 +1,7 @@
-// The scene players of the autoplay, by scene name. Each stage adds its player here.
-#include <map>
+// The scene players of the autoplay, by scene name. Each stage replaces its stand-in's line here.
+#include "app/autoplay/players.hpp"
 
-#include "app/autoplay/bot.hpp"
+#include <map>
 
 namespace autoplay {
 
@@ -10,8 +10,12 @@ bool playShopping(Bot& bot);
 
 ScenePlayer playerFor(const std::string& scene) {
     static const std::map<std::string, ScenePlayer> players = {
-        {"1CounterScene", playCounterScene},
-        {"2shopping", playShopping},
+        {"LoadingScene", playLoadingScene},       {"0MainScene", play0MainScene},
+        {"1CounterScene", playCounterScene},      {"2shopping", playShopping},
+        {"3cashRgister", playPlaceholderStage},   {"4cuttingClothes", playPlaceholderStage},
+        {"5pressingScene", playPlaceholderStage}, {"6cuttingDress", playPlaceholderStage},
+        {"7stichingDress", playPlaceholderStage}, {"8button", playPlaceholderStage},
+        {"LastScene", playPlaceholderStage},
     };
     auto it = players.find(scene);
     return it == players.end() ? ScenePlayer{} : it->second;
