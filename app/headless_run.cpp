@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "app/game_setup.hpp"
 #include "app/run.hpp"
 #include "engine/backend/headless/headless.hpp"
 #include "platform/device/log.hpp"
@@ -8,16 +9,10 @@
 namespace app {
 
 int runHeadless(const Options& o) {
-    eng::Engine engine;
-    platform::Settings settings(platform::Settings::defaultFile());
-    engine.setSettings(&settings);
-    engine.random().seed(o.seedGiven ? o.seed : 1);
-    scenes::registerAll(engine);
-    std::string first = o.scene.empty() ? scenes::firstScene() : o.scene;
-    if (!engine.hasScene(first)) {
-        std::fprintf(stderr, "dressmaker: no scene named '%s'\n", first.c_str());
-        return 2;
-    }
+    GameSetup game(o);
+    if (!game.ok()) return 2;
+    eng::Engine& engine = game.engine();
+    const std::string& first = game.firstScene();
     eng::Headless h(engine);
     engine.onSceneLoaded([&](const std::string& name) {
         std::printf("[%8.2fs] scene %s\n", engine.time(), name.c_str());
