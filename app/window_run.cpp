@@ -31,9 +31,7 @@ class Services {
     eng::Engine& engine_;
 };
 
-}  // namespace
-
-int runWindow(const Options& o) {
+int windowGame(const Options& o) {
     GameSetup game(o);
     if (!game.ok()) return 2;
     eng::sdl::WindowConfig config;
@@ -65,7 +63,7 @@ int runWindow(const Options& o) {
     return 0;
 }
 
-int runScreenshot(const Options& o) {
+int screenshot(const Options& o) {
     GameSetup game(o, GameSetup::Store::Memory);
     if (!game.ok()) return 2;
     eng::Engine& engine = game.engine();
@@ -82,6 +80,21 @@ int runScreenshot(const Options& o) {
     std::printf("wrote %s (%dx%d, scene %s at %.2f s)\n", o.screenshot.c_str(), o.width, o.height,
                 engine.activeScene().c_str(), engine.time());
     return 0;
+}
+
+}  // namespace
+
+int runWindow(const Options& o) {
+    int rc = windowGame(o);
+    // Everything SDL made is gone by now; this also closes SDL's session bus connection.
+    SDL_Quit();
+    return rc;
+}
+
+int runScreenshot(const Options& o) {
+    int rc = screenshot(o);
+    SDL_Quit();
+    return rc;
 }
 
 }  // namespace app

@@ -175,6 +175,12 @@ ArtLibrary::Image& ArtLibrary::image(const std::string& name) {
         missing(name, "art missing: " + name + " (no " + dir_ + "/" + sn.kind + ".svg)");
         return img;
     }
+    // Every art file has a viewBox. Checking here also keeps text that nanosvg would read as a picture
+    // of no size away from SDL_image, which leaks the parsed image in that case.
+    if (k.svg.find("<svg") == std::string::npos || k.svg.find("viewBox") == std::string::npos) {
+        missing(name, "art broken: " + name + " (" + sn.kind + ".svg is not an SVG with a viewBox)");
+        return img;
+    }
     if (sn.variant == 0) {
         img.svg = k.svg;
     } else {
@@ -258,12 +264,18 @@ ArtLibrary::Picture ArtLibrary::get(const std::string& name, float w, float h) {
     return {tex, false};
 }
 
+void ArtLibrary::setByteBudget(std::size_t bytes) {
+    byteBudget_ = bytes;
+    evict();
+}
+
 void ArtLibrary::evict() {
-    // Least recently drawn first; textures drawn in this frame stay.
+    // Least recently drawn first. Textures drawn in this frame or the one before stay, so a scene
+    // that needs more than the budget goes over it instead of rasterising its art again every frame.
     while (bytes_ > byteBudget_) {
         Image* oldestImg = nullptr;
         std::pair<int, int> oldestSize{};
-        std::uint64_t oldest = frame_;
+        std::uint64_t oldest = frame_ - 1;
         for (auto& [name, img] : images_)
             for (auto& [size, tex] : img.sizes)
                 if (tex.lastUsed < oldest) oldest = tex.lastUsed, oldestImg = &img, oldestSize = size;
@@ -279,6 +291,7 @@ void ArtLibrary::evict() {
 void ArtLibrary::beginFrame() {
     ++frame_;
     rasterSpent_ = 0.0;
+    if (bytes_ > byteBudget_) evict();
 }
 
 ArtStats ArtLibrary::stats() const {

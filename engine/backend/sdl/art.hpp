@@ -8,7 +8,9 @@
 // - SDL2_image rasterises the substituted text (nanosvg) at the pixel size the sprite is drawn at, rounded
 //   up to a step of a geometric ladder (six steps per doubling, so a texture is at most 12% larger than
 //   drawn and a scale tween creates a bounded number of sizes). Textures are cached per (image, step
-//   width, step height); when the cache passes its byte budget the least recently drawn textures go.
+//   width, step height); when the cache passes its byte budget the least recently drawn textures go
+//   (never those drawn in the last two frames: a scene bigger than the budget exceeds it rather than
+//   rasterising again every frame).
 // - A window may cap the rasterising time spent per frame: past the cap a sprite whose kind has another
 //   size cached draws with that one for a frame or more, instead of stalling the frame. Screenshots and
 //   tests leave the cap off, so what they draw does not depend on the machine's speed.
@@ -83,7 +85,8 @@ class ArtLibrary {
     void beginFrame();
     // Rasterising time allowed per frame in seconds; 0 (the default) means no cap.
     void setFrameRasterBudget(double seconds) { rasterBudget_ = seconds; }
-    void setByteBudget(std::size_t bytes) { byteBudget_ = bytes; }
+    // Pixel bytes kept; past it the least recently drawn textures go (not those of the last two frames).
+    void setByteBudget(std::size_t bytes);
     ArtStats stats() const;
     const std::string& artDir() const { return dir_; }
 
