@@ -276,4 +276,76 @@ TEST_F(ArtFixture, CacheRasterisesOncePerStepAndStaysInItsBudget) {
     EXPECT_TRUE(near(at({0, 0}), {255, 0, 0}));
 }
 
+TEST_F(ArtFixture, ACardTurningAboutYKeepsOneTexture) {
+    auto& card = sprite("red", {0, 0}, {3, 3});
+    for (int deg = 0; deg < 360; deg += 7) {
+        card.setLocalEulerAngles({0, static_cast<float>(deg), 0});
+        off->render(engine);
+    }
+    EXPECT_EQ(off->scene().art().stats().rasterisations, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The background worker (named for the thread-sanitizer run, which picks tests by "Thread").
+struct ArtWorkerThread : ArtFixture {
+    void SetUp() override {
+        ArtFixture::SetUp();
+        off->scene().art().setBackgroundRasterising(true);
+    }
+};
+
+TEST_F(ArtWorkerThread, ANewSizeDrawsTheCachedOneUntilTheWorkerHasMadeIt) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    auto& o = sprite("red", {0, 0}, {2, 2});
+    off->render(engine);
+    EXPECT_EQ(lib.stats().rasterisations, 1u) << "shown for the first time: made at once";
+    EXPECT_EQ(lib.pendingRasters(), 0u);
+    o.setLocalScale({3, 3, 1});
+    off->render(engine);
+    // Drawn at its new size from the old texture: red out to the new edge, nothing missing.
+    EXPECT_TRUE(near(at({0, 0}), {255, 0, 0}));
+    EXPECT_TRUE(near(at({2.8f, 2.8f}), {255, 0, 0}));
+    lib.finishPending();
+    EXPECT_EQ(lib.pendingRasters(), 0u);
+    EXPECT_EQ(lib.stats().textures, 2u);
+    std::size_t made = lib.stats().rasterisations;
+    off->render(engine);
+    EXPECT_EQ(lib.stats().rasterisations, made) << "the new size is cached now";
+    EXPECT_TRUE(near(at({2.8f, 2.8f}), {255, 0, 0}));
+}
+
+TEST_F(ArtWorkerThread, OnlyTheNewestSizeOfAPictureWaits) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    auto& o = sprite("swatch#1", {0, 0}, {1, 1});
+    off->render(engine);
+    // A window being resized: a new size every frame, faster than the worker.
+    for (int i = 1; i <= 40; ++i) {
+        float s = 1.0f + 0.2f * static_cast<float>(i);
+        o.setLocalScale({s, s, 1});
+        off->render(engine);
+        EXPECT_LE(lib.pendingRasters(), 3u) << "one finished, one running, one waiting at most";
+    }
+    lib.finishPending();
+    std::size_t made = lib.stats().rasterisations;
+    off->render(engine);
+    EXPECT_EQ(lib.stats().rasterisations, made) << "the last size asked is there";
+    EXPECT_EQ(lib.pendingRasters(), 0u);
+    EXPECT_TRUE(near(at({-4.0f, 0}), {0xe5, 0x39, 0x35}));
+    EXPECT_TRUE(near(at({4.0f, 0}), {0, 255, 0}));
+}
+
+TEST_F(ArtWorkerThread, GoingAwayWithWorkQueuedIsClean) {
+    auto& a = sprite("red", {-3, 0}, {1, 1});
+    auto& b = sprite("swatch#2", {3, 0}, {1, 1});
+    off->render(engine);
+    a.setLocalScale({5, 5, 1});
+    b.setLocalScale({6, 6, 1});
+    off->render(engine);
+    off.reset();  // the library, its worker and its queue go with the renderer
+    SUCCEED();
+}
+
 }  // namespace

@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "platform/device/log.hpp"
 
@@ -130,12 +134,116 @@ std::string assetDirectory() {
     return DRESSMAKER_ASSET_DIR;
 }
 
+namespace {
+SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surf = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return surf;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the background worker
+
+// One thread rasterising queued (svg text, size) jobs into surfaces; the main thread takes the surfaces.
+// Queuing a job for a picture drops that picture's queued jobs that have not started.
+class ArtLibrary::Worker {
+  public:
+    struct Job {
+        std::string image;
+        std::string svg;
+        int w = 0;
+        int h = 0;
+    };
+    struct Result {
+        std::string image;
+        int w = 0;
+        int h = 0;
+        SDL_Surface* surface = nullptr;  // null: rasterising failed
+        std::string error;
+    };
+
+    Worker() : thread_([this] { loop(); }) {}
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+        for (Result& r : results_)
+            if (r.surface) SDL_FreeSurface(r.surface);
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    // Queues a job; returns the sizes of the same picture's queued jobs it replaced.
+    std::vector<std::pair<int, int>> push(Job job) {
+        std::vector<std::pair<int, int>> dropped;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = jobs_.begin(); it != jobs_.end();) {
+                if (it->image == job.image) {
+                    dropped.emplace_back(it->w, it->h);
+                    it = jobs_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_all();
+        return dropped;
+    }
+    std::vector<Result> take() {
+        std::lock_guard lock(mutex_);
+        std::vector<Result> out;
+        out.swap(results_);
+        return out;
+    }
+    void waitIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    }
+
+  private:
+    void loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            if (stop_) return;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            Result r{job.image, job.w, job.h, rasteriseSvg(job.svg, job.w, job.h), {}};
+            if (!r.surface) r.error = IMG_GetError();
+            lock.lock();
+            results_.push_back(std::move(r));
+            busy_ = false;
+            if (jobs_.empty()) idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Job> jobs_;
+    std::vector<Result> results_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::thread thread_;  // last: it starts after the members it uses exist
+};
+
 // ---------------------------------------------------------------- ArtLibrary
 
 ArtLibrary::ArtLibrary(SDL_Renderer* renderer, std::string artDir)
     : renderer_(renderer), dir_(std::move(artDir)) {}
 
 ArtLibrary::~ArtLibrary() {
+    worker_.reset();
     for (auto& [name, img] : images_)
         for (auto& [size, tex] : img.sizes) SDL_DestroyTexture(tex.texture);
     if (placeholder_) SDL_DestroyTexture(placeholder_);
@@ -203,16 +311,18 @@ const std::string& ArtLibrary::svgText(const std::string& name) {
 
 SDL_Texture* ArtLibrary::rasterise(Image& img, const std::string& name, int w, int h) {
     Uint64 t0 = SDL_GetPerformanceCounter();
-    SDL_RWops* rw = SDL_RWFromConstMem(img.svg.data(), static_cast<int>(img.svg.size()));
-    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    SDL_Surface* surf = rasteriseSvg(img.svg, w, h);
+    rasterSpent_ += seconds(t0, SDL_GetPerformanceCounter());
+    return adopt(img, name, w, h, surf);
+}
+
+SDL_Texture* ArtLibrary::adopt(Image& img, const std::string& name, int w, int h, SDL_Surface* surf) {
     ++rasterisations_;
     SDL_Texture* tex = nullptr;
     if (surf) {
         tex = SDL_CreateTextureFromSurface(renderer_, surf);
         SDL_FreeSurface(surf);
     }
-    rasterSpent_ += seconds(t0, SDL_GetPerformanceCounter());
     if (!tex) {
         img.broken = true;
         missing(name, "art broken: " + name + " (" + IMG_GetError() + ")");
@@ -220,10 +330,15 @@ SDL_Texture* ArtLibrary::rasterise(Image& img, const std::string& name, int w, i
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    Texture& slot = img.sizes[{w, h}];
+    if (slot.texture) {
+        // Made twice (a worker's result for a size that was also rasterised at once): keep the first.
+        SDL_DestroyTexture(tex);
+        return slot.texture;
+    }
     int tw = 0;
     int th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    Texture& slot = img.sizes[{w, h}];
     slot.texture = tex;
     slot.bytes = static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4;
     slot.lastUsed = frame_;
@@ -231,6 +346,34 @@ SDL_Texture* ArtLibrary::rasterise(Image& img, const std::string& name, int w, i
     ++textures_;
     if (bytes_ > byteBudget_) evict();
     return tex;
+}
+
+void ArtLibrary::setBackgroundRasterising(bool on) {
+    if (on && !worker_) worker_ = std::make_unique<Worker>();
+    if (!on && worker_) {
+        finishPending();
+        worker_.reset();
+    }
+}
+
+void ArtLibrary::collectFinished() {
+    if (!worker_) return;
+    for (Worker::Result& r : worker_->take()) {
+        pending_.erase({r.image, {r.w, r.h}});
+        auto it = images_.find(r.image);
+        if (it == images_.end() || !it->second.ok || it->second.broken) {
+            if (r.surface) SDL_FreeSurface(r.surface);
+            continue;
+        }
+        if (!r.surface) IMG_SetError("%s", r.error.c_str());
+        adopt(it->second, r.image, r.w, r.h, r.surface);
+    }
+}
+
+void ArtLibrary::finishPending() {
+    if (!worker_) return;
+    worker_->waitIdle();
+    collectFinished();
 }
 
 ArtLibrary::Picture ArtLibrary::get(const std::string& name, float w, float h) {
@@ -247,8 +390,13 @@ ArtLibrary::Picture ArtLibrary::get(const std::string& name, float w, float h) {
         it->second.lastUsed = frame_;
         return {it->second.texture, false};
     }
-    if (rasterBudget_ > 0.0 && rasterSpent_ >= rasterBudget_ && !img.sizes.empty()) {
-        // Over this frame's allowance: the nearest cached size stands in until a later frame.
+    bool background = worker_ && !img.sizes.empty();
+    if (background && !pending_.count({name, {sw, sh}})) {
+        for (auto& size : worker_->push({name, img.svg, sw, sh})) pending_.erase({name, size});
+        pending_.insert({name, {sw, sh}});
+    }
+    if (background || (rasterBudget_ > 0.0 && rasterSpent_ >= rasterBudget_ && !img.sizes.empty())) {
+        // Being made in the background, or over this frame's allowance: the nearest cached size stands in.
         auto best = img.sizes.begin();
         long bestDist = -1;
         for (auto s = img.sizes.begin(); s != img.sizes.end(); ++s) {
@@ -291,6 +439,7 @@ void ArtLibrary::evict() {
 void ArtLibrary::beginFrame() {
     ++frame_;
     rasterSpent_ = 0.0;
+    collectFinished();
     if (bytes_ > byteBudget_) evict();
 }
 

@@ -11,9 +11,15 @@
 //   width, step height); when the cache passes its byte budget the least recently drawn textures go
 //   (never those drawn in the last two frames: a scene bigger than the budget exceeds it rather than
 //   rasterising again every frame).
-// - A window may cap the rasterising time spent per frame: past the cap a sprite whose kind has another
-//   size cached draws with that one for a frame or more, instead of stalling the frame. Screenshots and
-//   tests leave the cap off, so what they draw does not depend on the machine's speed.
+// - Rasterising is slow for big pictures (a full-view background: about 60 ms at 800 pixels high, four
+//   times that at 1600), so a window must not wait for it while the art is already on screen. A
+//   window turns on the background worker: a picture that has any size cached draws with the nearest
+//   one while a worker thread rasterises the new size; the texture is made on the main thread at the
+//   start of a later frame. Only the newest size asked for each picture waits in the queue (a window
+//   being resized asks for many). A picture shown for the first time is rasterised at once, so nothing
+//   pops in late. A window may also cap the rasterising time per frame: past the cap, a picture with a
+//   cached size draws with it for a frame or more. Screenshots and tests leave both off, so what they
+//   draw does not depend on the machine's speed.
 // - A missing file, a missing palette line or an SVG that does not rasterise draws a placeholder (a
 //   magenta and white checker box with a dark outline) and writes one log line per image name; the game
 //   goes on. A missing kind is looked up on disk once, not every frame.
@@ -24,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -85,6 +92,12 @@ class ArtLibrary {
     void beginFrame();
     // Rasterising time allowed per frame in seconds; 0 (the default) means no cap.
     void setFrameRasterBudget(double seconds) { rasterBudget_ = seconds; }
+    // New sizes of pictures already shown are rasterised on a worker thread (off by default).
+    void setBackgroundRasterising(bool on);
+    // Sizes asked of the worker and not yet made into textures.
+    std::size_t pendingRasters() const { return pending_.size(); }
+    // Waits for the worker's queue to empty and takes its results (tests; a window never waits).
+    void finishPending();
     // Pixel bytes kept; past it the least recently drawn textures go (not those of the last two frames).
     void setByteBudget(std::size_t bytes);
     ArtStats stats() const;
@@ -114,6 +127,8 @@ class ArtLibrary {
     Kind& kind(const std::string& name);
     void missing(const std::string& name, const std::string& why);
     SDL_Texture* rasterise(Image& img, const std::string& name, int w, int h);
+    SDL_Texture* adopt(Image& img, const std::string& name, int w, int h, SDL_Surface* surface);
+    void collectFinished();
     SDL_Texture* placeholder();
     void evict();
 
@@ -131,6 +146,9 @@ class ArtLibrary {
     std::size_t textures_ = 0;
     std::size_t rasterisations_ = 0;
     std::string empty_;
+    class Worker;
+    std::unique_ptr<Worker> worker_;
+    std::set<std::pair<std::string, std::pair<int, int>>> pending_;  // (image, size) asked of the worker
 };
 
 }  // namespace eng::sdl

@@ -58,7 +58,8 @@ std::vector<SpriteDraw> collectSprites(const World& world) {
                 SpriteDraw d;
                 d.image = &sr->sprite.image;
                 d.center = {p.x, p.y};
-                d.size = {sr->sprite.size.x * s.x * std::cos(e.y * kDegToRad), sr->sprite.size.y * s.y};
+                d.unturned = {sr->sprite.size.x * s.x, sr->sprite.size.y * s.y};
+                d.size = {d.unturned.x * std::cos(e.y * kDegToRad), d.unturned.y};
                 if (sr->flipX) d.size.x = -d.size.x;
                 d.angle = e.z;
                 d.color = sr->color;
@@ -79,6 +80,7 @@ std::vector<SpriteDraw> collectSprites(const World& world) {
                     d.image = &def.sprite.image;
                     d.center = pt.position;
                     d.size = {def.sprite.size.x * scale, def.sprite.size.y * scale};
+                    d.unturned = d.size;
                     d.color = lerpColor(def.startColor, def.endColor, t);
                     if (d.color.a <= 0.0f) continue;
                     d.order = def.sortingOrder;
@@ -198,7 +200,7 @@ void SceneRenderer::drawSprite(const Camera& cam, const SpriteDraw& d) {
     float reach = 0.5f * std::sqrt(w * w + h * h);
     Rect v = cam.viewport();
     if (c.x + reach < v.minX || c.x - reach > v.maxX || c.y + reach < v.minY || c.y - reach > v.maxY) return;
-    ArtLibrary::Picture pic = art_.get(*d.image, w, h);
+    ArtLibrary::Picture pic = art_.get(*d.image, std::fabs(d.unturned.x) * ppu, h);
     if (!pic.texture) return;
     SDL_SetTextureColorMod(pic.texture, channel(d.color.r), channel(d.color.g), channel(d.color.b));
     SDL_SetTextureAlphaMod(pic.texture, channel(d.color.a));
@@ -215,12 +217,13 @@ void SceneRenderer::drawImage(const Camera& cam, const UIImage& img) {
     Vec3 s = o.lossyScale();
     Vec3 e = o.eulerAngles();
     float ppu = pixelsPerUnit(cam);
-    float sx = img.sprite.size.x * s.x * std::cos(e.y * kDegToRad);
+    float unturned = img.sprite.size.x * s.x;
+    float sx = unturned * std::cos(e.y * kDegToRad);
     float sy = img.sprite.size.y * s.y;
     float w = std::fabs(sx) * ppu;
     float h = std::fabs(sy) * ppu;
     if (w < 0.5f || h < 0.5f) return;
-    ArtLibrary::Picture pic = art_.get(img.sprite.image, w, h);
+    ArtLibrary::Picture pic = art_.get(img.sprite.image, std::fabs(unturned) * ppu, h);
     if (!pic.texture) return;
     Vec2 c = cam.worldToScreen({p.x, p.y});
     float fill = img.filled ? img.fillAmount() : 1.0f;

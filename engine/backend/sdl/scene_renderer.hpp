@@ -9,8 +9,9 @@
 //   object (smaller world z) on top; then the later created object; then the later component.
 // - A sprite's rectangle is its size times the object's world scale, centred on the object's world
 //   position and turned by its world z angle. A negative scale or `flipX` mirrors it; a y angle squashes
-//   it horizontally by cos(y) (a card turning over), mirroring it past 90 degrees. Colour tints the
-//   picture and alpha blends it.
+//   it horizontally by cos(y) (a card turning over), mirroring it past 90 degrees; the picture is
+//   rasterised for the unturned size, so a turning card does not fill the cache with widths. Colour
+//   tints the picture and alpha blends it.
 // - Particles are drawn in world space with the system's sprite, their size and colour lerped from the
 //   start to the end values by age.
 // - The UI layer is drawn above every sprite, by the UI elements' own sorting order (then creation
@@ -42,6 +43,7 @@ struct SpriteDraw {
     const std::string* image = nullptr;  // valid until the world changes
     Vec2 center{};
     Vec2 size{};         // world units; a negative side mirrors the picture on that axis
+    Vec2 unturned{};     // the size before the turn about y: the picture is rasterised for this size
     float angle = 0.0f;  // degrees, counter-clockwise
     Color color{};
     int order = 0;

@@ -56,7 +56,9 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
     }
     std::string artDir = config_.artDir.empty() ? assetDirectory() + "/art" : config_.artDir;
     scene_ = std::make_unique<SceneRenderer>(renderer_, artDir);
-    // Rasterising a new size may wait for a later frame when this one has spent 6 ms on it already.
+    // New sizes of art already on screen are made in the background; art shown for the first time is
+    // made at once, but after 6 ms of that in one frame, pictures with a size cached wait for a later one.
+    scene_->art().setBackgroundRasterising(true);
     scene_->art().setFrameRasterBudget(0.006);
 }
 
