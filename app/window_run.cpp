@@ -55,10 +55,11 @@ int windowGame(const Options& o) {
     eng::sdl::ArtStats art = window.scene().art().stats();
     char line[256];
     std::snprintf(line, sizeof line,
-                  "window: %llu frames, %.1f ms apart, work %.2f ms average, %.1f ms worst; art %zu textures "
-                  "%.1f MB, %zu rasterised",
+                  "window: %llu frames, %.1f ms apart, work %.2f ms average, %.1f ms worst, present %.2f ms; "
+                  "art %zu textures %.1f MB, %zu rasterised",
                   static_cast<unsigned long long>(s.frames), s.averageFrameMs, s.averageWorkMs, s.worstWorkMs,
-                  art.textures, static_cast<double>(art.bytes) / (1024.0 * 1024.0), art.rasterisations);
+                  s.averagePresentMs, art.textures, static_cast<double>(art.bytes) / (1024.0 * 1024.0),
+                  art.rasterisations);
     platform::Log::line(line);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/media/audio.hpp"
 #include "engine/media/particles.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
@@ -16,6 +17,7 @@ namespace {
 class FollowPointer : public eng::Behaviour {
   public:
     void OnMouseDown() override {
+        if (auto* sound = gameObject().get<eng::AudioSource>()) sound->Play();
         eng::Vec3 p = gameObject().position();
         eng::Vec2 w = eng::Engine::current().pointerWorld();
         offset_ = {p.x - w.x, p.y - w.y};
@@ -99,6 +101,7 @@ void buildTestScene(eng::Engine& engine) {
     drag.add<eng::SpriteRenderer>(eng::Sprite{"iron#5", {2, 2}}, 2);
     drag.add<eng::BoxCollider>(eng::Vec2{2, 2});
     drag.add<FollowPointer>();
+    drag.add<eng::AudioSource>("click");
 
     // Sparkles rising from the star (particles in world space).
     auto& sparkles = w.create("sparkles", &spinner);

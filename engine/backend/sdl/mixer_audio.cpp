@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
+
 #include "platform/device/log.hpp"
 
 namespace eng::sdl {
@@ -11,6 +15,23 @@ namespace eng::sdl {
 namespace {
 constexpr int kChannels = 32;
 constexpr int kMaxChannels = 128;
+
+#ifdef __linux__
+// alsa-lib writes its own lines to standard error when there is no sound card (eight of them for a
+// missing "default" device). The game says it once, in its log; silence alsa-lib's own reporting in
+// the copy SDL has loaded, if it has.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+void silenceAlsaErrors() {
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!lib) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (void* f = dlsym(lib, "snd_lib_error_set_handler")) reinterpret_cast<SetHandler>(f)(quietAlsa);
+    dlclose(lib);
+}
+#else
+void silenceAlsaErrors() {}
+#endif
 }  // namespace
 
 MixerAudio::MixerAudio(ClipProvider provider) : provider_(std::move(provider)) {
@@ -18,6 +39,8 @@ MixerAudio::MixerAudio(ClipProvider provider) : provider_(std::move(provider)) {
         platform::Log::line(std::string("sound off: no audio (") + SDL_GetError() + ")");
         return;
     }
+    if (const char* driver = SDL_GetCurrentAudioDriver(); driver && std::strcmp(driver, "alsa") == 0)
+        silenceAlsaErrors();
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         platform::Log::line(std::string("sound off: no audio device (") + Mix_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

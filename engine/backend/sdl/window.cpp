@@ -14,6 +14,7 @@ double secondsBetween(Uint64 a, Uint64 b) {
 }
 
 constexpr double kMaxFrameTime = 0.25;
+constexpr double kMinFrameTime = 1.0 / 60.0;
 
 }  // namespace
 
@@ -105,9 +106,8 @@ void Window::run(Engine& engine, double maxSeconds) {
     Uint64 last = SDL_GetPerformanceCounter();
     double frameSum = 0.0;
     double workSum = 0.0;
+    double presentSum = 0.0;
     double realTime = 0.0;
-    bool throttle = false;
-    int fastFrames = 0;
     bool quit = false;
     while (!quit) {
         SDL_Event e;
@@ -130,8 +130,10 @@ void Window::run(Engine& engine, double maxSeconds) {
         if (debug_.visible)
             debug_.draw(scene_->context(engine.camera()), engine, timing(), scene_->art().stats(),
                         events_.pointer());
-        double work = secondsBetween(start, SDL_GetPerformanceCounter());
+        Uint64 drawn = SDL_GetPerformanceCounter();
+        double work = secondsBetween(start, drawn);
         SDL_RenderPresent(renderer_);
+        double present = secondsBetween(drawn, SDL_GetPerformanceCounter());
 
         // Statistics: the first frame's (art loading) and the first second's frames are not typical.
         realTime += frame;
@@ -139,25 +141,22 @@ void Window::run(Engine& engine, double maxSeconds) {
         if (stats_.frames > 1) {
             frameSum += frame;
             workSum += work;
+            presentSum += present;
             if (realTime > 1.0) stats_.worstWorkMs = std::max(stats_.worstWorkMs, work * 1000.0);
             stats_.averageFrameMs = frameSum * 1000.0 / static_cast<double>(stats_.frames - 1);
             stats_.averageWorkMs = workSum * 1000.0 / static_cast<double>(stats_.frames - 1);
+            stats_.averagePresentMs = presentSum * 1000.0 / static_cast<double>(stats_.frames - 1);
         }
         recentFrame_[recentNext_] = frame * 1000.0;
         recentWork_[recentNext_] = work * 1000.0;
         recentNext_ = (recentNext_ + 1) % kRecent;
         recentCount_ = std::min(recentCount_ + 1, kRecent);
 
-        // Presenting that returns at once, frame after frame, means no vsync: sleep to about 60 a second.
-        if (!throttle) {
-            fastFrames = frame < 0.004 ? fastFrames + 1 : 0;
-            if (fastFrames >= 30) throttle = true;
-        }
-        if (throttle) {
-            double spent = secondsBetween(start, SDL_GetPerformanceCounter());
-            double left = 1.0 / 60.0 - spent;
-            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
-        }
+        // At most 60 frames a second: with vsync at 60 Hz the present has used the frame up and this
+        // does nothing; without vsync (virtual displays, drivers that ignore it) or on a faster display
+        // it sleeps the rest of the frame instead of spinning a core.
+        double left = kMinFrameTime - secondsBetween(start, SDL_GetPerformanceCounter());
+        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
         if (maxSeconds > 0.0 && engine.time() >= maxSeconds - 1e-9) break;
     }
 }

@@ -6,8 +6,8 @@
 //   machine's accelerated one with vsync when there is one, else SDL's software renderer.
 // - One frame: poll events (pointer, keys, close), measure the real time since the last frame, clamp
 //   it to 0.25 s (a stall, a dragged window or a debugger break must not make the game jump), step the
-//   engine by it, draw, present. Where vsync does not hold the frame rate down (some virtual displays)
-//   the loop sleeps to about 60 frames a second instead of spinning.
+//   engine by it, draw, present. The loop runs at most 60 frames a second: where vsync does not hold
+//   it down (virtual displays, drivers that ignore it, faster displays) it sleeps the rest of a frame.
 // - The loop ends when the window is closed, the game asks to quit (Device::requestQuit), or an
 //   optional limit of game time has passed.
 // - F1 shows the debug overlay, drawn after every overlay drawer.
@@ -36,9 +36,10 @@ struct WindowConfig {
 
 struct LoopStats {
     std::uint64_t frames = 0;
-    double averageFrameMs = 0.0;  // real time between frames
-    double averageWorkMs = 0.0;   // engine step + drawing, before presenting
-    double worstWorkMs = 0.0;     // the worst frame after the first second
+    double averageFrameMs = 0.0;    // real time between frames
+    double averageWorkMs = 0.0;     // engine step + drawing, before presenting
+    double worstWorkMs = 0.0;       // the worst frame after the first second
+    double averagePresentMs = 0.0;  // presenting (with vsync: includes waiting for the display)
 };
 
 class Window {
