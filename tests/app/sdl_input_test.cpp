@@ -188,6 +188,7 @@ TEST_F(EventFixture, TheMouseWaitsWhileAFingerIsDownAndTheOtherWayRound) {
 TEST_F(EventFixture, EscapeAndAndroidBackHoldTheBackKey) {
     tr.handle(key(SDL_KEYDOWN, SDLK_ESCAPE), input);
     EXPECT_TRUE(input.backKey());
+    tr.afterStep(input);
     tr.handle(key(SDL_KEYDOWN, SDLK_ESCAPE, true), input);  // key repeat: still held
     EXPECT_TRUE(input.backKey());
     tr.handle(key(SDL_KEYDOWN, SDLK_AC_BACK), input);
@@ -197,6 +198,22 @@ TEST_F(EventFixture, EscapeAndAndroidBackHoldTheBackKey) {
     EXPECT_FALSE(input.backKey());
     tr.handle(key(SDL_KEYDOWN, SDLK_a), input);
     EXPECT_FALSE(input.backKey());
+}
+
+TEST_F(EventFixture, ABackTapShorterThanAFrameIsHeldForOneStep) {
+    tr.handle(key(SDL_KEYDOWN, SDLK_ESCAPE), input);
+    tr.handle(key(SDL_KEYUP, SDLK_ESCAPE), input);
+    EXPECT_TRUE(input.backKey()) << "the next step must see it";
+    tr.afterStep(input);
+    EXPECT_FALSE(input.backKey());
+    // A tap, then a new press before the step: held through that step and after it.
+    tr.handle(key(SDL_KEYDOWN, SDLK_AC_BACK), input);
+    tr.handle(key(SDL_KEYUP, SDLK_AC_BACK), input);
+    tr.handle(key(SDL_KEYDOWN, SDLK_AC_BACK), input);
+    tr.afterStep(input);
+    EXPECT_TRUE(input.backKey());
+    tr.handle(key(SDL_KEYUP, SDLK_AC_BACK), input);
+    EXPECT_FALSE(input.backKey()) << "held across a step: let go at once";
 }
 
 TEST_F(EventFixture, LosingFocusLetsGoOfTheBackKeyAndEndsAPress) {

@@ -33,6 +33,14 @@ void EventTranslator::send(Input& input, PointerEvent::Kind kind, Vec2 p) {
     input.push(e);
 }
 
+void EventTranslator::afterStep(Input& input) {
+    backSeenByStep_ = true;
+    if (releaseAfterStep_) {
+        releaseAfterStep_ = false;
+        input.setBackKey(escapeHeld_ || androidBackHeld_);
+    }
+}
+
 EventTranslator::Result EventTranslator::handle(const SDL_Event& e, Input& input) {
     Result r;
     switch (e.type) {
@@ -42,6 +50,7 @@ EventTranslator::Result EventTranslator::handle(const SDL_Event& e, Input& input
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 escapeHeld_ = androidBackHeld_ = false;
+                releaseAfterStep_ = false;
                 input.setBackKey(false);
                 if (owner_ != Owner::None) {
                     owner_ = Owner::None;
@@ -56,9 +65,18 @@ EventTranslator::Result EventTranslator::handle(const SDL_Event& e, Input& input
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
             SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_ESCAPE) escapeHeld_ = down;
-            if (k == SDLK_AC_BACK) androidBackHeld_ = down;
-            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input.setBackKey(escapeHeld_ || androidBackHeld_);
+            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+                bool wasHeld = escapeHeld_ || androidBackHeld_;
+                (k == SDLK_ESCAPE ? escapeHeld_ : androidBackHeld_) = down;
+                bool held = escapeHeld_ || androidBackHeld_;
+                if (held && !wasHeld) backSeenByStep_ = false;
+                if (!held && !backSeenByStep_) {
+                    releaseAfterStep_ = true;  // tapped within one frame: the next step still sees it
+                } else {
+                    releaseAfterStep_ = false;
+                    input.setBackKey(held);
+                }
+            }
             if (down && !e.key.repeat) {
                 if (k == SDLK_F11) r.toggleFullscreen = true;
                 if (k == SDLK_F1) r.toggleDebug = true;

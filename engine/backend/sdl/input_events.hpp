@@ -7,8 +7,11 @@
 // - One pointer: whichever of the mouse's left button or a finger goes down first owns it until it goes
 //   up; a second finger (or the mouse while a finger is down) is ignored meanwhile. The mouse events
 //   that SDL makes up from touches are ignored, so a tap is not counted twice.
-// - Escape and the Android back key hold the back key while either is held. Losing the window's focus
-//   lets go of the back key and ends a press (a release the window never saw would leave a drag stuck).
+// - Escape and the Android back key hold the back key while either is held. The game reads the back
+//   key as held, once per frame, so a tap shorter than a frame (down and up in one batch of events)
+//   still holds it for the next engine step: the release waits for `afterStep`. Losing the window's
+//   focus lets go of the back key and ends a press (a release the window never saw would leave a drag
+//   stuck).
 // - Pointer filters see each pointer event before the engine does and may take it (return true): the
 //   app's own layers over the scene (a simulated ad's close control) use them.
 #pragma once
@@ -40,6 +43,8 @@ class EventTranslator {
     // Feeds one SDL event into `input`; returns what the window itself should do.
     Result handle(const SDL_Event& e, Input& input);
     void addPointerFilter(PointerFilter f) { filters_.push_back(std::move(f)); }
+    // Call after each engine step: lets go of a back key that was tapped and released before it.
+    void afterStep(Input& input);
 
     bool pointerHeld() const { return owner_ != Owner::None; }
     // The last pointer position in output pixels (also while hovering with the mouse).
@@ -60,6 +65,8 @@ class EventTranslator {
     SDL_FingerID finger_ = 0;
     bool escapeHeld_ = false;
     bool androidBackHeld_ = false;
+    bool backSeenByStep_ = true;  // the engine has stepped since the back key went down
+    bool releaseAfterStep_ = false;
     Vec2 last_{};
     std::vector<PointerFilter> filters_;
 };

@@ -125,6 +125,7 @@ void Window::run(Engine& engine, double maxSeconds) {
         last = start;
         double dt = std::clamp(frame, 0.0, kMaxFrameTime);
         engine.step(dt);
+        events_.afterStep(engine.input());
         if (engine.device().quitRequested()) break;
         scene_->render(engine);
         if (debug_.visible)
