@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/ad_runtime.hpp"
 #include "app/autoplay/autoplay.hpp"
+#include "app/game_setup.hpp"
 #include "app/run.hpp"
 #include "engine/backend/headless/headless.hpp"
 #include "platform/device/log.hpp"
@@ -11,22 +11,12 @@
 namespace app {
 
 int runHeadless(const Options& o) {
-    // Declared before the engine, so the ad scripts go before the networks they hold.
-    AdRuntime ads(o.ads, true);
     // The autoplay is a demonstration: it keeps its settings in memory and leaves the player's alone.
-    std::unique_ptr<platform::Settings> settings =
-        o.autoplay ? std::make_unique<platform::Settings>()
-                   : std::make_unique<platform::Settings>(platform::Settings::defaultFile());
-    eng::Engine engine;
-    engine.setSettings(settings.get());
-    engine.random().seed(o.seedGiven ? o.seed : 1);
-    ads.attach(engine);
-    scenes::registerAll(engine);
-    std::string first = o.scene.empty() ? scenes::firstScene() : o.scene;
-    if (!engine.hasScene(first)) {
-        std::fprintf(stderr, "dressmaker: no scene named '%s'\n", first.c_str());
-        return 2;
-    }
+    GameSetup game(o, o.autoplay ? GameSetup::Store::Memory : GameSetup::Store::PlayerFile);
+    if (!game.ok()) return 2;
+    AdRuntime& ads = game.ads();
+    eng::Engine& engine = game.engine();
+    const std::string& first = game.firstScene();
     eng::Headless h(engine);
     engine.onSceneLoaded([&](const std::string& name) {
         std::printf("[%8.2fs] scene %s\n", engine.time(), name.c_str());
