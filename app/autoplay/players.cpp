@@ -5,8 +5,11 @@
 
 namespace autoplay {
 
+bool playCheckout(Bot& bot);
+
 ScenePlayer playerFor(const std::string& scene) {
     static const std::map<std::string, ScenePlayer> players = {
+        {"3cashRgister", playCheckout},
     };
     auto it = players.find(scene);
     return it == players.end() ? ScenePlayer{} : it->second;
