@@ -295,7 +295,7 @@ void buildCashRegister(eng::Engine& engine) {
     buildBelt(w);
     buildBag(w);
     // Off screen above; drops in at the end. Stage 4, cloth cutting, follows.
-    nextButton(w, {-3.0f, 7.0f, 0}, 4);
+    nextButton(w, {-2.6f, 7.0f, 0}, 4);
     w.create("BackButton").add<BackButton>();
 }
 

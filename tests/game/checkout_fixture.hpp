@@ -20,12 +20,12 @@ namespace checkout_test {
 
 // The prices on the belt, in the order the items reach the till.
 inline const std::vector<int> kBeltPrices = {6, 3, 4, 5, 10, 6, 8, 7, 9};
-inline const std::vector<std::string> kBeltItems = {"thread_bag",       "button_bag",  "chalk_bag",
-                                                    "needle_bag",       "iron_bag",    "inches-tape _bag",
-                                                    "scissor_bag",      "shower_bag",  "cloth_bag"};
+inline const std::vector<std::string> kBeltItems = {"thread_bag",  "button_bag", "chalk_bag",
+                                                    "needle_bag",  "iron_bag",   "inches-tape _bag",
+                                                    "scissor_bag", "shower_bag", "cloth_bag"};
 
 class Checkout : public ::testing::Test {
-protected:
+  protected:
     platform::Settings settings;  // declared before the engine, which keeps a pointer to it
     eng::Engine engine;
     eng::Headless h{engine};
@@ -44,7 +44,7 @@ protected:
     }
 
     GameManager& game() { return GameManager::Instance(); }
-    int digit() const { return engine.settings().GetInt("digit"); }
+    int digit() const { return settings.GetInt("digit"); }
     void setDigit(int d) { settings.SetInt("digit", d); }
 
     eng::GameObject* find(const std::string& name) const { return engine.world().find(name); }
