@@ -232,7 +232,7 @@ Counter buildCalculator(eng::World& w) {
                                keysTop - kKeyCellHeight * (static_cast<float>(r) + 0.5f), 0};
             const std::string face = digit ? "key#1" : (name == "+" ? "key#2" : "key#3");
             auto& key = part(w, name, nullptr, at, {face, {kKeySize, kKeySize}},
-                             {kKeyCellWidth, kKeyCellHeight - 0.04f}, &display, &cashBox, 5);
+                             {kKeyCellWidth - 0.04f, kKeyCellHeight - 0.04f}, &display, &cashBox, 5);
             if (digit) key.tag = "numeric";
             text(key, name, 0.62f);
             if (name == "+") plusTop = {at.x, at.y + kKeySize / 2.0f};

@@ -5,6 +5,7 @@
 
 #include "engine/tween/tween.hpp"
 #include "game/input/Drag.hpp"
+#include "game/stages/checkout/calculator.hpp"
 #include "game/stages/checkout/cashRegister.hpp"
 #include "tests/game/checkout_fixture.hpp"
 
@@ -101,6 +102,22 @@ TEST_F(Checkout, FirstCheckoutTakesZeroBeforeTheFirstItem) {
     eng::GameObject* item = nextAtTill();
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(digit(), kBeltPrices[0]);
+}
+
+// That early 0, added, makes ten accepted "+" over the checkout: the tenth price still counts in the
+// total, and the nine places of the prices are never written past.
+TEST_F(Checkout, TenthPlusNeverWritesPastThePrices) {
+    open();
+    get("conveyed-belt").child(8)->child(0)->name = "2";  // the cloth, last: 51 in all
+    tapAll({"0", "+"});
+    EXPECT_EQ(game().sum, 1);
+    checkOutItems(9);
+    const calculator* plus = get("+").get<calculator>();
+    EXPECT_EQ(plus->i, 10);
+    EXPECT_EQ(game().sum, 10);
+    EXPECT_EQ(plus->total, 51);
+    EXPECT_EQ(game().res, 51);
+    EXPECT_EQ(plus->operandArray, (std::array<std::int32_t, 9>{0, 6, 3, 4, 5, 10, 6, 8, 7}));
 }
 
 TEST_F(Checkout, OnlyOneItemAtTheTillAtATime) {
