@@ -47,7 +47,7 @@ constexpr float kItemSize = 1.1f;
 constexpr float kItemCollider = 1.0f;
 constexpr float kItemSpacing = 2.2f;         // one item at a time reaches the till
 constexpr float kFirstItemX = -3.0f;         // where the first item starts (2 s from the till)
-constexpr eng::Vec3 kTill{1.7f, kItemY, 0};  // an item stops with its right edge here
+constexpr eng::Vec3 kTill{1.7f, kItemY, 0};  // items stop as they touch it, at x 1.0
 constexpr eng::Vec2 kTillSize{0.4f, 1.0f};
 
 // Calculator: 500 x 650 art; display x 60..440, y 70..182; keys x 40..460, y 226..614.
@@ -86,8 +86,7 @@ void hand(eng::World& w, const std::string& name, eng::Vec2 tip) {
 }
 
 eng::UIText& text(eng::GameObject& o, std::string s, float height) {
-    auto& t = o.add<eng::UIText>(std::move(s), height);
-    return t;
+    return o.add<eng::UIText>(std::move(s), height);
 }
 
 // "kind#N" for N = 0 to last; the entries below `first` are never used and repeat the first picture.
