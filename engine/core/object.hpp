@@ -201,8 +201,12 @@ public:
     const std::vector<GameObject*>& objects() const { return order_; }
 
     // While building a scene, creation runs no lifecycle calls; `finishBuilding` then wakes every active
-    // object in creation order (awake, then enable), as a scene load does.
-    void beginBuilding() { building_ = true; }
+    // object created since `beginBuilding` in creation order (awake, then enable), as a scene load does,
+    // including objects the builder marked as kept.
+    void beginBuilding() {
+        building_ = true;
+        buildStart_ = nextCreation_;
+    }
     void finishBuilding();
     bool building() const { return building_; }
 
@@ -235,6 +239,7 @@ private:
     std::uint64_t nextCreation_ = 1;
     std::uint64_t nextSerial_ = 1;
     bool building_ = false;
+    std::uint64_t buildStart_ = 0;  // creation order of the first object of the scene being built
 };
 
 }  // namespace eng

@@ -69,6 +69,24 @@ void Physics::step(World& world) {
     std::set_difference(next_.begin(), next_.end(), current_.begin(), current_.end(), std::back_inserter(enters_));
     std::set_difference(current_.begin(), current_.end(), next_.begin(), next_.end(), std::back_inserter(exits_));
     current_.swap(next_);
+    // Exits: the pair's colliders from this step's gather. A collider that is gone, disabled or inactive
+    // is not among them; its pairs end silently (and its pointer from an earlier step may dangle).
+    if (!exits_.empty()) {
+        bySerial_.clear();
+        for (const Proxy& p : proxies_) bySerial_.emplace_back(p.serial, p.collider);
+        std::sort(bySerial_.begin(), bySerial_.end());
+        auto live = [this](std::uint64_t serial) -> BoxCollider* {
+            auto it = std::lower_bound(bySerial_.begin(), bySerial_.end(), std::make_pair(serial, (BoxCollider*)nullptr));
+            return it != bySerial_.end() && it->first == serial ? it->second : nullptr;
+        };
+        std::size_t kept = 0;
+        for (Pair p : exits_) {
+            p.ca = live(p.a);
+            p.cb = live(p.b);
+            if (p.ca && p.cb) exits_[kept++] = p;
+        }
+        exits_.resize(kept);
+    }
     // Dispatch after the walk. Exits first would let a handler see a stale pair; enters are what the
     // game relies on, so they go first, then exits of pairs whose colliders still live.
     for (const Pair& p : enters_) dispatch(p, true);
@@ -81,23 +99,25 @@ void Physics::dispatch(const Pair& p, bool enter) {
         return !c->destroyed() && c->enabled() && !c->gameObject().destroyed() &&
                c->gameObject().activeInHierarchy();
     };
-    if (enter && (!alive(p.ca) || !alive(p.cb))) return;
-    if (!enter && (p.ca->destroyed() || p.cb->destroyed())) return;
+    // Both colliders must still be there when the contact's turn comes (earlier handlers may have
+    // destroyed or disabled them).
+    if (!alive(p.ca) || !alive(p.cb)) return;
     GameObject& a = p.ca->gameObject();
     GameObject& b = p.cb->gameObject();
     auto tell = [enter](GameObject& self, GameObject& other) {
         std::vector<Behaviour*> bs;
         self.getAll(bs);
         for (Behaviour* beh : bs) {
-            if (beh->destroyed() || !beh->enabled() || !self.activeInHierarchy() || other.destroyed()) continue;
+            if (beh->destroyed() || !beh->enabled() || self.destroyed() || !self.activeInHierarchy()) continue;
             if (enter)
                 beh->OnTriggerEnter(other);
             else
                 beh->OnTriggerExit(other);
         }
     };
+    // `other` may be destroyed by the first side's handler; its memory lives until the frame ends.
     tell(a, b);
-    if (!a.destroyed()) tell(b, a);
+    tell(b, a);
 }
 
 BoxCollider* Physics::hitTest(const World& world, Vec2 point) const {
@@ -107,9 +127,16 @@ BoxCollider* Physics::hitTest(const World& world, Vec2 point) const {
     std::uint64_t bestCreation = 0;
     for (GameObject* o : world.objects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
-        auto* box = o->get<BoxCollider>();
-        if (!box || !box->enabled()) continue;
-        if (!box->worldBounds().contains(point)) continue;
+        // Any enabled collider of the object under the point makes the object pressable.
+        BoxCollider* box = nullptr;
+        for (const auto& c : o->components()) {
+            auto* b = dynamic_cast<BoxCollider*>(c.get());
+            if (b && !b->destroyed() && b->enabled() && b->worldBounds().contains(point)) {
+                box = b;
+                break;
+            }
+        }
+        if (!box) continue;
         auto* sr = o->get<SpriteRenderer>();
         int order = sr ? sr->sortingOrder : 0;
         float z = o->position().z;

@@ -11,13 +11,19 @@
 // - Events are collected during the step and dispatched after it, enters before exits, in a fixed order
 //   (by the colliders' serial numbers), to the enabled behaviours on both objects. A handler that
 //   destroys or disables things cannot break the walk; later events check that their colliders still
-//   live and are still enabled.
+//   live and are still enabled. Once a contact's dispatch has begun both sides hear of it, even if the
+//   first side's handler destroyed its own object (as the game's scripts expect whatever the creation
+//   order); a side that is itself destroyed or deactivated by then is not told.
 // - Enabling a collider that already overlaps reports an enter at the next step; a disabled collider or
-//   an inactive object reports nothing and leaves its pairs (so re-enabling re-reports).
+//   an inactive object reports nothing, not even an exit, and drops its pairs (so re-enabling re-reports).
+// - The pairs kept from the previous step hold only serial numbers that matter: a collider may have been
+//   destroyed and freed since. Exits are matched against this step's live colliders by serial, never
+//   through a pointer kept from an earlier frame.
 // - The sweep reuses its buffers: no allocation per step once they have grown.
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -43,6 +49,7 @@ public:
     void step(World& world);
     // The collider that a press at `point` hits: topmost by draw order of the object's sprite
     // (sorting order, then nearer z, then later object); objects without a sprite count as order 0.
+    // Every enabled collider of an object counts, triggers included.
     BoxCollider* hitTest(const World& world, Vec2 point) const;
 
     std::size_t contactCount() const { return current_.size(); }
@@ -70,7 +77,7 @@ private:
     std::vector<Pair> next_;
     std::vector<Pair> enters_;
     std::vector<Pair> exits_;
-    std::vector<BoxCollider*> scratch_;
+    std::vector<std::pair<std::uint64_t, BoxCollider*>> bySerial_;  // this step's colliders, for exits
 };
 
 }  // namespace eng

@@ -124,6 +124,9 @@ void TweenManager::apply(Data& d, GameObject& obj, float progress) {
 }
 
 namespace {
+// A leg counts as done this close to its duration (see the design note on frame-time sums).
+constexpr double kLegTolerance = 1e-6;
+
 // Ends a tween and runs its completion callback. The callback is moved out first: it may make new
 // tweens, which can move the slot storage.
 template <class D>
@@ -161,27 +164,26 @@ void TweenManager::update(float dt) {
             d.delay = 0.0f;
             begin(d, *obj);
         }
-        if (d.duration <= 0.0f || d.from == d.end) {
+        // No time (or too little to count legs in) or nothing to do: done at once.
+        const bool noTime = d.duration <= kLegTolerance;
+        if (noTime || d.from == d.end) {
             apply(d, *obj, 1.0f);
-            if (d.loopType == LoopType::none || d.duration <= 0.0f) finish(d);
+            if (d.loopType == LoopType::none || noTime) finish(d);
             continue;
         }
         d.elapsed += step;
-        bool finished = false;
-        while (d.elapsed >= d.duration) {
+        if (d.elapsed >= d.duration - kLegTolerance) {
             if (d.loopType == LoopType::none) {
-                finished = true;
-                break;
+                apply(d, *obj, 1.0f);
+                finish(d);
+                continue;
             }
-            d.elapsed -= d.duration;
-            if (d.loopType == LoopType::pingPong) d.backward = !d.backward;
+            // Whole legs at once (a long frame may cover many), keeping the leftover.
+            double legs = std::floor((d.elapsed + kLegTolerance) / d.duration);
+            d.elapsed = std::max(0.0, d.elapsed - legs * d.duration);
+            if (d.loopType == LoopType::pingPong && std::fmod(legs, 2.0) == 1.0) d.backward = !d.backward;
         }
-        if (finished) {
-            apply(d, *obj, 1.0f);
-            finish(d);
-            continue;
-        }
-        float t = d.elapsed / d.duration;
+        float t = static_cast<float>(d.elapsed / d.duration);
         float p = d.backward ? evaluate(d.ease, 1.0f - t) : evaluate(d.ease, t);
         apply(d, *obj, p);
     }

@@ -1,0 +1,91 @@
+#include "platform/adnet/sim/sim_ad_networks.hpp"
+
+#include <utility>
+
+namespace platform::adnet::sim {
+
+SimAdNetworks::SimAdNetworks(SimAdConfig config)
+    : first_(reachability_, log_, std::move(config.first)),
+      second_(reachability_, log_, std::move(config.second)),
+      video_(reachability_, log_, std::move(config.video), std::move(config.videoPlacements)) {}
+
+void SimAdNetworks::setBehaviour(NetworkId network, const Behaviour& behaviour) {
+    switch (network) {
+        case NetworkId::First:
+            first_.setBehaviour(behaviour);
+            break;
+        case NetworkId::Second:
+            second_.setBehaviour(behaviour);
+            break;
+        case NetworkId::Video:
+            video_.setBehaviour(behaviour);
+            break;
+    }
+}
+
+Behaviour SimAdNetworks::behaviour(NetworkId network) const {
+    switch (network) {
+        case NetworkId::First:
+            return first_.behaviour();
+        case NetworkId::Second:
+            return second_.behaviour();
+        case NetworkId::Video:
+            return video_.behaviour();
+    }
+    return {};
+}
+
+void SimAdNetworks::advance(double seconds) {
+    first_.advance(seconds);
+    second_.advance(seconds);
+    video_.advance(seconds);
+}
+
+void SimAdNetworks::pump() {
+    video_.pump();
+}
+
+void SimAdNetworks::flush() {
+    first_.flush();
+}
+
+void SimAdNetworks::step(double seconds) {
+    advance(seconds);
+    flush();
+    pump();
+}
+
+std::vector<ShowingAd> SimAdNetworks::showing() const {
+    std::vector<ShowingAd> all = first_.showing();
+    std::vector<ShowingAd> second = second_.showing();
+    std::vector<ShowingAd> video = video_.showing();
+    all.insert(all.end(), second.begin(), second.end());
+    all.insert(all.end(), video.begin(), video.end());
+    return all;
+}
+
+bool SimAdNetworks::close(const ShowingAd& ad) {
+    switch (ad.network) {
+        case NetworkId::First:
+            return first_.close(ad.id);
+        case NetworkId::Second:
+            return second_.close(ad.id);
+        case NetworkId::Video:
+            return video_.close(ad.id);
+    }
+    return false;
+}
+
+bool SimAdNetworks::click(const ShowingAd& ad) {
+    switch (ad.network) {
+        case NetworkId::First:
+            return first_.click(ad.id);
+        case NetworkId::Second:
+            return second_.click(ad.id);
+        case NetworkId::Video:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace platform::adnet::sim

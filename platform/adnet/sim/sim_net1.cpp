@@ -1,0 +1,529 @@
+#include "platform/adnet/sim/sim_net1.hpp"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace platform::adnet::sim {
+
+namespace {
+
+using detail::Micros;
+
+enum class EventType { Loaded, Failed, Opening, Started, Rewarded, Closed, LeavingApplication };
+
+struct Event {
+    EventType type = EventType::Loaded;
+    std::string message;
+    net1::Reward reward;
+};
+
+void call(const net1::Listener& listener, const Event& event) {
+    switch (event.type) {
+        case EventType::Loaded:
+            if (listener.onAdLoaded) listener.onAdLoaded();
+            break;
+        case EventType::Failed:
+            if (listener.onAdFailedToLoad) listener.onAdFailedToLoad(event.message);
+            break;
+        case EventType::Opening:
+            if (listener.onAdOpening) listener.onAdOpening();
+            break;
+        case EventType::Started:
+            if (listener.onAdStarted) listener.onAdStarted();
+            break;
+        case EventType::Rewarded:
+            if (listener.onAdRewarded) listener.onAdRewarded(event.reward);
+            break;
+        case EventType::Closed:
+            if (listener.onAdClosed) listener.onAdClosed();
+            break;
+        case EventType::LeavingApplication:
+            if (listener.onAdLeavingApplication) listener.onAdLeavingApplication();
+            break;
+    }
+}
+
+// The listeners of one ad. raise() runs on the worker; `delivering_` is held while listeners run, so that
+// remove() from another thread waits for a running listener. It is recursive because a listener may
+// subscribe or unsubscribe from inside its own call.
+class ListenerSet : public std::enable_shared_from_this<ListenerSet> {
+  public:
+    net1::Subscription add(net1::Listener listener) {
+        std::uint64_t id = 0;
+        {
+            std::lock_guard lock(mutex_);
+            id = nextId_++;
+            entries_.push_back({id, std::make_shared<const net1::Listener>(std::move(listener))});
+        }
+        return net1::Subscription([weak = weak_from_this(), id] {
+            if (auto self = weak.lock()) self->remove(id);
+        });
+    }
+
+    void remove(std::uint64_t id) {
+        std::lock_guard delivering(delivering_);
+        std::lock_guard lock(mutex_);
+        std::erase_if(entries_, [id](const Entry& entry) { return entry.id == id; });
+    }
+
+    void raise(const Event& event) {
+        std::lock_guard delivering(delivering_);
+        std::vector<Entry> snapshot;
+        {
+            std::lock_guard lock(mutex_);
+            snapshot = entries_;
+        }
+        for (const Entry& entry : snapshot) {
+            if (!contains(entry.id)) continue;  // removed by an earlier listener of this event
+            call(*entry.listener, event);
+        }
+    }
+
+  private:
+    struct Entry {
+        std::uint64_t id = 0;
+        std::shared_ptr<const net1::Listener> listener;
+    };
+
+    bool contains(std::uint64_t id) const {
+        std::lock_guard lock(mutex_);
+        return std::any_of(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
+    }
+
+    std::recursive_mutex delivering_;
+    mutable std::mutex mutex_;
+    std::vector<Entry> entries_;
+    std::uint64_t nextId_ = 1;
+};
+
+struct AdState {
+    AdKind kind = AdKind::None;
+    std::string adUnitId;
+    ScreenPosition position = ScreenPosition::FullScreen;
+    BannerDims size;
+    std::shared_ptr<ListenerSet> listeners = std::make_shared<ListenerSet>();
+    bool loaded = false;
+    bool hidden = false;  // banners: hide() was called and show() not since
+    bool destroyed = false;
+    std::uint64_t showingId = 0;  // non-zero while on screen
+};
+
+struct Delivery {
+    std::shared_ptr<ListenerSet> listeners;
+    Event event;
+};
+
+ScreenPosition toScreen(net1::AdPosition position) {
+    switch (position) {
+        case net1::AdPosition::Top:
+            return ScreenPosition::Top;
+        case net1::AdPosition::Bottom:
+            return ScreenPosition::Bottom;
+        case net1::AdPosition::TopLeft:
+            return ScreenPosition::TopLeft;
+        case net1::AdPosition::TopRight:
+            return ScreenPosition::TopRight;
+        case net1::AdPosition::BottomLeft:
+            return ScreenPosition::BottomLeft;
+        case net1::AdPosition::BottomRight:
+            return ScreenPosition::BottomRight;
+    }
+    return ScreenPosition::Top;
+}
+
+// Smart banners span the screen at the usual phone height.
+BannerDims toDims(net1::AdSize size) {
+    if (size.smart) return BannerDims{0, 50, true};
+    return BannerDims{size.width, size.height, false};
+}
+
+}  // namespace
+
+struct SimNet1::Core {
+    Core(const Reachability& reachability, CallLog& log, Behaviour behaviour)
+        : reachability(reachability), log(log), behaviour(std::move(behaviour)) {}
+
+    const Reachability& reachability;
+    CallLog& log;
+
+    // One lock for all the state below; never held while a listener runs.
+    mutable std::mutex mutex;
+    std::condition_variable work;  // deliveries were queued, or the network is stopping
+    std::condition_variable idle;  // the worker has nothing left to raise
+    Behaviour behaviour;
+    Micros now = 0;
+    std::uint64_t nextSeq = 0;
+    std::uint64_t nextShowingId = 1;
+    // Pending actions by (due time, order of scheduling); they run under the lock inside advance().
+    std::map<std::pair<Micros, std::uint64_t>, std::function<void()>> timeline;
+    std::deque<Delivery> deliveries;
+    bool busy = false;
+    bool stopping = false;
+    std::vector<std::shared_ptr<AdState>> ads;  // every live ad: the network keeps what it made
+    std::shared_ptr<net1::RewardBasedVideoAd> rewarded;
+    std::thread worker;
+
+    // --- with the lock held ---
+
+    void at(Micros due, std::function<void()> action) {
+        timeline.emplace(std::pair{due, nextSeq++}, std::move(action));
+    }
+
+    // Events raised by a call wait for the next advance, like every other event.
+    void soon(const std::shared_ptr<AdState>& ad, Event event) {
+        at(now, [this, ad, event = std::move(event)] { emit(ad, event); });
+    }
+
+    void emit(const std::shared_ptr<AdState>& ad, Event event) {
+        deliveries.push_back(Delivery{ad->listeners, std::move(event)});
+    }
+
+    void appear(AdState& ad) {
+        if (ad.showingId == 0) ad.showingId = nextShowingId++;
+    }
+
+    void record(AdKind kind, CallType type, const std::string& id) {
+        AdCall call;
+        call.network = NetworkId::First;
+        call.type = type;
+        call.kind = kind;
+        call.id = id;
+        log.record(std::move(call));
+    }
+
+    std::shared_ptr<AdState> onScreen(std::uint64_t showingId) const {
+        if (showingId == 0) return nullptr;
+        for (const auto& ad : ads)
+            if (ad->showingId == showingId) return ad;
+        return nullptr;
+    }
+
+    // Drops what the game no longer holds and nobody can see; destroyed by the caller, outside the lock.
+    void prune(std::vector<std::shared_ptr<AdState>>& dropped) {
+        auto gone = [](const std::shared_ptr<AdState>& ad) {
+            return ad->destroyed || (ad.use_count() == 1 && ad->showingId == 0);
+        };
+        // Moved, not copied: a copy would raise the use count that gone() reads.
+        std::vector<std::shared_ptr<AdState>> kept;
+        for (auto& ad : ads) (gone(ad) ? dropped : kept).push_back(std::move(ad));
+        ads = std::move(kept);
+    }
+
+    // --- the ads' calls, taking the lock ---
+
+    std::shared_ptr<AdState> create(AdKind kind, const std::string& adUnitId,
+                                    std::optional<net1::AdSize> size,
+                                    std::optional<net1::AdPosition> position) {
+        auto ad = std::make_shared<AdState>();
+        ad->kind = kind;
+        ad->adUnitId = adUnitId;
+        if (size) ad->size = toDims(*size);
+        if (position) ad->position = toScreen(*position);
+        std::lock_guard lock(mutex);
+        if (kind != AdKind::RewardedVideo) {
+            AdCall call;
+            call.network = NetworkId::First;
+            call.type = CallType::Create;
+            call.kind = kind;
+            call.id = adUnitId;
+            if (size) call.size = ad->size;
+            if (position) call.position = ad->position;
+            log.record(std::move(call));
+        }
+        ads.push_back(ad);
+        return ad;
+    }
+
+    void load(const std::shared_ptr<AdState>& ad, const net1::AdRequest& request,
+              const std::string& adUnitId) {
+        std::lock_guard lock(mutex);
+        AdCall call;
+        call.network = NetworkId::First;
+        call.type = CallType::Load;
+        call.kind = ad->kind;
+        call.id = adUnitId;
+        call.childDirected = request.childDirectedTreatment().value_or(false);
+        log.record(std::move(call));
+        if (ad->destroyed) return;
+        std::optional<std::string> failure = detail::loadFailure(behaviour, reachability, adUnitId);
+        at(now + detail::toMicros(behaviour.latency), [this, ad, failure, adUnitId] {
+            if (ad->destroyed) return;
+            if (failure) {
+                emit(ad, Event{EventType::Failed, *failure, {}});
+                return;
+            }
+            ad->loaded = true;
+            ad->adUnitId = adUnitId;
+            if (ad->kind == AdKind::Banner && !ad->hidden) appear(*ad);
+            emit(ad, Event{EventType::Loaded, {}, {}});
+        });
+    }
+
+    bool isLoaded(const AdState& ad) const {
+        std::lock_guard lock(mutex);
+        return ad.loaded && !ad.destroyed;
+    }
+
+    void showBanner(AdState& ad) {
+        std::lock_guard lock(mutex);
+        record(ad.kind, CallType::Show, ad.adUnitId);
+        if (ad.destroyed) return;
+        ad.hidden = false;
+        if (ad.loaded) appear(ad);
+    }
+
+    void hideBanner(AdState& ad) {
+        std::lock_guard lock(mutex);
+        record(ad.kind, CallType::Hide, ad.adUnitId);
+        ad.hidden = true;
+        ad.showingId = 0;
+    }
+
+    void destroy(AdState& ad) {
+        std::lock_guard lock(mutex);
+        record(ad.kind, CallType::Destroy, ad.adUnitId);
+        ad.destroyed = true;
+        ad.loaded = false;
+        ad.showingId = 0;
+    }
+
+    void showFullScreen(const std::shared_ptr<AdState>& ad) {
+        std::lock_guard lock(mutex);
+        record(ad->kind, CallType::Show, ad->adUnitId);
+        if (ad->destroyed || !ad->loaded || ad->showingId != 0) return;
+        ad->loaded = false;
+        appear(*ad);
+        const std::uint64_t id = ad->showingId;
+        soon(ad, Event{EventType::Opening, {}, {}});
+        if (ad->kind == AdKind::RewardedVideo) {
+            soon(ad, Event{EventType::Started, {}, {}});
+            // Scheduled before the auto-close, so a video closed right at its end still rewards.
+            net1::Reward reward{behaviour.rewardType, behaviour.rewardAmount};
+            at(now + detail::toMicros(behaviour.videoLength), [this, ad, id, reward] {
+                if (ad->showingId == id) emit(ad, Event{EventType::Rewarded, {}, reward});
+            });
+        }
+        if (behaviour.autoCloseAfter) {
+            at(now + detail::toMicros(*behaviour.autoCloseAfter), [this, ad, id] {
+                if (ad->showingId == id) closeNow(ad);
+            });
+        }
+    }
+
+    void closeNow(const std::shared_ptr<AdState>& ad) {
+        ad->showingId = 0;
+        soon(ad, Event{EventType::Closed, {}, {}});
+    }
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            work.wait(lock, [this] { return stopping || !deliveries.empty(); });
+            if (stopping) break;
+            Delivery delivery = std::move(deliveries.front());
+            deliveries.pop_front();
+            busy = true;
+            lock.unlock();
+            delivery.listeners->raise(delivery.event);
+            delivery.listeners.reset();
+            lock.lock();
+            busy = false;
+            if (deliveries.empty()) idle.notify_all();
+        }
+        idle.notify_all();
+    }
+};
+
+namespace {
+
+using Core = SimNet1::Core;
+
+// What the three ad classes share: the network (which may be gone) and the ad's state.
+class AdHandle {
+  protected:
+    AdHandle(std::weak_ptr<Core> core, std::shared_ptr<AdState> state)
+        : core_(std::move(core)), state_(std::move(state)) {}
+
+    template <typename F>
+    void withCore(F&& f) const {
+        if (std::shared_ptr<Core> core = core_.lock()) f(*core);
+    }
+
+    bool loaded() const {
+        bool result = false;
+        withCore([&](Core& core) { result = core.isLoaded(*state_); });
+        return result;
+    }
+
+    std::weak_ptr<Core> core_;
+    std::shared_ptr<AdState> state_;
+};
+
+class SimBanner final : public net1::BannerView, private AdHandle {
+  public:
+    SimBanner(std::weak_ptr<Core> core, std::shared_ptr<AdState> state)
+        : AdHandle(std::move(core), std::move(state)) {}
+    net1::Subscription subscribe(net1::Listener listener) override {
+        return state_->listeners->add(std::move(listener));
+    }
+    void loadAd(const net1::AdRequest& request) override {
+        withCore([&](Core& core) { core.load(state_, request, state_->adUnitId); });
+    }
+    void show() override {
+        withCore([&](Core& core) { core.showBanner(*state_); });
+    }
+    void hide() override {
+        withCore([&](Core& core) { core.hideBanner(*state_); });
+    }
+    void destroy() override {
+        withCore([&](Core& core) { core.destroy(*state_); });
+    }
+};
+
+class SimInterstitial final : public net1::InterstitialAd, private AdHandle {
+  public:
+    SimInterstitial(std::weak_ptr<Core> core, std::shared_ptr<AdState> state)
+        : AdHandle(std::move(core), std::move(state)) {}
+    net1::Subscription subscribe(net1::Listener listener) override {
+        return state_->listeners->add(std::move(listener));
+    }
+    void loadAd(const net1::AdRequest& request) override {
+        withCore([&](Core& core) { core.load(state_, request, state_->adUnitId); });
+    }
+    bool isLoaded() const override { return loaded(); }
+    void show() override {
+        withCore([&](Core& core) { core.showFullScreen(state_); });
+    }
+    void destroy() override {
+        withCore([&](Core& core) { core.destroy(*state_); });
+    }
+};
+
+class SimRewarded final : public net1::RewardBasedVideoAd, private AdHandle {
+  public:
+    SimRewarded(std::weak_ptr<Core> core, std::shared_ptr<AdState> state)
+        : AdHandle(std::move(core), std::move(state)) {}
+    net1::Subscription subscribe(net1::Listener listener) override {
+        return state_->listeners->add(std::move(listener));
+    }
+    void loadAd(const net1::AdRequest& request, const std::string& adUnitId) override {
+        withCore([&](Core& core) { core.load(state_, request, adUnitId); });
+    }
+    bool isLoaded() const override { return loaded(); }
+    void show() override {
+        withCore([&](Core& core) { core.showFullScreen(state_); });
+    }
+};
+
+}  // namespace
+
+SimNet1::SimNet1(const Reachability& reachability, CallLog& log, Behaviour behaviour)
+    : core_(std::make_shared<Core>(reachability, log, std::move(behaviour))) {
+    auto state = core_->create(AdKind::RewardedVideo, "", std::nullopt, std::nullopt);
+    core_->rewarded = std::make_shared<SimRewarded>(core_, std::move(state));
+    core_->worker = std::thread([core = core_.get()] { core->run(); });
+}
+
+SimNet1::~SimNet1() {
+    {
+        std::lock_guard lock(core_->mutex);
+        core_->stopping = true;
+    }
+    core_->work.notify_all();
+    core_->worker.join();
+}
+
+void SimNet1::initialize(const std::string& appId) {
+    std::lock_guard lock(core_->mutex);
+    core_->record(AdKind::None, CallType::Initialize, appId);
+}
+
+std::shared_ptr<net1::BannerView> SimNet1::createBanner(const std::string& adUnitId, net1::AdSize size,
+                                                        net1::AdPosition position) {
+    return std::make_shared<SimBanner>(core_, core_->create(AdKind::Banner, adUnitId, size, position));
+}
+
+std::shared_ptr<net1::InterstitialAd> SimNet1::createInterstitial(const std::string& adUnitId) {
+    return std::make_shared<SimInterstitial>(
+        core_, core_->create(AdKind::Interstitial, adUnitId, std::nullopt, std::nullopt));
+}
+
+net1::RewardBasedVideoAd& SimNet1::rewardBasedVideo() {
+    return *core_->rewarded;
+}
+
+void SimNet1::setBehaviour(const Behaviour& behaviour) {
+    std::lock_guard lock(core_->mutex);
+    core_->behaviour = behaviour;
+}
+
+Behaviour SimNet1::behaviour() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->behaviour;
+}
+
+void SimNet1::advance(double seconds) {
+    std::vector<std::shared_ptr<AdState>> dropped;
+    {
+        std::lock_guard lock(core_->mutex);
+        const Micros target = core_->now + detail::toMicros(seconds);
+        while (!core_->timeline.empty() && core_->timeline.begin()->first.first <= target) {
+            auto node = core_->timeline.extract(core_->timeline.begin());
+            core_->now = node.key().first;
+            node.mapped()();
+        }
+        core_->now = target;
+        core_->prune(dropped);
+        if (!core_->deliveries.empty()) core_->work.notify_one();
+    }
+}
+
+void SimNet1::flush() {
+    std::unique_lock lock(core_->mutex);
+    if (std::this_thread::get_id() == core_->worker.get_id()) return;  // a listener would wait for itself
+    core_->idle.wait(lock, [this] { return core_->deliveries.empty() && !core_->busy; });
+}
+
+std::vector<ShowingAd> SimNet1::showing() const {
+    std::lock_guard lock(core_->mutex);
+    std::vector<ShowingAd> result;
+    for (const auto& ad : core_->ads) {
+        if (ad->showingId == 0) continue;
+        ShowingAd shown;
+        shown.network = NetworkId::First;
+        shown.id = ad->showingId;
+        shown.kind = ad->kind;
+        shown.adId = ad->adUnitId;
+        shown.position = ad->position;
+        shown.size = ad->size;
+        result.push_back(std::move(shown));
+    }
+    std::sort(result.begin(), result.end(),
+              [](const ShowingAd& a, const ShowingAd& b) { return a.id < b.id; });
+    return result;
+}
+
+bool SimNet1::close(std::uint64_t showingId) {
+    std::lock_guard lock(core_->mutex);
+    std::shared_ptr<AdState> ad = core_->onScreen(showingId);
+    if (!ad || ad->kind == AdKind::Banner) return false;
+    core_->closeNow(ad);
+    return true;
+}
+
+bool SimNet1::click(std::uint64_t showingId) {
+    std::lock_guard lock(core_->mutex);
+    std::shared_ptr<AdState> ad = core_->onScreen(showingId);
+    if (!ad) return false;
+    if (ad->kind == AdKind::Banner) core_->soon(ad, Event{EventType::Opening, {}, {}});
+    core_->soon(ad, Event{EventType::LeavingApplication, {}, {}});
+    return true;
+}
+
+}  // namespace platform::adnet::sim

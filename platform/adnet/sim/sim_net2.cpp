@@ -1,0 +1,326 @@
+#include "platform/adnet/sim/sim_net2.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace platform::adnet::sim {
+
+namespace {
+
+using detail::Micros;
+
+enum class EventType { Loaded, Failed, Impression, Click, Closed, ActivityDestroyed };
+
+struct AdState {
+    AdKind kind = AdKind::None;
+    std::string placementId;
+    std::weak_ptr<net2::Mailbox> mailbox;  // of the host it is registered with
+    net2::Callbacks callbacks;
+    ScreenPosition position = ScreenPosition::FullScreen;
+    BannerDims size;
+    bool loaded = false;
+    bool disposed = false;
+    std::uint64_t showingId = 0;  // non-zero while on screen
+};
+
+// Copied out before the call: a callback may replace the ad's callbacks or dispose of it.
+void deliver(const AdState& ad, EventType type, const std::string& message) {
+    if (ad.disposed) return;
+    const net2::Callbacks& c = ad.callbacks;
+    std::function<void()> plain;
+    switch (type) {
+        case EventType::Loaded:
+            plain = c.onLoaded;
+            break;
+        case EventType::Impression:
+            plain = c.onImpression;
+            break;
+        case EventType::Click:
+            plain = c.onClick;
+            break;
+        case EventType::Closed:
+            plain = c.onClosed;
+            break;
+        case EventType::ActivityDestroyed:
+            plain = c.onActivityDestroyed;
+            break;
+        case EventType::Failed:
+            if (auto failed = c.onFailed) failed(message);
+            return;
+    }
+    if (plain) plain();
+}
+
+}  // namespace
+
+struct SimNet2::Core {
+    Core(const Reachability& reachability, CallLog& log, Behaviour behaviour)
+        : reachability(reachability), log(log), behaviour(std::move(behaviour)) {}
+
+    const Reachability& reachability;
+    CallLog& log;
+    Behaviour behaviour;
+    Micros now = 0;
+    std::uint64_t nextSeq = 0;
+    std::uint64_t nextShowingId = 1;
+    std::map<std::pair<Micros, std::uint64_t>, std::function<void()>> timeline;
+    std::vector<std::shared_ptr<AdState>> ads;  // every live ad: the network keeps what it made
+
+    void at(Micros due, std::function<void()> action) {
+        timeline.emplace(std::pair{due, nextSeq++}, std::move(action));
+    }
+
+    void post(const std::shared_ptr<AdState>& ad, EventType type, std::string message = {}) {
+        if (ad->disposed) return;
+        if (std::shared_ptr<net2::Mailbox> mailbox = ad->mailbox.lock())
+            mailbox->post([ad, type, message = std::move(message)] { deliver(*ad, type, message); });
+    }
+
+    void soon(const std::shared_ptr<AdState>& ad, EventType type) {
+        at(now, [this, ad, type] { post(ad, type); });
+    }
+
+    AdCall call(const AdState& ad, CallType type) const {
+        AdCall c;
+        c.network = NetworkId::Second;
+        c.type = type;
+        c.kind = ad.kind;
+        c.id = ad.placementId;
+        return c;
+    }
+
+    std::shared_ptr<AdState> create(AdKind kind, const std::string& placementId) {
+        auto ad = std::make_shared<AdState>();
+        ad->kind = kind;
+        ad->placementId = placementId;
+        AdCall c = call(*ad, CallType::Create);
+        if (kind == AdKind::Banner) {
+            ad->size = BannerDims{0, 50, true};
+            c.size = ad->size;
+        }
+        log.record(std::move(c));
+        ads.push_back(ad);
+        return ad;
+    }
+
+    void load(const std::shared_ptr<AdState>& ad) {
+        log.record(call(*ad, CallType::Load));
+        if (ad->disposed) return;
+        std::optional<std::string> failure = detail::loadFailure(behaviour, reachability, ad->placementId);
+        at(now + detail::toMicros(behaviour.latency), [this, ad, failure] {
+            if (failure) {
+                post(ad, EventType::Failed, *failure);
+                return;
+            }
+            if (!ad->disposed) ad->loaded = true;
+            post(ad, EventType::Loaded);
+        });
+    }
+
+    bool showBanner(const std::shared_ptr<AdState>& ad, net2::BannerSide side) {
+        AdCall c = call(*ad, CallType::Show);
+        c.position = side == net2::BannerSide::Top ? ScreenPosition::Top : ScreenPosition::Bottom;
+        log.record(c);
+        if (ad->disposed || !ad->loaded) return false;
+        ad->position = *c.position;
+        if (ad->showingId == 0) {
+            ad->showingId = nextShowingId++;
+            soon(ad, EventType::Impression);
+        }
+        return true;
+    }
+
+    bool showFullScreen(const std::shared_ptr<AdState>& ad) {
+        log.record(call(*ad, CallType::Show));
+        if (ad->disposed || !ad->loaded || ad->showingId != 0) return false;
+        ad->loaded = false;
+        ad->showingId = nextShowingId++;
+        soon(ad, EventType::Impression);
+        if (behaviour.autoCloseAfter) {
+            const std::uint64_t id = ad->showingId;
+            at(now + detail::toMicros(*behaviour.autoCloseAfter), [this, ad, id] {
+                if (ad->showingId == id) closeNow(ad, true);
+            });
+        }
+        return true;
+    }
+
+    void closeNow(const std::shared_ptr<AdState>& ad, bool closed) {
+        ad->showingId = 0;
+        if (closed) soon(ad, EventType::Closed);
+        soon(ad, EventType::ActivityDestroyed);
+    }
+
+    void dispose(AdState& ad) {
+        log.record(call(ad, CallType::Destroy));
+        ad.disposed = true;
+        ad.loaded = false;
+        ad.showingId = 0;
+    }
+
+    std::shared_ptr<AdState> onScreen(std::uint64_t showingId) const {
+        if (showingId == 0) return nullptr;
+        for (const auto& ad : ads)
+            if (ad->showingId == showingId) return ad;
+        return nullptr;
+    }
+
+    std::shared_ptr<AdState> fullScreen(std::uint64_t showingId) const {
+        std::shared_ptr<AdState> ad = onScreen(showingId);
+        return ad && ad->kind != AdKind::Banner ? ad : nullptr;
+    }
+
+    // Drops what was disposed of, or what the game no longer holds and nobody can see.
+    void prune() {
+        std::erase_if(ads, [](const std::shared_ptr<AdState>& ad) {
+            return ad->disposed || (ad.use_count() == 1 && ad->showingId == 0);
+        });
+    }
+};
+
+namespace {
+
+using Core = SimNet2::Core;
+
+class AdHandle {
+  protected:
+    AdHandle(std::weak_ptr<Core> core, std::shared_ptr<AdState> state)
+        : core_(std::move(core)), state_(std::move(state)) {}
+
+    void registerWithHost(net2::Host& host) {
+        if (auto core = core_.lock()) core->log.record(core->call(*state_, CallType::Register));
+        state_->mailbox = host.mailbox();
+    }
+    void load() {
+        if (auto core = core_.lock()) core->load(state_);
+    }
+    void dispose() {
+        if (auto core = core_.lock()) core->dispose(*state_);
+    }
+    bool showFullScreen() {
+        auto core = core_.lock();
+        return core && core->showFullScreen(state_);
+    }
+
+    std::weak_ptr<Core> core_;
+    std::shared_ptr<AdState> state_;
+};
+
+class SimAdView final : public net2::AdView, private AdHandle {
+  public:
+    SimAdView(std::weak_ptr<Core> core, std::shared_ptr<AdState> state)
+        : AdHandle(std::move(core), std::move(state)) {}
+    void registerWith(net2::Host& host) override { registerWithHost(host); }
+    void setCallbacks(net2::Callbacks callbacks) override { state_->callbacks = std::move(callbacks); }
+    void load() override { AdHandle::load(); }
+    void dispose() override { AdHandle::dispose(); }
+    bool show(net2::BannerSide side) override {
+        auto core = core_.lock();
+        return core && core->showBanner(state_, side);
+    }
+};
+
+class SimInterstitial final : public net2::InterstitialAd, private AdHandle {
+  public:
+    SimInterstitial(std::weak_ptr<Core> core, std::shared_ptr<AdState> state)
+        : AdHandle(std::move(core), std::move(state)) {}
+    void registerWith(net2::Host& host) override { registerWithHost(host); }
+    void setCallbacks(net2::Callbacks callbacks) override { state_->callbacks = std::move(callbacks); }
+    void load() override { AdHandle::load(); }
+    void dispose() override { AdHandle::dispose(); }
+    bool isLoaded() const override { return state_->loaded; }
+    bool show() override { return showFullScreen(); }
+};
+
+class SimRewardedVideo final : public net2::RewardedVideoAd, private AdHandle {
+  public:
+    SimRewardedVideo(std::weak_ptr<Core> core, std::shared_ptr<AdState> state)
+        : AdHandle(std::move(core), std::move(state)) {}
+    void registerWith(net2::Host& host) override { registerWithHost(host); }
+    void setCallbacks(net2::Callbacks callbacks) override { state_->callbacks = std::move(callbacks); }
+    void load() override { AdHandle::load(); }
+    void dispose() override { AdHandle::dispose(); }
+    bool isLoaded() const override { return state_->loaded; }
+    bool show() override { return showFullScreen(); }
+};
+
+}  // namespace
+
+SimNet2::SimNet2(const Reachability& reachability, CallLog& log, Behaviour behaviour)
+    : core_(std::make_shared<Core>(reachability, log, std::move(behaviour))) {}
+
+SimNet2::~SimNet2() = default;
+
+std::shared_ptr<net2::AdView> SimNet2::createAdView(const std::string& placementId, net2::BannerSize) {
+    return std::make_shared<SimAdView>(core_, core_->create(AdKind::Banner, placementId));
+}
+
+std::shared_ptr<net2::InterstitialAd> SimNet2::createInterstitial(const std::string& placementId) {
+    return std::make_shared<SimInterstitial>(core_, core_->create(AdKind::Interstitial, placementId));
+}
+
+std::shared_ptr<net2::RewardedVideoAd> SimNet2::createRewardedVideo(const std::string& placementId) {
+    return std::make_shared<SimRewardedVideo>(core_, core_->create(AdKind::RewardedVideo, placementId));
+}
+
+void SimNet2::setBehaviour(const Behaviour& behaviour) {
+    core_->behaviour = behaviour;
+}
+
+Behaviour SimNet2::behaviour() const {
+    return core_->behaviour;
+}
+
+void SimNet2::advance(double seconds) {
+    const Micros target = core_->now + detail::toMicros(seconds);
+    while (!core_->timeline.empty() && core_->timeline.begin()->first.first <= target) {
+        auto node = core_->timeline.extract(core_->timeline.begin());
+        core_->now = node.key().first;
+        node.mapped()();
+    }
+    core_->now = target;
+    core_->prune();
+}
+
+std::vector<ShowingAd> SimNet2::showing() const {
+    std::vector<ShowingAd> result;
+    for (const auto& ad : core_->ads) {
+        if (ad->showingId == 0) continue;
+        ShowingAd shown;
+        shown.network = NetworkId::Second;
+        shown.id = ad->showingId;
+        shown.kind = ad->kind;
+        shown.adId = ad->placementId;
+        shown.position = ad->position;
+        shown.size = ad->kind == AdKind::Banner ? ad->size : BannerDims{};
+        result.push_back(std::move(shown));
+    }
+    std::sort(result.begin(), result.end(),
+              [](const ShowingAd& a, const ShowingAd& b) { return a.id < b.id; });
+    return result;
+}
+
+bool SimNet2::close(std::uint64_t showingId) {
+    std::shared_ptr<AdState> ad = core_->fullScreen(showingId);
+    if (!ad) return false;
+    core_->closeNow(ad, true);
+    return true;
+}
+
+bool SimNet2::destroyActivity(std::uint64_t showingId) {
+    std::shared_ptr<AdState> ad = core_->fullScreen(showingId);
+    if (!ad) return false;
+    core_->closeNow(ad, false);
+    return true;
+}
+
+bool SimNet2::click(std::uint64_t showingId) {
+    std::shared_ptr<AdState> ad = core_->onScreen(showingId);
+    if (!ad) return false;
+    core_->soon(ad, EventType::Click);
+    return true;
+}
+
+}  // namespace platform::adnet::sim

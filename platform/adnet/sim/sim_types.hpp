@@ -1,0 +1,129 @@
+#pragma once
+
+// What the simulated ad networks share: how a network behaves, what it is showing, the call log and the
+// reachability switch.
+//
+// The simulations stand in for the real SDKs wherever the game runs (the window, the headless autoplay,
+// the tests). They take time only from their advance() calls, so a latency is in simulated seconds and a
+// run is the same every time. Each network decides the outcome of a load when it is requested (from its
+// Behaviour and the reachability switch at that moment) and delivers it `latency` seconds later.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/device/reachability.hpp"
+
+namespace platform::adnet::sim {
+
+enum class NetworkId { First, Second, Video };
+
+enum class Outcome {
+    Fill,     // every load succeeds
+    NoFill,   // every load fails with kNoFillMessage
+    Failure,  // every load fails with Behaviour::failMessage
+};
+
+inline constexpr const char* kNoFillMessage = "No fill";
+inline constexpr const char* kOfflineMessage = "Network Error";
+inline constexpr const char* kEmptyIdMessage = "Invalid request: empty ad identifier";
+
+struct Behaviour {
+    Outcome outcome = Outcome::Fill;
+    std::string failMessage = "Internal error";
+    double latency = 0.5;  // simulated seconds from a load request to its result
+    // A shown full-screen ad closes itself after this many seconds (the headless autoplay); unset, it stays
+    // until close() is called (the window passes its close control back).
+    std::optional<double> autoCloseAfter;
+    double videoLength = 3.0;  // a video closed this long after it was shown counts as watched to the end
+    std::string rewardType = "coins";  // the first network's reward
+    double rewardAmount = 10.0;
+    double retryAfter = 5.0;  // the video network refills a placement that failed to fill after this long
+};
+
+enum class AdKind { None, Banner, Interstitial, RewardedVideo, Video };
+
+enum class ScreenPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, FullScreen };
+
+// A banner's size in points; fullWidth banners span the screen and report width 0.
+struct BannerDims {
+    int width = 0;
+    int height = 0;
+    bool fullWidth = false;
+    bool operator==(const BannerDims&) const = default;
+};
+
+// One ad on screen. `id` names this appearance (a banner hidden and shown again gets a new one); pass it
+// back to close() or click().
+struct ShowingAd {
+    NetworkId network = NetworkId::First;
+    std::uint64_t id = 0;
+    AdKind kind = AdKind::None;
+    std::string adId;  // ad-unit or placement identifier
+    ScreenPosition position = ScreenPosition::FullScreen;
+    BannerDims size;  // zero for full-screen ads
+    bool operator==(const ShowingAd&) const = default;
+};
+
+enum class CallType { Initialize, Create, Register, Load, Show, Hide, Destroy };
+
+// One request the game made of a network. Queries (is it loaded, is it ready) are not recorded.
+struct AdCall {
+    NetworkId network = NetworkId::First;
+    CallType type = CallType::Initialize;
+    AdKind kind = AdKind::None;              // None for start-up
+    std::string id;                          // application, ad-unit, placement or game identifier
+    bool childDirected = false;              // a first-network load tagged for child-directed treatment
+    bool testMode = false;                   // video-network start-up
+    std::optional<ScreenPosition> position;  // first-network banner creation, second-network banner show
+    std::optional<BannerDims> size;          // banner creation
+    bool operator==(const AdCall&) const = default;
+};
+
+// One line per call, e.g. `first load rewarded-video "unit" child-directed` or
+// `first create banner "unit" 320x50 top-left`.
+std::string describe(const AdCall& call);
+std::string describe(const ShowingAd& ad);
+std::vector<std::string> describe(const std::vector<AdCall>& calls);
+const char* name(NetworkId network);
+const char* name(AdKind kind);
+const char* name(ScreenPosition position);
+
+// Thread-safe: the first network records from its own thread too.
+class CallLog {
+  public:
+    void record(AdCall call);
+    std::vector<AdCall> take();  // the calls since the last take(), oldest first
+    std::vector<AdCall> peek() const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<AdCall> calls_;
+};
+
+// The simulated connection switch, readable from any thread.
+class SimReachability final : public Reachability {
+  public:
+    bool reachable() const override { return reachable_.load(); }
+    void setReachable(bool reachable) { reachable_.store(reachable); }
+
+  private:
+    std::atomic<bool> reachable_{true};
+};
+
+namespace detail {
+
+// Simulated time is kept in whole microseconds so that many small advances add up exactly.
+using Micros = std::int64_t;
+Micros toMicros(double seconds);
+
+// The failure message of a load requested now, or nothing if it will fill.
+std::optional<std::string> loadFailure(const Behaviour& behaviour, const Reachability& reachability,
+                                       const std::string& adId);
+
+}  // namespace detail
+
+}  // namespace platform::adnet::sim
