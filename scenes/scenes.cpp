@@ -1,5 +1,6 @@
 #include "scenes/scenes.hpp"
 
+#include "scenes/cash_register.hpp"
 #include "scenes/counter_scene.hpp"
 #include "scenes/loading_scene.hpp"
 #include "scenes/main_menu.hpp"
@@ -18,6 +19,7 @@ void registerAll(eng::Engine& engine) {
     registerPlaceholderStages(engine);
     engine.registerScene("1CounterScene", buildCounterScene);
     engine.registerScene("2shopping", buildShoppingScene);
+    engine.registerScene("3cashRgister", buildCashRegister);
 }
 
 // The stage number starts at 0, so the first loading screen leads to the menu.

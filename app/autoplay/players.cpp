@@ -7,14 +7,20 @@ namespace autoplay {
 
 bool playCounterScene(Bot& bot);
 bool playShopping(Bot& bot);
+bool playCheckout(Bot& bot);
 
 ScenePlayer playerFor(const std::string& scene) {
     static const std::map<std::string, ScenePlayer> players = {
-        {"LoadingScene", playLoadingScene},       {"0MainScene", play0MainScene},
-        {"1CounterScene", playCounterScene},      {"2shopping", playShopping},
-        {"3cashRgister", playPlaceholderStage},   {"4cuttingClothes", playPlaceholderStage},
-        {"5pressingScene", playPlaceholderStage}, {"6cuttingDress", playPlaceholderStage},
-        {"7stichingDress", playPlaceholderStage}, {"8button", playPlaceholderStage},
+        {"LoadingScene", playLoadingScene},
+        {"0MainScene", play0MainScene},
+        {"1CounterScene", playCounterScene},
+        {"2shopping", playShopping},
+        {"3cashRgister", playCheckout},
+        {"4cuttingClothes", playPlaceholderStage},
+        {"5pressingScene", playPlaceholderStage},
+        {"6cuttingDress", playPlaceholderStage},
+        {"7stichingDress", playPlaceholderStage},
+        {"8button", playPlaceholderStage},
         {"LastScene", playPlaceholderStage},
     };
     auto it = players.find(scene);

@@ -63,7 +63,8 @@ TEST_F(Navigation, EveryStageLeadsToTheNextAndTheLastBackToTheMenuThroughStageTe
     for (int stage = 1; stage <= 9; ++stage) {
         SCOPED_TRACE(stage);
         openStage(stage);
-        ASSERT_TRUE(game.h.tapButton("nextButton"));
+        // The checkout's next button carries its own name.
+        ASSERT_TRUE(game.h.tapButton(stage == 3 ? "nextScene" : "nextButton"));
         EXPECT_EQ(LoadingScene::SceneNumber, stage + 1);
     }
     EXPECT_TRUE(game.runUntilScene("0MainScene", 4.0));
