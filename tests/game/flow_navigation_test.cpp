@@ -50,7 +50,7 @@ TEST_F(Navigation, TheBackKeyHeldForManyFramesLoadsTheMenuOnceWithoutTheLoadingS
 
 TEST_F(Navigation, AfterTheBackKeyTheNextLoadingScreenUsesTheLastNextButtonsNumber) {
     openStage(3);
-    ASSERT_TRUE(game.h.tapButton("nextButton"));  // stores 4
+    ASSERT_TRUE(game.h.tapButton("nextScene"));  // stores 4
     ASSERT_TRUE(game.runUntilScene("4cuttingClothes", 4.0));
     game.h.holdBack(true);
     ASSERT_TRUE(game.runUntilScene("0MainScene", 1.0));
