@@ -59,14 +59,16 @@ Seam mirrored(const Seam& s) {
     return out;
 }
 
-// A row of round scallops from x `right` to x `left` at height y (a ruffled hem), as the dress has.
+// A row of scallops from x `right` to x `left` at height y, following a ruffled hem. The seam's scallops
+// are rounder at their tips than the hem's: a seam that turned right back on itself there would put the
+// stitches on either side of a tip on top of each other.
 std::vector<Piece> scallops(float right, float left, float y, int count, float depth) {
     std::vector<Piece> out;
     float w = (right - left) / static_cast<float>(count);
     for (int k = 0; k < count; ++k) {
         float xa = right - static_cast<float>(k) * w;
         float xb = xa - w;
-        out.push_back(cubic({xa - w * 0.05f, y + depth * 1.3f}, {xb + w * 0.05f, y + depth * 1.3f}, {xb, y}));
+        out.push_back(cubic({xa - w * 0.3f, y + depth * 1.3f}, {xb + w * 0.3f, y + depth * 1.3f}, {xb, y}));
     }
     return out;
 }
@@ -138,8 +140,8 @@ std::vector<Seam> dress4() {
         {{28, 362}, {quad({150, 392}, {272, 362})}},
         skirtSide,
         mirrored(skirtSide),
-        {{137, 170}, {line({111, 378})}},
-        {{163, 170}, {line({189, 378})}},
+        {{137, 170}, {line({113, 362})}},
+        {{163, 170}, {line({187, 362})}},
         sleeve,
         mirrored(sleeve),
         {{107, 52}, {line({113, 128})}},

@@ -14,7 +14,6 @@
 #include "game/flow/LoadingScene.hpp"
 #include "game/input/Drag.hpp"
 #include "platform/device/log.hpp"
-#include "scenes/dress_seams.hpp"
 #include "scenes/stitching.hpp"
 
 namespace {
@@ -123,7 +122,8 @@ TEST_F(StitchingStage, EveryOrderValueDressesTheStage) {
         EXPECT_EQ(pattern->get<eng::SpriteRenderer>()->sprite.image,
                   "dress" + std::to_string(c.dress) + "#" + std::to_string(c.cloth));
         auto d = dots();
-        EXPECT_EQ(static_cast<int>(d.size()), scenes::dressStitchCount(c.dress));
+        const int stitches[] = {0, 167, 171, 143, 150};
+        EXPECT_EQ(static_cast<int>(d.size()), stitches[c.dress]);
         std::string stitch = "stitch#" + std::to_string(c.thread);
         EXPECT_TRUE(std::all_of(d.begin(), d.end(), [&](eng::GameObject* dot) {
             return dot->get<eng::SpriteRenderer>()->sprite.image == stitch;
