@@ -8,6 +8,9 @@ namespace autoplay {
 bool playCounterScene(Bot& bot);
 bool playShopping(Bot& bot);
 bool playCheckout(Bot& bot);
+bool playStitching(Bot& bot);
+bool playButtons(Bot& bot);
+bool playLastScene(Bot& bot);
 
 ScenePlayer playerFor(const std::string& scene) {
     static const std::map<std::string, ScenePlayer> players = {
@@ -19,9 +22,9 @@ ScenePlayer playerFor(const std::string& scene) {
         {"4cuttingClothes", playPlaceholderStage},
         {"5pressingScene", playPlaceholderStage},
         {"6cuttingDress", playPlaceholderStage},
-        {"7stichingDress", playPlaceholderStage},
-        {"8button", playPlaceholderStage},
-        {"LastScene", playPlaceholderStage},
+        {"7stichingDress", playStitching},
+        {"8button", playButtons},
+        {"LastScene", playLastScene},
     };
     auto it = players.find(scene);
     return it == players.end() ? ScenePlayer{} : it->second;
