@@ -131,6 +131,12 @@ BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
 
 constexpr float kBoxSize = 0.2f;
 
+// Turns a box back at the edge of the view (only when heading out, so it never sticks there).
+void bounce(float position, float& velocity, float half) {
+    if ((position > half - kBoxSize && velocity > 0) || (position < -half + kBoxSize && velocity < 0))
+        velocity = -velocity;
+}
+
 struct MovingBoxes {
     eng::World world;
     eng::Physics physics;
@@ -155,8 +161,8 @@ struct MovingBoxes {
             eng::Vec2& v = velocity[i];
             p.x += v.x * dt;
             p.y += v.y * dt;
-            if (std::fabs(p.x) > kHalfW - kBoxSize) v.x = -v.x;
-            if (std::fabs(p.y) > kHalfH - kBoxSize) v.y = -v.y;
+            bounce(p.x, v.x, kHalfW);
+            bounce(p.y, v.y, kHalfH);
             objects[i]->setPosition(p);
         }
     }
@@ -208,18 +214,18 @@ void BM_Box2dSensors(benchmark::State& state) {
         body->CreateFixture(&fd);
         bodies.push_back(body);
     }
-    auto bounce = [&] {
+    auto turnBack = [&] {
         for (b2Body* b : bodies) {
             b2Vec2 p = b->GetPosition();
             b2Vec2 v = b->GetLinearVelocity();
-            if (std::fabs(p.x) > kHalfW - kBoxSize) v.x = -v.x;
-            if (std::fabs(p.y) > kHalfH - kBoxSize) v.y = -v.y;
+            bounce(p.x, v.x, kHalfW);
+            bounce(p.y, v.y, kHalfH);
             b->SetLinearVelocity(v);
         }
     };
     for (int i = 0; i < 10; ++i) world.Step(1.0f / 60.0f, 1, 1);
     for (auto _ : state) {
-        bounce();
+        turnBack();
         world.Step(1.0f / 60.0f, 1, 1);
     }
     state.counters["contacts"] = static_cast<double>(world.GetContactCount());

@@ -106,16 +106,15 @@ void Physics::step(World& world) {
     gather(world);
     sortForSweep();
     const std::size_t n = proxies_.size();
-    next_.clear();
+    pairKeys_.clear();
     candidates_.resize(n + 1);
+    // A pair is first noted as its two gather indices in one number: gather order is serial order (the
+    // collider list is kept sorted by serial), so sorting these numbers sorts the pairs by serial too.
     auto addPair = [this](std::size_t i, std::size_t j) {
-        const Proxy& pa = proxies_[sortedIndex_[i]];
-        const Proxy& pb = proxies_[sortedIndex_[j]];
-        if (pa.owner == pb.owner) return;
-        if (pa.serial < pb.serial)
-            next_.push_back({pa.serial, pb.serial, pa.collider, pb.collider});
-        else
-            next_.push_back({pb.serial, pa.serial, pb.collider, pa.collider});
+        std::uint64_t ga = sortedIndex_[i];
+        std::uint64_t gb = sortedIndex_[j];
+        if (proxies_[ga].owner == proxies_[gb].owner) return;
+        pairKeys_.push_back(ga < gb ? (ga << 32) | gb : (gb << 32) | ga);
     };
     // Only pairs with a trigger count: a trigger is swept against everything after it, anything else only
     // against the triggers after it. Sorted by left edge: past a's right edge nothing can overlap a.
@@ -143,7 +142,13 @@ void Physics::step(World& world) {
         }
         for (std::size_t c = 0; c < found; ++c) addPair(i, out[c]);
     }
-    std::sort(next_.begin(), next_.end());
+    std::sort(pairKeys_.begin(), pairKeys_.end());
+    next_.clear();
+    for (std::uint64_t key : pairKeys_) {
+        const Proxy& pa = proxies_[key >> 32];
+        const Proxy& pb = proxies_[key & 0xFFFFFFFFu];
+        next_.push_back({pa.serial, pb.serial, pa.collider, pb.collider});
+    }
     enters_.clear();
     exits_.clear();
     std::set_difference(next_.begin(), next_.end(), current_.begin(), current_.end(), std::back_inserter(enters_));

@@ -93,6 +93,7 @@ private:
     std::vector<Pair> exits_;
     std::vector<std::uint32_t> triggers_;           // sweep positions of the triggers
     std::vector<std::uint32_t> candidates_;         // sweep positions that passed the y test
+    std::vector<std::uint64_t> pairKeys_;           // this step's pairs as (gather index << 32 | index)
     // Every collider of the world in serial order, rebuilt when the world's version changes (no casts
     // per step; its pointers stay valid until then).
     std::vector<BoxCollider*> colliders_;
