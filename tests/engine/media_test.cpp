@@ -2,12 +2,17 @@
 // that come and go between frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/backend/headless/headless.hpp"
 #include "engine/media/animator.hpp"
+#include "engine/media/audio.hpp"
 #include "engine/media/particles.hpp"
+#include "engine/ui/ui.hpp"
 
 namespace {
 
@@ -181,6 +186,74 @@ TEST_F(MediaFixture, ParticlesAreRepeatableForASeed) {
         return xs;
     };
     EXPECT_EQ(run(), run());
+}
+
+// ---------------------------------------------------------------- sound sources
+
+struct AudioFixture : MediaFixture {
+    eng::RecordingAudioDevice device;
+    void SetUp() override { engine.setAudio(&device); }
+    int plays() const {
+        return static_cast<int>(
+            std::count_if(device.events.begin(), device.events.end(), [](const auto& e) { return e.play; }));
+    }
+    int stops() const { return static_cast<int>(device.events.size()) - plays(); }
+};
+
+TEST_F(AudioFixture, PlayOnAwakeStartsWithTheSceneAndStopsWhenTheObjectGoesInactive) {
+    engine.registerScene(
+        "s", [](eng::Engine& e) { e.world().create("music").add<eng::AudioSource>("theme", true, true); });
+    engine.loadSceneNow("s");
+    GameObject* music = engine.world().find("music");
+    auto* src = music->get<eng::AudioSource>();
+    EXPECT_EQ(plays(), 1);
+    EXPECT_TRUE(src->isPlaying());
+    music->SetActive(false);
+    EXPECT_EQ(stops(), 1);
+    EXPECT_FALSE(src->isPlaying());
+    music->SetActive(true);  // woken again: plays again
+    EXPECT_EQ(plays(), 2);
+    eng::Destroy(music);
+    EXPECT_EQ(stops(), 2);
+}
+
+TEST_F(AudioFixture, SourceUnderADeactivatedParentIsSilenced) {
+    GameObject& parent = engine.world().create("parent");
+    auto& src = engine.world().create("child", &parent).add<eng::AudioSource>("loop", true);
+    src.Play();
+    parent.SetActive(false);
+    EXPECT_FALSE(src.isPlaying());
+    EXPECT_EQ(stops(), 1);
+}
+
+TEST_F(AudioFixture, OneShotCountsAsPlayingForItsLength) {
+    auto& src = engine.world().create("o").add<eng::AudioSource>("click");
+    src.Play();
+    EXPECT_TRUE(src.isPlaying());
+    h.run(eng::kUnknownClipLength + 0.1);  // the recording device knows no lengths
+    EXPECT_FALSE(src.isPlaying());
+    EXPECT_EQ(src.playCount(), 1);
+}
+
+// ---------------------------------------------------------------- filled images
+
+TEST(UIImageFill, FillAmountStaysWithinZeroAndOne) {
+    eng::UIImage image;
+    const struct {
+        float in;
+        float out;
+    } cases[] = {{0.3f, 0.3f},
+                 {0.0f, 0.0f},
+                 {1.0f, 1.0f},
+                 {-0.5f, 0.0f},
+                 {1.5f, 1.0f},
+                 {std::numeric_limits<float>::infinity(), 1.0f},
+                 {-std::numeric_limits<float>::infinity(), 0.0f},
+                 {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    for (const auto& c : cases) {
+        image.setFillAmount(c.in);
+        EXPECT_EQ(image.fillAmount(), c.out) << "set to " << c.in;
+    }
 }
 
 }  // namespace
