@@ -1,5 +1,7 @@
 #include "game/frontend/MainScene.hpp"
 
+#include <vector>
+
 #include "engine/core/engine.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/ads/VelqorAds.hpp"
@@ -17,7 +19,16 @@ MainScene::MainScene() {
 
 void MainScene::Start() {
     eng::Engine::current().camera().aspect = 1.5f;
+    keepOneMusic();
     StartCoroutine(startMenu());
+}
+
+void MainScene::keepOneMusic() {
+    std::vector<eng::GameObject*> kept, own;
+    for (eng::GameObject* o : eng::Engine::current().world().objects())
+        if (!o->destroyed() && o->name == "bgsound") (o->kept() ? kept : own).push_back(o);
+    if (kept.empty()) return;
+    for (eng::GameObject* o : own) eng::Destroy(o);
 }
 
 eng::Routine MainScene::startMenu() {
