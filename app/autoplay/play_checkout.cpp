@@ -88,7 +88,7 @@ bool checkOut(Bot& bot, int n) {
 bool playCheckout(Bot& bot) {
     const std::string scene = bot.engine.activeScene();
     eng::GameObject* next = bot.engine.world().find("nextScene");
-    if (!next) return bot.fail("no next button");
+    if (!next) return bot.fail("no next button in " + scene);
     auto nextComing = [&] { return next->position().y < 4.0f || eng::Tween::IsTweening(*next); };
     auto cashBoxOpen = [&] { return bot.engine.world().find("cashBox") != nullptr; };
     // Until the total hint shows (or a later step has begun), one item after the other.

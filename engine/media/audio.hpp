@@ -5,8 +5,10 @@
 // check sounds; the SDL device mixes the synthesised clips.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -14,7 +16,7 @@
 namespace eng {
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // `voice` identifies the source (its serial); playing again restarts it.
     virtual void play(std::uint64_t voice, const std::string& clip, bool loop, float volume) = 0;
@@ -25,22 +27,31 @@ public:
 };
 
 // Records plays and stops; the default device of the headless backend.
+// Keeps the plays and stops instead of sounding them (the headless backend and tests). It is also what a
+// long headless run plays into, so it keeps only the most recent events: once kKeptEvents are held,
+// the older half goes.
 class RecordingAudioDevice : public AudioDevice {
-public:
+  public:
     struct Event {
         std::string clip;
         bool play = true;
         bool loop = false;
     };
-    void play(std::uint64_t, const std::string& clip, bool loop, float) override {
-        events.push_back({clip, true, loop});
-    }
-    void stop(std::uint64_t) override { events.push_back({"", false, false}); }
+    static constexpr std::size_t kKeptEvents = 2048;
+    void play(std::uint64_t, const std::string& clip, bool loop, float) override { add({clip, true, loop}); }
+    void stop(std::uint64_t) override { add({"", false, false}); }
     std::vector<Event> events;
+
+  private:
+    void add(Event e) {
+        if (events.size() >= kKeptEvents)
+            events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(kKeptEvents / 2));
+        events.push_back(std::move(e));
+    }
 };
 
 class AudioSource : public Component {
-public:
+  public:
     std::string clip;
     bool loop = false;
     bool playOnAwake = false;
@@ -61,7 +72,7 @@ public:
     void wake();
     void silence();
 
-private:
+  private:
     bool playing_ = false;
     double startedAt_ = 0.0;
     int playCount_ = 0;

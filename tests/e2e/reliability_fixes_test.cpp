@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/media/audio.hpp"
 #include "tests/e2e/reliability_support.hpp"
@@ -56,3 +57,29 @@ TEST(ReliabilityFixes, BackToTheMenuFromAStageKeepsOneMusicPlayingOn) {
 }
 
 }  // namespace
+
+// The app never reads the simulated networks' call log and the headless backend's audio device keeps
+// every play: both grew by some kilobytes per game, without end, in a process playing game after game.
+// Both now keep only their most recent entries, in order.
+TEST(ReliabilityFixes, TheLogsOfALongSessionKeepOnlyTheirRecentEntries) {
+    sim::CallLog log;
+    const int calls = static_cast<int>(3 * sim::CallLog::kKeptCalls) + 5;
+    for (int i = 0; i < calls; ++i) {
+        sim::AdCall call;
+        call.id = std::to_string(i);
+        log.record(call);
+    }
+    std::vector<sim::AdCall> kept = log.take();
+    ASSERT_LE(kept.size(), sim::CallLog::kKeptCalls);
+    ASSERT_GE(kept.size(), sim::CallLog::kKeptCalls / 2);
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        EXPECT_EQ(kept[k].id, std::to_string(calls - static_cast<int>(kept.size()) + static_cast<int>(k)));
+
+    eng::RecordingAudioDevice audio;
+    const int plays = static_cast<int>(3 * eng::RecordingAudioDevice::kKeptEvents) + 5;
+    for (int i = 0; i < plays; ++i) audio.play(1, std::to_string(i), false, 1.0f);
+    ASSERT_LE(audio.events.size(), eng::RecordingAudioDevice::kKeptEvents);
+    ASSERT_GE(audio.events.size(), eng::RecordingAudioDevice::kKeptEvents / 2);
+    EXPECT_EQ(audio.events.back().clip, std::to_string(plays - 1));
+    EXPECT_EQ(audio.events.front().clip, std::to_string(plays - static_cast<int>(audio.events.size())));
+}

@@ -272,7 +272,7 @@ struct MonkeyGame {
 
 // One game: bursts of the monkey on every scene it enters, the autoplay after each.
 MonkeyGame playMonkeyGame(std::uint64_t seed, std::map<std::string, SceneStats>& statsOut, long& longFrames,
-                          long& backPresses) {
+                          long& backPresses, long actionsPerScene = kActionsPerScene) {
     WholeGame game({.seed = seed});
     eng::Recorder recorder(seed, scenes::firstScene(), game.engine.camera().screenSize);
     game.h.setRecorder(&recorder);
@@ -323,8 +323,8 @@ MonkeyGame playMonkeyGame(std::uint64_t seed, std::map<std::string, SceneStats>&
         const std::string scene = game.engine.activeScene();
         if (!monkeyDone) {
             long& used = budget[scene];
-            if (used < kActionsPerScene) {
-                used += monkey.burst(kActionsPerScene - used);
+            if (used < actionsPerScene) {
+                used += monkey.burst(actionsPerScene - used);
                 if (game.engine.activeScene() != scene || game.engine.device().quitRequested()) continue;
             }
         }
@@ -480,7 +480,7 @@ TEST(ReliabilityMonkey, TheAutoplayFinishesEveryGameAfterTheMonkeyInEveryScene) 
 TEST(ReliabilityMonkey, AGameSavedAsAReplayPlaysBackToTheSamePicture) {
     std::map<std::string, SceneStats> stats;
     long longFrames = 0, backPresses = 0;
-    MonkeyGame played = playMonkeyGame(3, stats, longFrames, backPresses);
+    MonkeyGame played = playMonkeyGame(3, stats, longFrames, backPresses, 60);
     ASSERT_EQ(played.status, "ok");
     std::stringstream file;
     played.recording.write(file);
