@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -115,6 +116,7 @@ struct GameOptions {
     std::uint64_t seed = 1;
     std::string ads = "fill";  // the app's --ads modes
     bool firstNetworkOnItsThread = false;
+    std::filesystem::path settingsFile{};  // empty: settings kept in memory
 };
 
 class WholeGame {
@@ -130,6 +132,7 @@ class WholeGame {
                 ads.sims().setBehaviour(n, b);
             }
         }
+        if (!o.settingsFile.empty()) settings = platform::Settings(o.settingsFile);
         engine.setSettings(&settings);
         ads.attach(engine);
         engine.random().seed(o.seed);
@@ -319,6 +322,32 @@ inline std::vector<std::string> inWorkers(int items, const std::function<std::st
         }
     }
     return out;
+}
+
+// Runs `body(i)` for every i in [0, items) in a child process of its own, at most `atOnce` at a time,
+// and returns each child's wait status (for faults that end the process: a crash, a limit, a user).
+inline std::vector<int> inChildren(int items, const std::function<int(int)>& body, int atOnce = 0) {
+    if (atOnce <= 0) atOnce = workerCount(items);
+    std::vector<int> status(static_cast<std::size_t>(items), -1);
+    std::map<pid_t, int> running;
+    auto reap = [&] {
+        int st = 0;
+        pid_t pid = ::waitpid(-1, &st, 0);
+        if (pid <= 0) return;
+        auto it = running.find(pid);
+        if (it == running.end()) return;
+        status[static_cast<std::size_t>(it->second)] = st;
+        running.erase(it);
+    };
+    for (int i = 0; i < items; ++i) {
+        while (static_cast<int>(running.size()) >= atOnce) reap();
+        std::fflush(nullptr);
+        pid_t pid = ::fork();
+        if (pid == 0) ::_exit(body(i));
+        running[pid] = i;
+    }
+    while (!running.empty()) reap();
+    return status;
 }
 
 }  // namespace reliability
