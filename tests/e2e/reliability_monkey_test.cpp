@@ -11,7 +11,8 @@
 // (reliability-failures/monkey-<seed>.rec; `dressmaker --headless --replay FILE` plays it back).
 //
 // DRESSMAKER_MONKEY_GAMES sets the number of games (default 12; 6 in the sanitized build) and
-// DRESSMAKER_MONKEY_SEED the first seed (default 1): one failing game is replayed with both.
+// DRESSMAKER_MONKEY_SEED the first seed (default 1): one failing game is played again with both.
+// DRESSMAKER_MONKEY_ACTIONS sets the actions per scene and game (default 300).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -408,8 +409,8 @@ TEST(ReliabilityMonkey, TheAutoplayFinishesEveryGameAfterTheMonkeyInEveryScene) 
     std::vector<std::string> results = inWorkers(static_cast<int>(games), [firstSeed](int i) {
         std::map<std::string, SceneStats> stats;
         long longFrames = 0, backPresses = 0;
-        MonkeyGame g =
-            playMonkeyGame(static_cast<std::uint64_t>(firstSeed + i), stats, longFrames, backPresses);
+        MonkeyGame g = playMonkeyGame(static_cast<std::uint64_t>(firstSeed + i), stats, longFrames,
+                                      backPresses, envNumber("DRESSMAKER_MONKEY_ACTIONS", kActionsPerScene));
         return encode(g, stats, longFrames, backPresses);
     });
 
