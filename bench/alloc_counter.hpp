@@ -11,17 +11,27 @@
 // - Only operator new is seen. malloc called directly (C libraries, SDL) is not counted; the engine and
 //   the game allocate through new (containers, strings, std::function, make_unique, coroutine frames).
 // - AllocScope reads the counters at its construction; `allocations()` is what happened since.
+// - AllocTrap finds where allocations come from: while armed (on this thread), each allocation's call
+//   stack is taken (glibc backtrace, which uses malloc, not new) and counted among up to 48 distinct
+//   stacks; `print` names their functions (link the program with -rdynamic to see more of them).
 //
 //   bench::AllocScope scope;
 //   engine.step(dt);
 //   if (scope.allocations() > 0) ...
 #pragma once
 
+#include <cxxabi.h>
+#include <execinfo.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <string>
+#include <utility>
 
 namespace bench {
 
@@ -36,7 +46,50 @@ inline thread_local AllocCounts threadCounts;
 inline std::atomic<std::uint64_t> totalAllocations{0};
 inline std::atomic<std::uint64_t> totalBytes{0};
 
+// The trap's storage is fixed: nothing here may allocate through new.
+constexpr int kTrapStacks = 48;
+constexpr int kTrapDepth = 28;
+struct TrapStack {
+    void* frames[kTrapDepth];
+    int depth;
+    std::uint64_t count;
+    std::uint64_t bytes;
+};
+inline thread_local bool trapArmed = false;
+inline TrapStack trapStacks[kTrapStacks];
+inline int trapCount = 0;
+inline std::uint64_t trapMissed = 0;
+
+inline void trap(std::size_t size) {
+    trapArmed = false;  // backtrace must not come back here
+    void* frames[kTrapDepth];
+    int depth = backtrace(frames, kTrapDepth);
+    bool found = false;
+    for (int i = 0; i < trapCount && !found; ++i) {
+        TrapStack& t = trapStacks[i];
+        if (t.depth == depth &&
+            std::memcmp(t.frames, frames, sizeof(void*) * static_cast<std::size_t>(depth)) == 0) {
+            ++t.count;
+            t.bytes += size;
+            found = true;
+        }
+    }
+    if (!found) {
+        if (trapCount < kTrapStacks) {
+            TrapStack& t = trapStacks[trapCount++];
+            std::memcpy(t.frames, frames, sizeof(void*) * static_cast<std::size_t>(depth));
+            t.depth = depth;
+            t.count = 1;
+            t.bytes = size;
+        } else {
+            ++trapMissed;
+        }
+    }
+    trapArmed = true;
+}
+
 inline void* allocate(std::size_t size) {
+    if (trapArmed) trap(size);
     ++threadCounts.allocations;
     threadCounts.bytes += size;
     totalAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -45,6 +98,7 @@ inline void* allocate(std::size_t size) {
 }
 
 inline void* allocateAligned(std::size_t size, std::align_val_t align) {
+    if (trapArmed) trap(size);
     ++threadCounts.allocations;
     threadCounts.bytes += size;
     totalAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -85,6 +139,54 @@ class AllocScope {
   private:
     AllocCounts start_;
     std::uint64_t startTotal_;
+};
+
+class AllocTrap {
+  public:
+    AllocTrap() {
+        // backtrace loads its unwinder on first use; do that now, outside any armed stretch.
+        void* frames[2];
+        backtrace(frames, 2);
+    }
+    void arm(bool on) { detail::trapArmed = on; }
+    bool empty() const { return detail::trapCount == 0; }
+    // The stacks seen while armed, most frequent first, skipping the allocator's own frames.
+    void print(std::FILE* out) const {
+        int order[detail::kTrapStacks];
+        for (int i = 0; i < detail::trapCount; ++i) order[i] = i;
+        for (int i = 1; i < detail::trapCount; ++i)
+            for (int j = i;
+                 j > 0 && detail::trapStacks[order[j]].count > detail::trapStacks[order[j - 1]].count; --j)
+                std::swap(order[j], order[j - 1]);
+        for (int k = 0; k < detail::trapCount; ++k) {
+            const detail::TrapStack& t = detail::trapStacks[order[k]];
+            std::fprintf(out, "%llu allocations, %llu bytes, from:\n",
+                         static_cast<unsigned long long>(t.count), static_cast<unsigned long long>(t.bytes));
+            char** names = backtrace_symbols(t.frames, t.depth);
+            for (int f = 2; f < t.depth && names; ++f)
+                std::fprintf(out, "    %s\n", demangled(names[f]).c_str());
+            std::free(names);
+        }
+        if (detail::trapMissed)
+            std::fprintf(out, "(%llu allocations from further stacks not kept)\n",
+                         static_cast<unsigned long long>(detail::trapMissed));
+    }
+
+  private:
+    // "prog(_ZN3eng6Engine4stepEd+0x1c) [0x...]" -> "eng::Engine::step(double)+0x1c"
+    static std::string demangled(const char* symbol) {
+        std::string s = symbol;
+        std::size_t open = s.find('(');
+        std::size_t plus = s.find('+', open);
+        if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return s;
+        std::string mangled = s.substr(open + 1, plus - open - 1);
+        int status = 0;
+        char* name = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+        if (status != 0 || !name) return s;
+        std::string out = std::string(name) + s.substr(plus, s.find(')', plus) - plus);
+        std::free(name);
+        return out;
+    }
 };
 
 }  // namespace bench

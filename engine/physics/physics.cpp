@@ -225,8 +225,12 @@ void Physics::dispatch(const Pair& p, bool enter) {
     if (!enter && (p.ca->destroyed() || p.cb->destroyed())) return;
     GameObject& a = p.ca->gameObject();
     GameObject& b = p.cb->gameObject();
-    auto tell = [enter](GameObject& self, GameObject& other) {
+    auto tell = [this, enter](GameObject& self, GameObject& other) {
+        // The behaviours are listed first (a handler may add components). The list's buffer is the
+        // physics' own, taken for the call (so a step allocates nothing for it) and given back after.
         std::vector<Behaviour*> bs;
+        bs.swap(listeners_);
+        bs.clear();
         self.getAll(bs);
         for (Behaviour* beh : bs) {
             if (beh->destroyed() || !beh->enabled() || !self.activeInHierarchy() || other.destroyed())
@@ -236,6 +240,7 @@ void Physics::dispatch(const Pair& p, bool enter) {
             else
                 beh->OnTriggerExit(other);
         }
+        listeners_.swap(bs);
     };
     tell(a, b);
     if (!a.destroyed()) tell(b, a);

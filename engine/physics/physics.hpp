@@ -23,7 +23,7 @@
 //   live and are still enabled.
 // - Enabling a collider that already overlaps reports an enter at the next step; a disabled collider or
 //   an inactive object reports nothing and leaves its pairs (so re-enabling re-reports).
-// - The sweep reuses its buffers: no allocation per step once they have grown.
+// - The step reuses its buffers: no allocation per step once they have grown (handlers aside).
 #pragma once
 
 #include <cstdint>
@@ -97,6 +97,7 @@ private:
     std::vector<std::uint32_t> large_;      // proxies tested against all others
     std::vector<std::uint32_t> cellStart_;  // per cell: first entry in cellItems_ (counting sort)
     std::vector<std::uint32_t> cellItems_;  // proxy indices, cell after cell
+    std::vector<Behaviour*> listeners_;      // the behaviours told of one contact
     // Dynamic types of components met so far, and whether each is a BoxCollider (or derives from it).
     std::vector<std::pair<const std::type_info*, bool>> colliderTypes_;
 };
