@@ -12,8 +12,9 @@
 //   the game allocate through new (containers, strings, std::function, make_unique, coroutine frames).
 // - AllocScope reads the counters at its construction; `allocations()` is what happened since.
 // - AllocTrap finds where allocations come from: while armed (on this thread), each allocation's call
-//   stack is taken (glibc backtrace, which uses malloc, not new) and counted among up to 48 distinct
-//   stacks; `print` names their functions (link the program with -rdynamic to see more of them).
+//   stack is taken (glibc backtrace, which uses malloc, not new) and counted among up to 3,072
+//   distinct stacks, kept apart by a tag the program sets; `stacks` and `print` name their functions
+//   (link the program with -rdynamic to see more of them).
 //
 //   bench::AllocScope scope;
 //   engine.step(dt);
@@ -23,6 +24,7 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +34,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -47,15 +50,17 @@ inline std::atomic<std::uint64_t> totalAllocations{0};
 inline std::atomic<std::uint64_t> totalBytes{0};
 
 // The trap's storage is fixed: nothing here may allocate through new.
-constexpr int kTrapStacks = 48;
+constexpr int kTrapStacks = 4096;  // a power of two: an open-addressed table
 constexpr int kTrapDepth = 28;
 struct TrapStack {
     void* frames[kTrapDepth];
     int depth;
-    std::uint64_t count;
+    int tag;
+    std::uint64_t count;  // 0: a free slot
     std::uint64_t bytes;
 };
 inline thread_local bool trapArmed = false;
+inline thread_local int trapTag = 0;
 inline TrapStack trapStacks[kTrapStacks];
 inline int trapCount = 0;
 inline std::uint64_t trapMissed = 0;
@@ -64,27 +69,28 @@ inline void trap(std::size_t size) {
     trapArmed = false;  // backtrace must not come back here
     void* frames[kTrapDepth];
     int depth = backtrace(frames, kTrapDepth);
-    bool found = false;
-    for (int i = 0; i < trapCount && !found; ++i) {
-        TrapStack& t = trapStacks[i];
-        if (t.depth == depth &&
-            std::memcmp(t.frames, frames, sizeof(void*) * static_cast<std::size_t>(depth)) == 0) {
-            ++t.count;
-            t.bytes += size;
-            found = true;
-        }
-    }
-    if (!found) {
-        if (trapCount < kTrapStacks) {
-            TrapStack& t = trapStacks[trapCount++];
+    std::uint64_t h = 1469598103934665603ull ^ static_cast<std::uint64_t>(trapTag);
+    for (int i = 0; i < depth; ++i) h = (h ^ reinterpret_cast<std::uintptr_t>(frames[i])) * 1099511628211ull;
+    bool kept = false;
+    for (int probe = 0; probe < kTrapStacks && !kept; ++probe) {
+        TrapStack& t = trapStacks[(h + static_cast<std::uint64_t>(probe)) & (kTrapStacks - 1)];
+        if (t.count == 0) {
+            if (trapCount >= kTrapStacks * 3 / 4) break;  // nearly full: count it as missed
             std::memcpy(t.frames, frames, sizeof(void*) * static_cast<std::size_t>(depth));
             t.depth = depth;
+            t.tag = trapTag;
             t.count = 1;
             t.bytes = size;
-        } else {
-            ++trapMissed;
+            ++trapCount;
+            kept = true;
+        } else if (t.tag == trapTag && t.depth == depth &&
+                   std::memcmp(t.frames, frames, sizeof(void*) * static_cast<std::size_t>(depth)) == 0) {
+            ++t.count;
+            t.bytes += size;
+            kept = true;
         }
     }
+    if (!kept) ++trapMissed;
     trapArmed = true;
 }
 
@@ -143,33 +149,53 @@ class AllocScope {
 
 class AllocTrap {
   public:
+    // One call stack seen while armed, with its tag, as function names (innermost first, the
+    // allocator's own frames left out).
+    struct Stack {
+        int tag = 0;
+        std::uint64_t count = 0;
+        std::uint64_t bytes = 0;
+        std::vector<std::string> functions;
+    };
+
     AllocTrap() {
         // backtrace loads its unwinder on first use; do that now, outside any armed stretch.
         void* frames[2];
         backtrace(frames, 2);
     }
     void arm(bool on) { detail::trapArmed = on; }
-    bool empty() const { return detail::trapCount == 0; }
-    // The stacks seen while armed, most frequent first, skipping the allocator's own frames.
-    void print(std::FILE* out) const {
-        int order[detail::kTrapStacks];
-        for (int i = 0; i < detail::trapCount; ++i) order[i] = i;
-        for (int i = 1; i < detail::trapCount; ++i)
-            for (int j = i;
-                 j > 0 && detail::trapStacks[order[j]].count > detail::trapStacks[order[j - 1]].count; --j)
-                std::swap(order[j], order[j - 1]);
-        for (int k = 0; k < detail::trapCount; ++k) {
-            const detail::TrapStack& t = detail::trapStacks[order[k]];
-            std::fprintf(out, "%llu allocations, %llu bytes, from:\n",
-                         static_cast<unsigned long long>(t.count), static_cast<unsigned long long>(t.bytes));
+    // Stacks are kept apart by tag (a benchmark's phase or scene).
+    void setTag(int tag) { detail::trapTag = tag; }
+    std::uint64_t missed() const { return detail::trapMissed; }
+
+    // The stacks seen so far, most allocations first.
+    std::vector<Stack> stacks() const {
+        std::vector<Stack> out;
+        for (const detail::TrapStack& t : detail::trapStacks) {
+            if (t.count == 0) continue;
+            Stack s;
+            s.tag = t.tag;
+            s.count = t.count;
+            s.bytes = t.bytes;
             char** names = backtrace_symbols(t.frames, t.depth);
-            for (int f = 2; f < t.depth && names; ++f)
-                std::fprintf(out, "    %s\n", demangled(names[f]).c_str());
+            for (int f = 2; f < t.depth && names; ++f) s.functions.push_back(demangled(names[f]));
             std::free(names);
+            out.push_back(std::move(s));
         }
-        if (detail::trapMissed)
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Stack& a, const Stack& b) { return a.count > b.count; });
+        return out;
+    }
+
+    void print(std::FILE* out) const {
+        for (const Stack& s : stacks()) {
+            std::fprintf(out, "%llu allocations, %llu bytes, from:\n",
+                         static_cast<unsigned long long>(s.count), static_cast<unsigned long long>(s.bytes));
+            for (const std::string& f : s.functions) std::fprintf(out, "    %s\n", f.c_str());
+        }
+        if (missed())
             std::fprintf(out, "(%llu allocations from further stacks not kept)\n",
-                         static_cast<unsigned long long>(detail::trapMissed));
+                         static_cast<unsigned long long>(missed()));
     }
 
   private:

@@ -6,8 +6,7 @@
 //   from the recording several times (eng::Replayer), timing Engine::step alone: the autoplay's own
 //   looking-around between frames is not the game's cost, and a replay is frame for frame the same
 //   game (the world hash at the end is checked against the recorded run's).
-// - Sessions: the whole game from the first scene (the autoplay's run loop when the app has one,
-//   otherwise each scene's player in turn until a scene has no player or a player is stuck); then every
+// - Sessions: the whole game from the first scene, menu to menu (the autoplay's run loop); then every
 //   registered scene the whole game did not reach, opened on its own and played by its player (or left
 //   idle for --idle seconds when it has none). New scenes are picked up from Engine::sceneNames().
 // - Every run (recording, each replay, each scene's isolated loads) is a forked child of a process that
@@ -25,8 +24,8 @@
 //
 //   build/release/bench/bench_scene_frames [--repetitions N] [--seed N] [--idle S] [--csv FILE]
 //                                          [--trace-allocs] [--only SCENE]
-// --csv writes every frame of the first replay; --trace-allocs prints where steady-frame allocations
-// come from (call stacks); --only measures a single scene on its own.
+// --csv writes every frame of the first replay; --trace-allocs prints the call stacks of the steady
+// frames' allocations (they are always summed up by origin); --only measures a single scene on its own.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,25 +45,16 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/autoplay.hpp"
 #include "app/autoplay/bot.hpp"
+#include "app/game_setup.hpp"
 #include "bench/alloc_counter.hpp"
 #include "engine/backend/headless/headless.hpp"
 #include "engine/backend/headless/replay.hpp"
 #include "engine/media/audio.hpp"
 #include "game/flow/GameManager.hpp"
 #include "platform/device/log.hpp"
-#include "platform/device/settings.hpp"
 #include "scenes/scenes.hpp"
-
-// The app's ad runtime and the autoplay's whole-game loop, where the app has them.
-#if __has_include("app/ad_runtime.hpp")
-#include "app/ad_runtime.hpp"
-#define DM_BENCH_HAS_AD_RUNTIME 1
-#endif
-#if __has_include("app/autoplay/autoplay.hpp")
-#include "app/autoplay/autoplay.hpp"
-#define DM_BENCH_HAS_AUTOPLAY_RUN 1
-#endif
 
 namespace {
 
@@ -89,31 +79,27 @@ class SilentAudio : public eng::AudioDevice {
     void stop(std::uint64_t) override {}
 };
 
-// The game as the headless autoplay starts it: settings in memory, seeded draws, the scene table and
-// (where the app has it) the simulated ad networks advanced every frame.
+// The game as the headless autoplay starts it (app::GameSetup: settings in memory, the seed, the
+// simulated ad networks advanced every frame, the scene table), with the silent sound device.
 struct Game {
-#ifdef DM_BENCH_HAS_AD_RUNTIME
-    app::AdRuntime ads{"fill", true};  // before the engine: the ad scripts go before the networks
-#endif
-    platform::Settings settings;
+    app::GameSetup setup;
     SilentAudio audio;
-    eng::Engine engine;
+    eng::Engine& engine;
 
-    explicit Game(std::uint64_t seed) {
-        engine.setSettings(&settings);
+    explicit Game(std::uint64_t seed)
+        : setup(optionsFor(seed), app::GameSetup::Store::Memory), engine(setup.engine()) {
         engine.setAudio(&audio);
-        engine.random().seed(seed);
-#ifdef DM_BENCH_HAS_AD_RUNTIME
-        ads.attach(engine);
-#endif
-        scenes::registerAll(engine);
     }
-    ~Game() {
-        engine.setAudio(nullptr);
-        engine.setSettings(nullptr);
-    }
+    ~Game() { engine.setAudio(nullptr); }
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
+
+    static app::Options optionsFor(std::uint64_t seed) {
+        app::Options o;
+        o.seed = seed;
+        o.seedGiven = true;
+        return o;
+    }
 };
 
 // ---------------------------------------------------------------- playing
@@ -123,49 +109,14 @@ struct PlayResult {
     std::string reason;
 };
 
-// Each scene's player in turn, from the open scene, until one is missing or stuck, the game comes back
-// to the scene it started in, or `maxSeconds` of game time pass.
-PlayResult playScenesInTurn(autoplay::Bot& bot, double maxSeconds) {
-    eng::Engine& engine = bot.engine;
-    const std::string first = engine.activeScene();
-    const double deadline = engine.time() + maxSeconds;
-    bool left = false;
-    for (;;) {
-        const std::string scene = engine.activeScene();
-        if (left && scene == first) return {true, ""};
-        if (engine.time() > deadline) return {false, "time limit reached in " + scene};
-        autoplay::ScenePlayer player = autoplay::playerFor(scene);
-        if (player) {
-            if (!player(bot))
-                return {false, bot.reason.empty() ? "the player of " + scene + " gave up" : bot.reason};
-        } else if (!bot.waitForSceneChange(scene, 30.0)) {
-            return {false, "no player for " + scene + " and it stays"};
-        }
-        if (engine.activeScene() == scene) return {false, "the player of " + scene + " stayed in it"};
-        left = true;
-    }
-}
-
 PlayResult playWholeGame(Game& game, autoplay::Bot& bot) {
-#ifdef DM_BENCH_HAS_AD_RUNTIME
-    bot.screenCovered = [&game] { return game.ads.fullScreenShowing(); };
-#else
-    (void)game;
-#endif
-#ifdef DM_BENCH_HAS_AUTOPLAY_RUN
+    bot.screenCovered = [&game] { return game.setup.ads().fullScreenShowing(); };
     autoplay::RunResult r = autoplay::run(bot);
     return {r.ok, r.reason};
-#else
-    return playScenesInTurn(bot, 1200.0);
-#endif
 }
 
 PlayResult playOneScene(Game& game, autoplay::Bot& bot, double idleSeconds) {
-#ifdef DM_BENCH_HAS_AD_RUNTIME
-    bot.screenCovered = [&game] { return game.ads.fullScreenShowing(); };
-#else
-    (void)game;
-#endif
+    bot.screenCovered = [&game] { return game.setup.ads().fullScreenShowing(); };
     const std::string scene = bot.engine.activeScene();
     autoplay::ScenePlayer player = autoplay::playerFor(scene);
     if (!player) {
@@ -283,12 +234,46 @@ struct Frame {
 
 struct Replay {
     bool ok = false;
-    double wall = 0.0;  // of the steps alone
+    std::map<std::string, std::map<std::string, std::uint64_t>> origins;  // scene -> origin -> allocations
+    double wall = 0.0;                                                    // of the steps alone
     std::uint64_t hash = 0;
     std::vector<Frame> frames;
 };
 
-Replay replay(const Session& s, const Options& o, bool trace) {
+// Who made an allocation, from its call stack (innermost first): the first frame that belongs to a part
+// of the game we can name. Frames without a name (static functions, coroutine bodies) are passed over.
+std::string originOf(const std::vector<std::string>& functions) {
+    for (const std::string& f : functions)
+        if (f.find("Engine::replaceScene") != std::string::npos) return "load";
+    auto has = [](const std::string& f, const char* part) { return f.find(part) != std::string::npos; };
+    for (const std::string& f : functions) {
+        if (f.find('(') == 0 || has(f, "(+0x") || f.rfind("std::", 0) == 0 ||
+            f.rfind("__gnu_cxx::", 0) == 0 || has(f, "operator new") || has(f, "libstdc++") ||
+            has(f, "libc.so"))
+            continue;
+        if (has(f, "platform::adnet") || has(f, "app::AdRuntime")) return "ad-nets";
+        if (has(f, "AdsManager") || has(f, "Net1Inbox") || has(f, "VelqorAds") || has(f, "AdNetworks"))
+            return "ad-scripts";
+        if (has(f, "eng::Engine::pointerPhase") || has(f, "eng::Engine::press") ||
+            has(f, "eng::Engine::release") || has(f, "eng::Engine::callOn"))
+            return "pointer";
+        if (has(f, "eng::Physics")) return "contacts";
+        if (has(f, "eng::Routine")) return "routines";
+        if (has(f, "eng::Tween")) return "tweens";
+        if (has(f, "eng::Animator") || has(f, "eng::Particle") || has(f, "eng::AudioSource") ||
+            has(f, "eng::Engine::mediaPhase"))
+            return "media";
+        if (has(f, "platform::Log")) return "log";
+        if (f.rfind("eng::", 0) == 0) return "engine";
+        return "scripts";
+    }
+    return "unknown";
+}
+
+const char* const kOrigins[] = {"ad-nets", "ad-scripts", "pointer", "contacts", "routines", "tweens",
+                                "media",   "scripts",    "log",     "engine",   "unknown"};
+
+Replay replay(const Session& s, const Options& o, bool attribute) {
     std::string text = inChild([&](std::FILE* out) {
         platform::Log::echo(false);  // the recording run showed the game's log lines already
         std::ifstream file(s.recording);
@@ -305,13 +290,33 @@ Replay replay(const Session& s, const Options& o, bool trace) {
         bench::AllocTrap trap;
         double sinceLoad = 0.0;
         double wall = 0.0;
+        // Kept in memory until the end: writing to the pipe between frames would disturb the next one.
+        struct Measured {
+            double dt, ns;
+            std::uint64_t allocs, bytes, inputAllocs;
+            bool loaded;
+            std::uint32_t scene;  // index into `names`
+        };
+        std::vector<Measured> measured;
+        measured.reserve(replayer.recording().frames.size());
+        std::vector<std::string> names{engine.activeScene()};
+        std::vector<std::string> tags;  // the trap's tags: one per scene name
+        auto tagOf = [&tags](const std::string& scene) {
+            auto it = std::find(tags.begin(), tags.end(), scene);
+            if (it != tags.end()) return static_cast<int>(it - tags.begin());
+            tags.push_back(scene);
+            return static_cast<int>(tags.size() - 1);
+        };
         while (!replayer.done()) {
             bench::AllocScope input;
             const double dt = replayer.beforeStep(engine);
             const std::uint64_t inputAllocs = input.allocations();
             const std::uint64_t loadsBefore = engine.sceneLoads();
             sinceLoad += dt;
-            if (trace) trap.arm(sinceLoad >= 1.0);
+            if (attribute) {
+                trap.setTag(tagOf(names.back()));
+                trap.arm(sinceLoad >= 1.0);
+            }
             bench::AllocScope allocs;
             Clock::time_point t0 = Clock::now();
             engine.step(dt);
@@ -320,19 +325,38 @@ Replay replay(const Session& s, const Options& o, bool trace) {
             const std::uint64_t bytes = allocs.bytes();
             trap.arm(false);
             const bool loaded = engine.sceneLoads() != loadsBefore;
-            if (loaded) sinceLoad = 0.0;
+            if (loaded) {
+                sinceLoad = 0.0;
+                names.push_back(engine.activeScene());
+            }
             double ns = std::chrono::duration<double, std::nano>(t1 - t0).count();
             wall += ns * 1e-9;
-            std::fprintf(out, "F %.17g %.1f %llu %llu %llu %d %s\n", dt, ns,
-                         static_cast<unsigned long long>(n), static_cast<unsigned long long>(bytes),
-                         static_cast<unsigned long long>(inputAllocs), loaded ? 1 : 0,
-                         engine.activeScene().c_str());
+            measured.push_back(
+                {dt, ns, n, bytes, inputAllocs, loaded, static_cast<std::uint32_t>(names.size() - 1)});
         }
+        for (const Measured& m : measured)
+            std::fprintf(out, "F %.17g %.1f %llu %llu %llu %d %s\n", m.dt, m.ns,
+                         static_cast<unsigned long long>(m.allocs), static_cast<unsigned long long>(m.bytes),
+                         static_cast<unsigned long long>(m.inputAllocs), m.loaded ? 1 : 0,
+                         names[m.scene].c_str());
         std::fprintf(out, "end %.9f %llu\n", wall,
                      static_cast<unsigned long long>(eng::worldHash(engine.world())));
-        if (trace && !trap.empty()) {
-            std::fprintf(stderr, "\nWhere steady-frame allocations come from (%s):\n", s.start.c_str());
-            trap.print(stderr);
+        if (attribute) {
+            for (const bench::AllocTrap::Stack& st : trap.stacks()) {
+                const std::string& scene = tags[static_cast<std::size_t>(st.tag)];
+                const std::string origin = originOf(st.functions);
+                std::fprintf(out, "A %llu\t%s\t%s\n", static_cast<unsigned long long>(st.count),
+                             origin.c_str(), scene.c_str());
+                if (o.traceAllocs) {
+                    std::fprintf(stderr, "%s: %llu allocations (%s), %llu bytes, from:\n", scene.c_str(),
+                                 static_cast<unsigned long long>(st.count), origin.c_str(),
+                                 static_cast<unsigned long long>(st.bytes));
+                    for (const std::string& f : st.functions) std::fprintf(stderr, "    %s\n", f.c_str());
+                }
+            }
+            if (trap.missed())
+                std::fprintf(out, "A %llu\tunknown\t%s\n", static_cast<unsigned long long>(trap.missed()),
+                             s.start.c_str());
         }
     });
     Replay r;
@@ -358,6 +382,13 @@ Replay replay(const Session& s, const Options& o, bool trace) {
             std::sscanf(line.c_str(), "end %lf %llu", &r.wall, &hash);
             r.hash = hash;
             r.ok = true;
+        } else if (line.rfind("A ", 0) == 0) {
+            std::istringstream ls(line.substr(2));
+            std::string count, origin, scene;
+            std::getline(ls, count, '\t');
+            std::getline(ls, origin, '\t');
+            std::getline(ls, scene);
+            r.origins[scene][origin] += std::strtoull(count.c_str(), nullptr, 10);
         } else if (line.rfind("error ", 0) == 0) {
             std::fprintf(stderr, "scene_frames: replay: %s\n", line.c_str() + 6);
         }
@@ -417,9 +448,10 @@ struct SceneStats {
     std::uint64_t steadyFramesWithAllocs = 0;
     std::uint64_t firstSecondAllocs = 0;
     std::uint64_t inputAllocs = 0;
-    std::vector<double> loadFrameNs;  // each load in play: the fastest replay
-    bool allocsVaried = false;        // replays disagreed on a frame's allocation count
-    std::set<std::string> sessions;   // where it was measured ("game" or "alone")
+    std::vector<double> loadFrameNs;               // each load in play: the fastest replay
+    bool allocsVaried = false;                     // replays disagreed on a frame's allocation count
+    std::set<std::string> sessions;                // where it was measured ("game" or "alone")
+    std::map<std::string, std::uint64_t> origins;  // steady allocations by who made them
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -574,9 +606,17 @@ int main(int argc, char** argv) {
     double replayWall = 0.0;
     for (const Session& s : sessions) {
         std::vector<Replay> replays;
-        for (int k = 0; k < o.repetitions; ++k) replays.push_back(replay(s, o, o.traceAllocs && k == 0));
+        for (int k = 0; k < o.repetitions; ++k) replays.push_back(replay(s, o, false));
+        // One more, untimed, to see where the steady frames' allocations come from.
+        Replay traced = replay(s, o, true);
+        for (const auto& [scene, byOrigin] : traced.origins)
+            for (const auto& [origin, n] : byOrigin) stats[scene].origins[origin] += n;
         if (!addSession(s, replays, stats, csv)) allReplayed = false;
-        if (s.wholeGame) replayWall = replays.front().wall;
+        if (s.wholeGame) {
+            std::vector<double> walls;
+            for (const Replay& r : replays) walls.push_back(r.wall);
+            replayWall = median(walls);
+        }
     }
     if (csv) std::fclose(csv);
     std::map<std::string, Loads> loads;
@@ -647,6 +687,31 @@ int main(int argc, char** argv) {
             std::printf("  %-20s first second: %llu allocations in steps; input queue: %llu allocations\n",
                         n.c_str(), static_cast<unsigned long long>(st.firstSecondAllocs),
                         static_cast<unsigned long long>(st.inputAllocs));
+    }
+
+    std::printf(
+        "\nSteady-frame allocations per frame, by who made them (from their call stacks): ad-nets = the\n"
+        "simulated ad networks and the app's ad runtime, ad-scripts = the game's ad scripts, pointer = the\n"
+        "engine's pointer phase, scripts = other scene scripts, engine = the rest of the engine\n");
+    std::printf("%-22s", "scene");
+    for (const char* origin : kOrigins) std::printf(" %10s", origin);
+    std::printf("\n");
+    for (const std::string& n : names) {
+        auto it = stats.find(n);
+        if (it == stats.end() || it->second.steadyFrames == 0) continue;
+        const SceneStats& st = it->second;
+        std::printf("%-22s", n.c_str());
+        for (const char* origin : kOrigins) {
+            auto o2 = st.origins.find(origin);
+            double per = o2 == st.origins.end()
+                             ? 0.0
+                             : static_cast<double>(o2->second) / static_cast<double>(st.steadyFrames);
+            if (per == 0.0)
+                std::printf(" %10s", "-");
+            else
+                std::printf(" %10.2f", per);
+        }
+        std::printf("\n");
     }
 
     std::printf("\nGoals\n");
