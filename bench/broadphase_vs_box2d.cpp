@@ -342,14 +342,16 @@ void summary(const bench::Medians& m) {
         double best = (t > 0 && b > 0) ? std::min(t, b) : std::max(t, b);
         std::printf("%8d %12.1f %12.1f %14.1f %14.2f\n", n, e * 1e6, t * 1e6, b * 1e6, bench::ratio(e, best));
     }
-    std::printf("\nGrowth per 10x boxes (n log n would be %.1f from 200 to 2000, %.1f from 2000 to 20000)\n",
-                10.0 * std::log(2000.0) / std::log(200.0), 10.0 * std::log(20000.0) / std::log(2000.0));
+    std::printf("\nGrowth: time at 2000 / at 200, at 20000 / at 2000, at 20000 / at 200\n");
+    std::printf("%-20s %6.1f %6.1f %7.1f\n", "n log n", 10.0 * std::log(2000.0) / std::log(200.0),
+                10.0 * std::log(20000.0) / std::log(2000.0), 100.0 * std::log(20000.0) / std::log(200.0));
     for (const char* name : {"BM_Engine", "BM_Box2DTree", "BM_Box2DBroadPhase"}) {
         std::string base = name;
         double a = bench::medianOf(m, base + "/200");
         double b = bench::medianOf(m, base + "/2000");
         double c = bench::medianOf(m, base + "/20000");
-        std::printf("%-20s %6.1f %6.1f\n", name, bench::ratio(b, a), bench::ratio(c, b));
+        std::printf("%-20s %6.1f %6.1f %7.1f\n", name, bench::ratio(b, a), bench::ratio(c, b),
+                    bench::ratio(c, a));
     }
 }
 
