@@ -4,6 +4,7 @@
 # while idling on the menu at 60 frames a second.
 #
 #   bench/measure_window.sh [--runs N] [--idle SECONDS] [--settle SECONDS] [--build DIR]
+#                           [--render-driver NAME]
 #
 # Needs a release build (cmake --preset release && cmake --build --preset release -j8), Xvfb (xvfb-run)
 # and nothing else on the display. How it measures:
@@ -19,21 +20,24 @@
 #   (start-up peaks included). Frames per second over the idle stretch come from the present counter.
 # - Each program runs with its own empty HOME (the game's settings file stays out of the way) and
 #   SDL_AUDIODRIVER=dummy (the game mixes sound as it would with a sound card; the bare program opens
-#   no sound). The game is started as a player would start it: no options.
+#   no sound). The game is started as a player would start it: no options. --render-driver sets
+#   SDL_RENDER_DRIVER for both (e.g. "software": SDL's own blitter instead of OpenGL).
 set -euo pipefail
 
 runs=5
 idle=60
 settle=8
 build=""
+driver=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --runs) runs="$2"; shift 2 ;;
         --idle) idle="$2"; shift 2 ;;
         --settle) settle="$2"; shift 2 ;;
         --build) build="$2"; shift 2 ;;
+        --render-driver) driver="$2"; shift 2 ;;
         --inside-xvfb) inside=1; shift ;;
-        -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "measure_window.sh: unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -54,7 +58,7 @@ done
 if [ -z "${inside:-}" ]; then
     command -v xvfb-run >/dev/null || { echo "measure_window.sh: xvfb-run is missing (apt-get install xvfb)" >&2; exit 2; }
     exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inside-xvfb --runs "$runs" --idle "$idle" \
-        --settle "$settle" --build "$build"
+        --settle "$settle" --build "$build" ${driver:+--render-driver "$driver"}
 fi
 
 work="$(mktemp -d /tmp/dm_measure_window.XXXXXX)"
@@ -70,7 +74,7 @@ ticks="$(getconf CLK_TCK)"
 # run_env NAME: the environment both programs share, with a HOME of their own.
 run_env() {
     mkdir -p "$work/home-$1"
-    echo "HOME=$work/home-$1 SDL_AUDIODRIVER=dummy LD_PRELOAD=$probe"
+    echo "HOME=$work/home-$1 SDL_AUDIODRIVER=dummy LD_PRELOAD=$probe${driver:+ SDL_RENDER_DRIVER=$driver}"
 }
 
 command_of() {
