@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -14,6 +15,10 @@ int runHeadless(const Options& o) {
     // The autoplay is a demonstration: it keeps its settings in memory and leaves the player's alone.
     GameSetup game(o, o.autoplay ? GameSetup::Store::Memory : GameSetup::Store::PlayerFile);
     if (!game.ok()) return 2;
+    return playHeadless(game, o);
+}
+
+int playHeadless(GameSetup& game, const Options& o) {
     AdRuntime& ads = game.ads();
     eng::Engine& engine = game.engine();
     const std::string& first = game.firstScene();
@@ -26,6 +31,10 @@ int runHeadless(const Options& o) {
         std::printf("[%8.2fs]   ad %s\n", engine.time(), what.c_str());
         std::fflush(stdout);
     });
+    auto quitLine = [&] {
+        std::printf("[%8.2fs] the game quit after %.0f frames\n", engine.time(),
+                    static_cast<double>(engine.frameCount()));
+    };
     engine.loadSceneNow(first);
 
     if (o.autoplay) {
@@ -39,13 +48,27 @@ int runHeadless(const Options& o) {
             std::fprintf(stderr, "dressmaker: autoplay stuck: %s\n", result.reason.c_str());
             return 1;
         }
+        if (result.quit) {
+            quitLine();
+            return 0;
+        }
         std::printf("[%8.2fs] autoplay done: back at the menu after stage 10 (%zu scenes)\n", engine.time(),
                     result.scenes.size());
         return 0;
     }
 
-    double limit = o.seconds > 0.0 ? o.seconds : 30.0;
-    h.run(limit);
+    // Frame after frame until the time is up (the last frame may be shorter) or the game asks to quit.
+    const double limit = o.seconds > 0.0 ? o.seconds : 30.0;
+    double left = limit;
+    while (left > 1e-9 && !engine.device().quitRequested()) {
+        const double dt = std::min(h.frameTime(), left);
+        h.frameOf(dt);
+        left -= dt;
+    }
+    if (engine.device().quitRequested()) {
+        quitLine();
+        return 0;
+    }
     std::printf("[%8.2fs] stopped after %.0f frames\n", engine.time(),
                 static_cast<double>(engine.frameCount()));
     return 0;

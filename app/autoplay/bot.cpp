@@ -7,7 +7,11 @@
 namespace autoplay {
 
 bool Bot::waitFor(const std::function<bool()>& cond, double maxSeconds, const std::string& what) {
-    if (h.runUntil(cond, maxSeconds)) return true;
+    auto quit = [&] { return engine.device().quitRequested(); };
+    // A game that has asked to quit gets no further frames: the player gives up and the run ends.
+    bool held = !quit() && h.runUntil([&] { return quit() || cond(); }, maxSeconds);
+    if (quit()) return fail("the game quit in " + engine.activeScene());
+    if (held) return true;
     return fail("timed out waiting for " + what + " in " + engine.activeScene());
 }
 

@@ -23,7 +23,8 @@ class Bot {
     // has gone, as a player's would.
     std::function<bool()> screenCovered;
 
-    // Steps frames until `cond` holds; false (with a reason) after `maxSeconds`.
+    // Steps frames until `cond` holds; false (with a reason) after `maxSeconds`, or at once when the game
+    // has asked to quit.
     bool waitFor(const std::function<bool()>& cond, double maxSeconds, const std::string& what);
     // Waits until an active object of that name exists.
     eng::GameObject* waitForObject(const std::string& name, double maxSeconds = 30.0);
