@@ -1,0 +1,6 @@
+#pragma once
+#include "engine/core/engine.hpp"
+namespace scenes {
+// "4cuttingClothes": the roll of the ordered cloth, the inch tape and the scissors on the cutting table.
+void buildClothCutting(eng::Engine& engine);
+}  // namespace scenes

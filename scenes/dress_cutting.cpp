@@ -1,0 +1,282 @@
+// The dress cutting stage on the cutting table. The ordered dress lies in the middle, drawn on a sheet of
+// the ordered cloth that is made of four pieces around it; its outline is a line of hidden dots just
+// outside its edge. The chalk waits at the left, the scissors at the bottom right.
+//
+// Each dress object holds, in this order: its twelve colour patterns (each with the four pieces of cloth of
+// its colour), its dots, the target "hand" where the scissors are laid (at the start of the cut) and the
+// hint "Points" (a hand at the first dot). The pieces split the sheet like a pinwheel around a small
+// rectangle that the dress always covers, so their seams are short and every piece leaves the sheet on its
+// own side. Each dress's scissors carrier cuts along the outline at an even speed, starting so that it
+// passes each side about when the stage sends that side's piece away, and leaves the table at the end.
+#include "scenes/dress_cutting.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "engine/media/animator.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/media/sprite.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/flow/BackButton.hpp"
+#include "game/flow/nextSceneScript.hpp"
+#include "game/input/Drag.hpp"
+#include "game/stages/tailoring/CuttingDress.hpp"
+#include "game/stages/tailoring/cuttingDressTrigger.hpp"
+#include "scenes/dress_outline.hpp"
+
+namespace scenes {
+
+namespace {
+
+using eng::AnimProperty;
+using eng::Rect;
+using eng::Vec2;
+using eng::Vec3;
+
+constexpr float kDressScale = 1.3f;  // the 3 x 4 dress pictures drawn at 3.9 x 5.2
+constexpr float kSheetHalfWidth = 3.5f;
+constexpr float kSheetHalfHeight = 3.4f;
+// The rectangle (in the dress picture's units) that every dress covers completely: the pieces meet inside it.
+constexpr Rect kCore{-0.36f, -1.38f, 0.36f, 1.23f};
+constexpr Vec3 kChalkHome{-5.6f, 0.5f, 0};
+constexpr float kChalkTip = -0.78f;  // the chalk's tip below its centre
+constexpr Vec3 kScissorsHome{5.7f, -3.3f, 0};
+constexpr Vec3 kScissorsGone{9.5f, -6.5f, 0};
+constexpr Vec3 kNextButtonAt{5.6f, -6.5f, 0};
+constexpr float kHandLift = 0.75f;
+constexpr float kDotSize = 0.16f;
+
+// Where each dress lies: its pieces' moves are centred there.
+Vec2 dressCentre(int dress) {
+    return dress == 3 ? Vec2{0.0f, 0.0f} : Vec2{0.28f, 0.0f};
+}
+
+float cutTime(int dress) {
+    float total = 0.0f;
+    if (const auto* seq = dressCutSequence(dress))
+        for (const DressPieceMove& m : *seq) total += static_cast<float>(m.wait);
+    return total;
+}
+
+// Where along the outline the cut starts: the even-speed cut ends each side as close as it can to the
+// moment that side's piece is sent away.
+float cutStart(int dress) {
+    const auto sides = dressOutlineSides(dress);
+    const auto* seq = dressCutSequence(dress);
+    if (!seq) return 0.0f;
+    const float total = cutTime(dress);
+    float elapsed = 0.0f;
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < 4; ++i) {
+        elapsed += static_cast<float>((*seq)[i].wait);
+        sum += sides[i] - elapsed / total;
+    }
+    return sum / 4.0f;
+}
+
+eng::GameObject& spriteObject(eng::World& w, const std::string& name, eng::GameObject* parent, Vec3 worldAt,
+                              eng::Sprite sprite, int order, bool active = true) {
+    auto& o = w.create(name, parent, active);
+    o.setPosition(worldAt);
+    o.add<eng::SpriteRenderer>(std::move(sprite), order);
+    return o;
+}
+
+// The scissors carrier's cut: along the outline at an even speed, blades first, then off the table.
+eng::AnimationClip carrierCut(int dress) {
+    eng::AnimationClip c;
+    c.name = "cut";
+    const float total = cutTime(dress);
+    const float start = cutStart(dress);
+    const Vec2 centre = dressCentre(dress);
+    eng::AnimTrack px{"", AnimProperty::PosX, {}};
+    eng::AnimTrack py{"", AnimProperty::PosY, {}};
+    eng::AnimTrack rz{"", AnimProperty::RotZ, {}};
+    const int steps = static_cast<int>(std::ceil(total / 0.08f));
+    float previous = 0.0f;
+    for (int i = 0; i <= steps; ++i) {
+        const float t = total * static_cast<float>(i) / static_cast<float>(steps);
+        const float at = start + t / total;
+        const Vec2 p = dressOutlinePoint(dress, at);
+        // The blades point up in the picture: turn them to the direction of travel, without jumps.
+        float angle = dressOutlineHeading(dress, at, 0.3f) - 90.0f;
+        if (i > 0) {
+            while (angle - previous > 180.0f) angle -= 360.0f;
+            while (angle - previous < -180.0f) angle += 360.0f;
+        }
+        previous = angle;
+        px.keys.push_back({t, centre.x + p.x * kDressScale});
+        py.keys.push_back({t, centre.y + p.y * kDressScale});
+        rz.keys.push_back({t, angle});
+    }
+    const float away = total + 1.0f;
+    px.keys.push_back({away, kScissorsGone.x});
+    py.keys.push_back({away, kScissorsGone.y});
+    c.length = away;
+    c.tracks = {std::move(px), std::move(py), std::move(rz)};
+    return c;
+}
+
+// The scissors picture snips: open, closed, open...
+eng::AnimationClip snipping(int variant) {
+    eng::AnimationClip c;
+    c.name = "snip";
+    c.length = 0.3f;
+    c.loop = true;
+    eng::SpriteTrack t;
+    t.keys.push_back({0, {"scissors_big#" + std::to_string(variant), {1.6f, 1.6f}}});
+    t.keys.push_back({0.15f, {"scissors_closed#" + std::to_string(variant), {1.6f, 1.6f}}});
+    c.spriteTracks.push_back(std::move(t));
+    return c;
+}
+
+eng::AnimationClip pulsing() {
+    eng::AnimationClip c;
+    c.name = "pulse";
+    c.length = 1.0f;
+    c.loop = true;
+    c.tracks.push_back({"", AnimProperty::ScaleX, {{0, 1}, {0.5f, 1.12f}, {1, 1}}});
+    c.tracks.push_back({"", AnimProperty::ScaleY, {{0, 1}, {0.5f, 1.12f}, {1, 1}}});
+    return c;
+}
+
+// The four pieces of one colour pattern, named and placed from the dress's cut.
+void addPieces(eng::World& w, eng::GameObject& pattern, int dress, int colour) {
+    const auto* seq = dressCutSequence(dress);
+    if (!seq) return;
+    const Vec2 c = dressCentre(dress);
+    const float L = c.x - kSheetHalfWidth, R = c.x + kSheetHalfWidth;
+    const float B = c.y - kSheetHalfHeight, T = c.y + kSheetHalfHeight;
+    const float x0 = c.x + kCore.minX * kDressScale, x1 = c.x + kCore.maxX * kDressScale;
+    const float y0 = c.y + kCore.minY * kDressScale, y1 = c.y + kCore.maxY * kDressScale;
+    // Right, bottom, left, top: the order in which the cut sends them away.
+    const Rect cells[4] = {{x1, y0, R, T}, {x0, B, R, y0}, {L, B, x0, y1}, {L, y1, x1, T}};
+    const std::string n = std::to_string(colour);
+    for (std::size_t side = 0; side < 4; ++side) {
+        const DressPieceMove& move = (*seq)[side];
+        const Rect& cell = cells[side];
+        // Start far enough back that the move takes the piece wholly off the screen.
+        Vec3 from{move.x, move.y, 0};
+        switch (side) {
+            case 0:
+                from.x = move.x - (7.6f - cell.minX);
+                break;
+            case 1:
+                from.y = move.y + (5.1f + cell.maxY);
+                break;
+            case 2:
+                from.x = move.x + (7.6f + cell.maxX);
+                break;
+            default:
+                from.y = move.y - (5.1f - cell.minY);
+                break;
+        }
+        auto& piece = w.create(move.name, &pattern);
+        piece.setPosition(from);
+        const float width = cell.maxX - cell.minX, height = cell.maxY - cell.minY;
+        const Vec3 middle{(cell.minX + cell.maxX) * 0.5f, (cell.minY + cell.maxY) * 0.5f, 0};
+        auto& cloth = w.create("cloth", &piece);
+        cloth.setPosition(middle);
+        if (side % 2 == 0) {
+            // The side pieces are tall: the cloth piece picture turned upright.
+            cloth.setLocalEulerAngles({0, 0, 90});
+            cloth.add<eng::SpriteRenderer>(eng::Sprite{"cloth_piece#" + n, {height, width}}, 1);
+        } else {
+            cloth.add<eng::SpriteRenderer>(eng::Sprite{"cloth_unrolled#" + n, {width, height}}, 1);
+        }
+    }
+}
+
+void buildDress(eng::World& w, CuttingDress& stage, int dress) {
+    const Vec2 c = dressCentre(dress);
+    const std::string d = std::to_string(dress);
+    auto& model = w.create("cutting dress (" + d + ")", nullptr, false);
+    model.setPosition({c.x, c.y, 0});
+    stage.Dresses[static_cast<std::size_t>(dress)] = &model;
+    for (int colour = 1; colour <= 12; ++colour) {
+        auto& pattern = spriteObject(
+            w, "design (" + std::to_string(colour) + ")", &model, {c.x, c.y, 0},
+            {"dress" + d + "#" + std::to_string(colour), {3 * kDressScale, 4 * kDressScale}}, 3, false);
+        addPieces(w, pattern, dress, colour);
+    }
+    const auto dots = dressOutlineDots(dress, dressDotCount(dress), kDressScale, c);
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+        auto& dot = spriteObject(w, "dot (" + std::to_string(i + 1) + ")", &model, {dots[i].x, dots[i].y, 0},
+                                 {"dot#1", {kDotSize, kDotSize}}, 4);
+        dot.tag = "dots";
+        dot.get<eng::SpriteRenderer>()->setEnabled(false);
+        dot.add<eng::BoxCollider>(Vec2{kDotSize, kDotSize}, true);
+    }
+    const Vec2 start = dressOutlinePoint(dress, cutStart(dress));
+    const Vec3 cutAt{c.x + start.x * kDressScale, c.y + start.y * kDressScale, 0};
+    auto& hand =
+        spriteObject(w, "hand", &model, cutAt + Vec3{0, kHandLift, 0}, {"hand_hint", {0.8f, 1.0f}}, 20);
+    hand.get<eng::SpriteRenderer>()->setEnabled(false);
+    hand.add<eng::BoxCollider>(Vec2{1.0f, 1.0f}, true, Vec2{0, -kHandLift}).setEnabled(false);
+    hand.add<cuttingDressTrigger>();
+    if (!dots.empty()) {
+        auto& hint = spriteObject(w, "Points", &model, {dots[0].x, dots[0].y + kHandLift, 0},
+                                  {"hand_hint", {0.8f, 1.0f}}, 20);
+        hint.add<eng::Animator>(std::vector<eng::AnimationClip>{pulsing()});
+    }
+}
+
+}  // namespace
+
+void buildDressCutting(eng::Engine& engine) {
+    eng::World& w = engine.world();
+    spriteObject(w, "Background", nullptr, {0, 0, 0}, {"bg_table", {15, 10}}, -10);
+
+    auto& stage = w.create("CuttingDress").add<CuttingDress>();
+    stage.Dresses.assign(5, nullptr);
+    stage.thread_dot_Sprite.assign(13, {});
+    stage.chalks.assign(13, {});
+    stage.Sissor.assign(10, nullptr);
+    for (int k = 1; k <= 12; ++k) {
+        const std::string n = std::to_string(k);
+        stage.thread_dot_Sprite[static_cast<std::size_t>(k)] = {"dot#" + n, {kDotSize, kDotSize}};
+        stage.chalks[static_cast<std::size_t>(k)] = {"chalk_big#" + n, {0.8f, 1.6f}};
+    }
+    for (int dress = 1; dress <= 4; ++dress) buildDress(w, stage, dress);
+
+    auto& chalk = spriteObject(w, "Chalk", nullptr, kChalkHome, {"chalk_big#1", {0.8f, 1.6f}}, 12);
+    chalk.add<eng::BoxCollider>(Vec2{0.8f, 1.6f});
+    chalk.add<Drag>();
+    auto& tip = w.create("chalk_collider", &chalk);
+    tip.setLocalPosition({0, kChalkTip, 0});
+    tip.add<eng::BoxCollider>(Vec2{0.3f, 0.3f}, true);
+    tip.add<cuttingDressTrigger>();
+
+    // One scissors carrier per dress, all waiting at the same place; the ordered scissors picture is hung
+    // under the carrier of the ordered dress.
+    for (int dress = 1; dress <= 4; ++dress) {
+        auto& carrier = w.create("Dress " + std::to_string(dress) + " Animation");
+        carrier.tag = "SissorMain";
+        carrier.setPosition(kScissorsHome);
+        carrier.add<eng::BoxCollider>(Vec2{1.5f, 1.5f}).setEnabled(false);
+        carrier.add<Drag>();
+        carrier.add<eng::Animator>(std::vector<eng::AnimationClip>{carrierCut(dress)}).setEnabled(false);
+    }
+    for (int k = 1; k <= 9; ++k) {
+        const std::string n = std::to_string(k);
+        auto& picture = spriteObject(w, "scissors (" + n + ")", nullptr, kScissorsHome,
+                                     {"scissors_big#" + n, {1.6f, 1.6f}}, 9, false);
+        picture.add<eng::Animator>(std::vector<eng::AnimationClip>{snipping(k)}).setEnabled(false);
+        stage.Sissor[static_cast<std::size_t>(k)] = &picture;
+    }
+
+    w.create("chalk_sound").add<eng::AudioSource>("chalk");
+    w.create("scissor_sound").add<eng::AudioSource>("scissors", true);
+    w.create("btnclick").add<eng::AudioSource>("click");
+
+    w.create("BackButton").add<BackButton>().goToScene = "0MainScene";
+    auto& next = w.create("nextButton");
+    next.setPosition(kNextButtonAt);
+    next.add<eng::UIImage>(eng::Sprite{"button_next", {2.4f, 1.6f}}, 5);
+    next.add<eng::UIButton>(Vec2{2.4f, 1.6f}, eng::ButtonAction{next.id(), "OnClickNextButtoN", 7})
+        .sortingOrder = 5;
+    next.add<nextSceneScript>();
+}
+
+}  // namespace scenes
