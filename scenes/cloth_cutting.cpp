@@ -32,9 +32,9 @@ constexpr float kCutX = -4.45f;              // the cutting line, just right of 
 constexpr Vec3 kRollGroupAt{3.2f, 0, 0};     // "Cloth Rolls": sliding it to x -1.6 takes the roll off screen
 constexpr Vec3 kTapeGroupAt{0, 3.6f, 0};     // "InciTaps": moving it to y -1.85 takes the tapes off screen
 constexpr Vec3 kTapeHome{-6.0f, -3.5f, 0};   // the rolled inch tape, waiting
-constexpr Vec3 kTapeLaid{-4.55f, -2.0f, 0};  // where the tape is laid: at the line, under the cloth
+constexpr Vec3 kTapeLaid{-4.1f, -2.05f, 0};  // where the tape is laid: at the line, under the cloth
 constexpr Vec3 kScissorsHome{5.6f, -3.3f, 0};   // the scissors, waiting
-constexpr Vec3 kScissorsLaid{-4.45f, 3.0f, 0};  // where the scissors are laid: the top of the line
+constexpr Vec3 kScissorsLaid{-4.45f, 3.4f, 0};  // where the scissors are laid: above the line
 constexpr Vec3 kNextButtonAt{5.6f, -6.5f, 0};   // below the screen until the stage is done
 constexpr float kHandLift = 0.75f;              // a target hand stands this far above the point it shows
 
@@ -68,7 +68,7 @@ eng::AnimationClip clothUnrolling() {
     c.name = "unroll";
     c.length = 2.2f;
     c.tracks.push_back(
-        track(AnimProperty::ScaleX, {{0, 0.04f}, {0.5f, 0.36f}, {1.0f, 0.66f}, {1.5f, 0.88f}, {2.0f, 1.0f}}));
+        track(AnimProperty::ScaleX, {{0, 0.02f}, {0.5f, 0.36f}, {1.0f, 0.66f}, {1.5f, 0.88f}, {2.0f, 1.0f}}));
     return c;
 }
 
@@ -102,7 +102,7 @@ eng::AnimationClip scissorsCutting() {
     c.tracks.push_back(
         track(AnimProperty::PosX, {{0, kScissorsLaid.x}, {2.6f, kScissorsLaid.x}, {3.4f, kScissorsHome.x}}));
     c.tracks.push_back(track(AnimProperty::PosY, {{0, kScissorsLaid.y},
-                                                  {0.3f, kScissorsLaid.y - 0.25f},
+                                                  {0.3f, kScissorsLaid.y - 0.6f},
                                                   {2.4f, bottom},
                                                   {2.6f, bottom},
                                                   {3.4f, kScissorsHome.y}}));
@@ -141,7 +141,7 @@ eng::GameObject& targetHand(eng::World& w, const std::string& name, Vec3 point) 
     auto& hand =
         spriteObject(w, name, nullptr, {point.x, point.y + kHandLift, 0}, {"hand_hint", {0.8f, 1.0f}}, 20);
     hand.get<eng::SpriteRenderer>()->setEnabled(false);
-    hand.add<eng::BoxCollider>(eng::Vec2{1.2f, 1.2f}, true, eng::Vec2{0, -kHandLift}).setEnabled(false);
+    hand.add<eng::BoxCollider>(eng::Vec2{1.0f, 1.0f}, true, eng::Vec2{0, -kHandLift}).setEnabled(false);
     hand.add<cuttingMouseDown>();
     return hand;
 }
@@ -170,14 +170,15 @@ void buildClothCutting(eng::Engine& engine) {
         auto& roll =
             spriteObject(w, "cloth roll (" + n + ")", &rolls, kRollAt, {"cloth_roll#" + n, {2, 5}}, 4, false);
         roll.tag = "roll";
-        roll.add<eng::BoxCollider>(eng::Vec2{2, 5});
+        roll.add<eng::BoxCollider>(
+            eng::Vec2{1.8f, 4.6f});  // a little inside the picture, clear of the targets
         roll.add<cuttingMouseDown>();
         roll.add<eng::Animator>(std::vector<eng::AnimationClip>{rollUnrolling()}).setEnabled(false);
         stage.ClothRolls[static_cast<std::size_t>(k)] = &roll;
 
         auto& cloth = w.create("cloth (" + n + ")", nullptr, false);
         cloth.setPosition({kClothLeft, kRollAt.y, 0});
-        cloth.setLocalScale({0.04f, 1, 1});
+        cloth.setLocalScale({0.02f, 1, 1});
         auto& length = w.create("cloth", &cloth);
         length.setLocalPosition({4.5f, 0, 0});
         length.add<eng::SpriteRenderer>(eng::Sprite{"cloth_unrolled#" + n, {9, 4}}, 2);
@@ -202,7 +203,7 @@ void buildClothCutting(eng::Engine& engine) {
         tape.add<eng::Animator>(std::vector<eng::AnimationClip>{tapeLaying(laidLocal)}).setEnabled(false);
         tape.add<Drag>();
         auto& tap = w.create("tap", &tape);
-        tap.setLocalPosition({0.25f, 0.1f, 0});
+        tap.setLocalPosition({0, 0.1f, 0});
         tap.setLocalScale({0.02f, 1, 1});
         auto& strip = w.create("strip", &tap);
         strip.setLocalPosition({4, 0, 0});

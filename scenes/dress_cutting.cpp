@@ -4,10 +4,12 @@
 //
 // Each dress object holds, in this order: its twelve colour patterns (each with the four pieces of cloth of
 // its colour), its dots, the target "hand" where the scissors are laid (at the start of the cut) and the
-// hint "Points" (a hand at the first dot). The pieces split the sheet like a pinwheel around a small
-// rectangle that the dress always covers, so their seams are short and every piece leaves the sheet on its
-// own side. Each dress's scissors carrier cuts along the outline at an even speed, starting so that it
-// passes each side about when the stage sends that side's piece away, and leaves the table at the end.
+// hint "Points" (a hand at the first dot). The pieces split the sheet around a small rectangle that the
+// dress always covers: a strip across the top and one across the bottom, and a piece at each side between
+// them, so their seams are short, every piece leaves the sheet on its own side, and the print runs the same
+// way on all of them. Each dress's scissors carrier cuts along the outline at an even speed, starting so
+// that it passes each side about when the stage sends that side's piece away, and leaves the table at the
+// end.
 #include "scenes/dress_cutting.hpp"
 
 #include <cmath>
@@ -38,7 +40,12 @@ constexpr float kDressScale = 1.3f;  // the 3 x 4 dress pictures drawn at 3.9 x 
 constexpr float kSheetHalfWidth = 3.5f;
 constexpr float kSheetHalfHeight = 3.4f;
 // The rectangle (in the dress picture's units) that every dress covers completely: the pieces meet inside it.
-constexpr Rect kCore{-0.36f, -1.38f, 0.36f, 1.23f};
+// Its height makes the pieces about as wide for their height as the cloth pictures, so their print is not
+// squashed much.
+constexpr Rect kCore{-0.36f, -1.0f, 0.36f, 0.95f};
+// Each piece's picture reaches this far past its share of the sheet, under its neighbours, so that the
+// pictures' rounded corners and margins leave no gaps.
+constexpr float kPieceOverlap = 0.15f;
 constexpr Vec3 kChalkHome{-5.6f, 0.5f, 0};
 constexpr float kChalkTip = -0.78f;  // the chalk's tip below its centre
 constexpr Vec3 kScissorsHome{5.7f, -3.3f, 0};
@@ -151,7 +158,7 @@ void addPieces(eng::World& w, eng::GameObject& pattern, int dress, int colour) {
     const float x0 = c.x + kCore.minX * kDressScale, x1 = c.x + kCore.maxX * kDressScale;
     const float y0 = c.y + kCore.minY * kDressScale, y1 = c.y + kCore.maxY * kDressScale;
     // Right, bottom, left, top: the order in which the cut sends them away.
-    const Rect cells[4] = {{x1, y0, R, T}, {x0, B, R, y0}, {L, B, x0, y1}, {L, y1, x1, T}};
+    const Rect cells[4] = {{x1, y0, R, y1}, {L, B, R, y0}, {L, y0, x0, y1}, {L, y1, R, T}};
     const std::string n = std::to_string(colour);
     for (std::size_t side = 0; side < 4; ++side) {
         const DressPieceMove& move = (*seq)[side];
@@ -174,17 +181,14 @@ void addPieces(eng::World& w, eng::GameObject& pattern, int dress, int colour) {
         }
         auto& piece = w.create(move.name, &pattern);
         piece.setPosition(from);
-        const float width = cell.maxX - cell.minX, height = cell.maxY - cell.minY;
+        const float width = cell.maxX - cell.minX + 2 * kPieceOverlap;
+        const float height = cell.maxY - cell.minY + 2 * kPieceOverlap;
         const Vec3 middle{(cell.minX + cell.maxX) * 0.5f, (cell.minY + cell.maxY) * 0.5f, 0};
         auto& cloth = w.create("cloth", &piece);
         cloth.setPosition(middle);
-        if (side % 2 == 0) {
-            // The side pieces are tall: the cloth piece picture turned upright.
-            cloth.setLocalEulerAngles({0, 0, 90});
-            cloth.add<eng::SpriteRenderer>(eng::Sprite{"cloth_piece#" + n, {height, width}}, 1);
-        } else {
-            cloth.add<eng::SpriteRenderer>(eng::Sprite{"cloth_unrolled#" + n, {width, height}}, 1);
-        }
+        // The side pieces are cut pieces of cloth, the strips across are lengths of it.
+        const std::string picture = side % 2 == 0 ? "cloth_piece#" : "cloth_unrolled#";
+        cloth.add<eng::SpriteRenderer>(eng::Sprite{picture + n, {width, height}}, 1);
     }
 }
 
