@@ -10,6 +10,7 @@
 #include "engine/media/particles.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/BackButton.hpp"
 #include "game/flow/nextSceneScript.hpp"
@@ -112,6 +113,8 @@ void buildPressing(eng::Engine& engine) {
         spriteObject(w, "drop", &spot, kSpots[i] + Vec3{0.62f, 0.35f, 0}, {"water_drop", {0.18f, 0.24f}}, 4);
         spriteObject(w, "drop", &spot, kSpots[i] + Vec3{-0.55f, -0.45f, 0}, {"water_drop", {0.14f, 0.19f}},
                      4);
+        // Drawn clear from the first frame (the stage also fades them out as it wakes).
+        eng::setAlphaRecursive(spot, 0.0f);
     }
 
     // The spray bottles: the ordered one is switched on and made draggable; the box reaches over the
