@@ -53,6 +53,9 @@ constexpr Vec3 kScissorsGone{9.5f, -6.5f, 0};
 constexpr Vec3 kNextButtonAt{5.6f, -6.5f, 0};
 constexpr float kHandLift = 0.75f;
 constexpr float kDotSize = 0.16f;
+// A dot's trigger is smaller than the spacing of the dots, so that neighbours never touch each other; the
+// chalk's tip is wide enough to mark several at once.
+constexpr float kDotTrigger = 0.06f;
 
 // Where each dress lies: its pieces' moves are centred there.
 Vec2 dressCentre(int dress) {
@@ -162,27 +165,31 @@ void addPieces(eng::World& w, eng::GameObject& pattern, int dress, int colour) {
     const std::string n = std::to_string(colour);
     for (std::size_t side = 0; side < 4; ++side) {
         const DressPieceMove& move = (*seq)[side];
+        // The piece's picture covers its share of the sheet and reaches a little past it.
         const Rect& cell = cells[side];
-        // Start far enough back that the move takes the piece wholly off the screen.
+        const Rect drawn{cell.minX - kPieceOverlap, cell.minY - kPieceOverlap, cell.maxX + kPieceOverlap,
+                         cell.maxY + kPieceOverlap};
+        // Start far enough back that the move takes the picture wholly off the screen.
+        constexpr float kClear = 0.1f;
         Vec3 from{move.x, move.y, 0};
         switch (side) {
             case 0:
-                from.x = move.x - (7.6f - cell.minX);
+                from.x = move.x - (7.5f + kClear - drawn.minX);
                 break;
             case 1:
-                from.y = move.y + (5.1f + cell.maxY);
+                from.y = move.y + (5.0f + kClear + drawn.maxY);
                 break;
             case 2:
-                from.x = move.x + (7.6f + cell.maxX);
+                from.x = move.x + (7.5f + kClear + drawn.maxX);
                 break;
             default:
-                from.y = move.y - (5.1f - cell.minY);
+                from.y = move.y - (5.0f + kClear - drawn.minY);
                 break;
         }
         auto& piece = w.create(move.name, &pattern);
         piece.setPosition(from);
-        const float width = cell.maxX - cell.minX + 2 * kPieceOverlap;
-        const float height = cell.maxY - cell.minY + 2 * kPieceOverlap;
+        const float width = drawn.maxX - drawn.minX;
+        const float height = drawn.maxY - drawn.minY;
         const Vec3 middle{(cell.minX + cell.maxX) * 0.5f, (cell.minY + cell.maxY) * 0.5f, 0};
         auto& cloth = w.create("cloth", &piece);
         cloth.setPosition(middle);
@@ -210,7 +217,7 @@ void buildDress(eng::World& w, CuttingDress& stage, int dress) {
                                  {"dot#1", {kDotSize, kDotSize}}, 4);
         dot.tag = "dots";
         dot.get<eng::SpriteRenderer>()->setEnabled(false);
-        dot.add<eng::BoxCollider>(Vec2{kDotSize, kDotSize}, true);
+        dot.add<eng::BoxCollider>(Vec2{kDotTrigger, kDotTrigger}, true);
     }
     const Vec2 start = dressOutlinePoint(dress, cutStart(dress));
     const Vec3 cutAt{c.x + start.x * kDressScale, c.y + start.y * kDressScale, 0};
@@ -245,7 +252,7 @@ void buildDressCutting(eng::Engine& engine) {
     for (int dress = 1; dress <= 4; ++dress) buildDress(w, stage, dress);
 
     auto& chalk = spriteObject(w, "Chalk", nullptr, kChalkHome, {"chalk_big#1", {0.8f, 1.6f}}, 12);
-    chalk.add<eng::BoxCollider>(Vec2{0.8f, 1.6f});
+    chalk.add<eng::BoxCollider>(Vec2{0.8f, 1.2f}, false, Vec2{0, 0.2f});  // the body, clear of the tip
     chalk.add<Drag>();
     auto& tip = w.create("chalk_collider", &chalk);
     tip.setLocalPosition({0, kChalkTip, 0});
