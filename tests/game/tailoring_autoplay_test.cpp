@@ -39,6 +39,29 @@ struct Stage {
 };
 constexpr Stage kStages[] = {{"4cuttingClothes", 5}, {"5pressingScene", 6}, {"6cuttingDress", 7}};
 
+// Plays the three stages in turn on one engine; false (with the reason) when a player gets stuck.
+void playStages(eng::Engine& engine, autoplay::Bot& bot, const std::string& order) {
+    for (const Stage& stage : kStages) {
+        engine.loadSceneNow(stage.scene);
+        auto player = autoplay::playerFor(stage.scene);
+        ASSERT_TRUE(player) << stage.scene;
+        ASSERT_TRUE(player(bot)) << order << ", " << stage.scene << ": " << bot.reason;
+        EXPECT_EQ(engine.activeScene(), "LoadingScene") << order << ", " << stage.scene;
+        EXPECT_EQ(LoadingScene::SceneNumber, stage.next) << order << ", " << stage.scene;
+    }
+}
+
+TEST(TailoringAutoplay, PlaysTheStagesWithTheDefaultOrder) {
+    GameManager::resetForTests();
+    eng::Engine engine;
+    scenes::registerAll(engine);
+    if (!engine.hasScene("LoadingScene")) engine.registerScene("LoadingScene", [](eng::Engine&) {});
+    eng::Headless h(engine);
+    autoplay::Bot bot(h);
+    playStages(engine, bot, "default order");
+    EXPECT_EQ(GameManager::Instance().dotCounter, 150);
+}
+
 TEST(TailoringAutoplay, PlaysFiftyOrdersInARowWithEveryDressAndVariant) {
     constexpr int kOrders = 50;
     std::mt19937 rng(20261223);
@@ -75,14 +98,8 @@ TEST(TailoringAutoplay, PlaysFiftyOrdersInARowWithEveryDressAndVariant) {
         if (!engine.hasScene("LoadingScene")) engine.registerScene("LoadingScene", [](eng::Engine&) {});
         eng::Headless h(engine);
         autoplay::Bot bot(h);
-        for (const Stage& stage : kStages) {
-            engine.loadSceneNow(stage.scene);
-            auto player = autoplay::playerFor(stage.scene);
-            ASSERT_TRUE(player) << stage.scene;
-            ASSERT_TRUE(player(bot)) << "order " << seed << ", " << stage.scene << ": " << bot.reason;
-            EXPECT_EQ(engine.activeScene(), "LoadingScene") << "order " << seed << ", " << stage.scene;
-            EXPECT_EQ(LoadingScene::SceneNumber, stage.next) << "order " << seed << ", " << stage.scene;
-        }
+        playStages(engine, bot, "order " + std::to_string(seed));
+        if (HasFatalFailure()) return;
         EXPECT_EQ(gm.dotCounter, scenes::dressDotCount(gm.Dress)) << "order " << seed;
     }
     EXPECT_EQ(dressesSeen.size(), 4u);

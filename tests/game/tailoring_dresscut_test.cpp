@@ -114,6 +114,7 @@ struct DressCutting : ::testing::Test {
         holdChalkAndTrace(positions(dots()));
         h.release();
     }
+    eng::Vec3 caughtAt{};  // where the tool was in the frame a contact took it over
     // Carries the tool towards the target until a contact takes it over (its Drag goes); returns the time
     // of that frame, or -1.
     double layOn(eng::GameObject& tool, const eng::GameObject& target) {
@@ -124,7 +125,10 @@ struct DressCutting : ::testing::Test {
         for (int i = 1; i <= 30; ++i) {
             const float t = static_cast<float>(i) / 30.0f;
             h.moveTo({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
-            if (caught < 0.0 && tool.get<Drag>() == nullptr) caught = engine.time();
+            if (caught < 0.0 && tool.get<Drag>() == nullptr) {
+                caught = engine.time();
+                caughtAt = tool.position();
+            }
         }
         h.release();
         return caught;
@@ -306,6 +310,20 @@ TEST_F(DressCutting, ADotPassedTwiceCountsOnceAndAnEarlyReleaseKeepsTheMarks) {
     EXPECT_TRUE(colliderOn(carrier()));
 }
 
+// The scene starts without contacts among its dots: each dot waits for the chalk alone.
+TEST_F(DressCutting, DotTriggersNeverTouchEachOther) {
+    for (int dress = 1; dress <= 4; ++dress) {
+        GameManager::Instance().Dress = dress;
+        open();
+        const auto all = dots();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j)
+                EXPECT_FALSE(all[i]->get<eng::BoxCollider>()->worldBounds().overlaps(
+                    all[j]->get<eng::BoxCollider>()->worldBounds()))
+                    << "dress " << dress << ": dots " << i << " and " << j;
+    }
+}
+
 TEST_F(DressCutting, ScissorsCannotBeLaidBeforeTheMarkingEnds) {
     open();
     eng::GameObject& c = carrier();
@@ -359,8 +377,12 @@ TEST_F(DressCutting, EachDressesCutSendsItsPiecesAwayOnItsOwnTimes) {
             pieces[i] = &obj(cuts[dress][i].piece);
             starts[i] = pieces[i]->position();
         }
+        const eng::Vec2 target = centre(obj("hand"));
         const double laid = layOn(c, obj("hand"));
         ASSERT_GT(laid, 0.0);
+        // The cut starts where the scissors were laid.
+        EXPECT_NEAR(caughtAt.x, target.x, 0.1f);
+        EXPECT_NEAR(caughtAt.y, target.y, 0.1f);
         EXPECT_FALSE(colliderOn(c));
         EXPECT_TRUE(animating(c));
         EXPECT_TRUE(animating(scissors));
