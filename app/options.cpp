@@ -39,6 +39,10 @@ std::string usage() {
            "  --screenshot FILE    render offscreen and write a PNG (with --scene and --at)\n"
            "  --at SECONDS         game time at which the screenshot is taken (default 0)\n"
            "  --ads MODE           simulated ad networks: fill, nofill, fail or offline (default fill)\n"
+           "  --control            read JSON commands on standard input, answer on standard output\n"
+           "  --control-port N     the same protocol on 127.0.0.1 port N (window or headless)\n"
+           "  --record FILE        record every input event with its frame to FILE\n"
+           "  --replay FILE        play a recording back, frame for frame\n"
            "  --fullscreen         start in fullscreen (F11 toggles)\n"
            "  --size WxH           window size in pixels (default 1200x800)\n"
            "  --help               show this help\n";
@@ -85,6 +89,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                     r.error = "--ads must be fill, nofill, fail or offline, got '" + *v + "'";
                 o.ads = *v;
             }
+        } else if (a == "--control") {
+            o.control = true;
+        } else if (a == "--control-port") {
+            if (auto* v = need(i, a); v && (!parseInt(*v, o.controlPort) || o.controlPort > 65535))
+                r.error = "--control-port needs a port number 1 to 65535, got '" + *v + "'";
+        } else if (a == "--record") {
+            if (auto* v = need(i, a)) o.record = *v;
+        } else if (a == "--replay") {
+            if (auto* v = need(i, a)) o.replay = *v;
         } else if (a == "--size") {
             if (auto* v = need(i, a)) {
                 auto x = v->find('x');
@@ -96,6 +109,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "'";
         }
     }
+    if (r.error.empty() && !o.record.empty() && !o.replay.empty())
+        r.error = "--record and --replay cannot be used together";
     return r;
 }
 

@@ -20,6 +20,10 @@ struct Options {
     std::string screenshot;
     double at = 0.0;       // game seconds before the screenshot is taken
     std::string ads = "fill";
+    bool control = false;      // JSON commands on standard input, answers on standard output
+    int controlPort = 0;       // the same protocol on 127.0.0.1:PORT (0: off)
+    std::string record;        // write every input event with its frame to this file
+    std::string replay;        // play a recording back
     int width = 1200;
     int height = 800;
 };

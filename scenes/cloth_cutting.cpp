@@ -17,6 +17,7 @@
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/cuttingMouseDown.hpp"
 #include "game/stages/tailoring/cuttingclothes.hpp"
+#include "scenes/validate.hpp"
 
 namespace scenes {
 
@@ -248,6 +249,71 @@ void buildClothCutting(eng::Engine& engine) {
     next.add<eng::UIButton>(eng::Vec2{2.4f, 1.6f}, eng::ButtonAction{next.id(), "OnClickNextButtoN", 5})
         .sortingOrder = 5;
     next.add<nextSceneScript>();
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+namespace {
+bool hasTrigger(const eng::GameObject& o) {
+    auto* c = o.get<eng::BoxCollider>();
+    return c && c->isTrigger;
+}
+}  // namespace
+
+void checkClothCutting(SceneChecker& c) {
+    auto set = [](const eng::GameObject* o) { return o != nullptr; };
+    if (auto* stage = c.script<cuttingclothes>()) {
+        c.coversEntries("cuttingclothes.ClothRolls", stage->ClothRolls, order::Dress_Color, set);
+        c.coversEntries("cuttingclothes.Clothes", stage->Clothes, order::Dress_Color, set);
+        c.coversEntries("cuttingclothes.Inchitap", stage->Inchitap, order::inchitap, set);
+        c.coversEntries("cuttingclothes.sissors", stage->sissors, order::sissor, set);
+        for (std::int32_t v = order::Dress_Color.low; v <= order::Dress_Color.high; ++v) {
+            const auto i = static_cast<std::size_t>(v);
+            if (i < stage->ClothRolls.size() && stage->ClothRolls[i]) {
+                const eng::GameObject& roll = *stage->ClothRolls[i];
+                c.require(
+                    roll.tag == "roll" && roll.get<cuttingMouseDown>() && roll.get<eng::BoxCollider>() &&
+                        roll.get<eng::Animator>(),
+                    "roll " + std::to_string(v) + " lacks its tag, cuttingMouseDown, collider or animator");
+            }
+            if (i < stage->Clothes.size() && stage->Clothes[i])
+                c.require(stage->Clothes[i]->get<eng::Animator>() != nullptr,
+                          "cloth " + std::to_string(v) + " has no animator");
+        }
+        for (std::int32_t v = order::inchitap.low; v <= order::inchitap.high; ++v) {
+            const auto i = static_cast<std::size_t>(v);
+            if (i >= stage->Inchitap.size() || !stage->Inchitap[i]) continue;
+            const eng::GameObject& tape = *stage->Inchitap[i];
+            c.require(tape.tag == "inchitap" && tape.get<eng::BoxCollider>() && tape.get<eng::Animator>() &&
+                          tape.get<Drag>(),
+                      "inch tape " + std::to_string(v) + " lacks its tag, collider, animator or Drag");
+        }
+    }
+    // Looked up by name while the stage runs ("tap" is the strip of the ordered tape).
+    c.acrossRange(order::inchitap, [&](std::int32_t) {
+        if (eng::GameObject* tap = c.object("tap"))
+            c.require(tap->get<eng::Animator>() != nullptr, "tap has no animator");
+    });
+    for (const char* name : {"hand", "chalk-line", "hand-inchitap"}) c.component<eng::SpriteRenderer>(name);
+    for (const char* name : {"btnclick", "roll_sound", "scissor_cutting sound", "note"})
+        c.component<eng::AudioSource>(name);
+    for (const char* name : {"hand (1)", "hand (2)"}) {
+        c.component<cuttingMouseDown>(name);
+        c.component<eng::SpriteRenderer>(name);
+        if (eng::GameObject* hand = c.object(name))
+            c.require(hasTrigger(*hand), std::string(name) + " has no trigger");
+    }
+    c.object("InciTaps");
+    c.object("Cloth Rolls");
+    if (eng::GameObject* scissors = c.object("SissorMain")) {
+        c.require(
+            scissors->get<eng::BoxCollider>() && scissors->get<eng::Animator>() && scissors->get<Drag>(),
+            "SissorMain lacks its collider, animator or Drag");
+        c.require(scissors->child(0) && scissors->child(0)->get<eng::Animator>(),
+                  "SissorMain's first child has no animator");
+    }
 }
 
 }  // namespace scenes

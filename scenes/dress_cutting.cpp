@@ -26,6 +26,7 @@
 #include "game/stages/tailoring/CuttingDress.hpp"
 #include "game/stages/tailoring/cuttingDressTrigger.hpp"
 #include "scenes/dress_outline.hpp"
+#include "scenes/validate.hpp"
 
 namespace scenes {
 
@@ -288,6 +289,68 @@ void buildDressCutting(eng::Engine& engine) {
     next.add<eng::UIButton>(Vec2{2.4f, 1.6f}, eng::ButtonAction{next.id(), "OnClickNextButtoN", 7})
         .sortingOrder = 5;
     next.add<nextSceneScript>();
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+void checkDressCutting(SceneChecker& c) {
+    if (auto* stage = c.script<CuttingDress>()) {
+        auto set = [](const eng::GameObject* o) { return o != nullptr; };
+        auto picture = [](const eng::Sprite& s) { return !s.empty(); };
+        c.coversEntries("CuttingDress.Dresses", stage->Dresses, order::Dress, set);
+        c.coversEntries("CuttingDress.thread_dot_Sprite", stage->thread_dot_Sprite, order::thread_color,
+                        picture);
+        c.coversEntries("CuttingDress.chalks", stage->chalks, order::chalk, picture);
+        c.coversEntries("CuttingDress.Sissor", stage->Sissor, order::sissor, set);
+        for (std::size_t d = 1; d < stage->Dresses.size(); ++d)
+            if (stage->Dresses[d])
+                c.require(stage->Dresses[d]->children().size() >= 12,
+                          "dress " + std::to_string(d) + " has fewer than twelve colour patterns");
+        for (std::size_t k = 1; k < stage->Sissor.size(); ++k)
+            if (stage->Sissor[k])
+                c.require(stage->Sissor[k]->get<eng::Animator>() != nullptr,
+                          "scissors " + std::to_string(k) + " have no snipping animator");
+    }
+    // What the stage finds once the ordered dress is on the table.
+    c.acrossRange(order::Dress, [&](std::int32_t dress) {
+        const auto dots = c.engine().world().findAllWithTag("dots");
+        c.require(static_cast<int>(dots.size()) >= dressDotCount(dress),
+                  "dress " + std::to_string(dress) + " carries " + std::to_string(dots.size()) +
+                      " dots, fewer than " + std::to_string(dressDotCount(dress)));
+        for (eng::GameObject* dot : dots) {
+            auto* box = dot->get<eng::BoxCollider>();
+            if (!dot->get<eng::SpriteRenderer>() || !box || !box->isTrigger) {
+                c.problem("a dot lacks its sprite or trigger");
+                break;
+            }
+        }
+        if (eng::GameObject* carrier = c.object("Dress " + std::to_string(dress) + " Animation"))
+            c.require(carrier->tag == "SissorMain" && carrier->get<eng::BoxCollider>() &&
+                          carrier->get<Drag>() && carrier->get<eng::Animator>(),
+                      "the scissors carrier lacks its tag, collider, Drag or animator");
+        if (eng::GameObject* hand = c.object("hand")) {
+            auto* box = hand->get<eng::BoxCollider>();
+            c.require(
+                hand->get<cuttingDressTrigger>() && hand->get<eng::SpriteRenderer>() && box && box->isTrigger,
+                "hand lacks its cuttingDressTrigger, sprite or trigger");
+        }
+        c.object("Points");
+    });
+    // The four pieces, found by name, in the ordered cloth.
+    c.acrossRange(order::Dress_Color, [&](std::int32_t) {
+        for (const char* piece : {"1", "2", "3", "4"}) c.object(piece);
+    });
+    if (eng::GameObject* chalk = c.object("Chalk"))
+        c.require(chalk->get<eng::SpriteRenderer>() && chalk->get<eng::BoxCollider>() && chalk->get<Drag>(),
+                  "Chalk lacks its sprite, collider or Drag");
+    if (eng::GameObject* tip = c.object("chalk_collider")) {
+        auto* box = tip->get<eng::BoxCollider>();
+        c.require(tip->get<cuttingDressTrigger>() && box && box->isTrigger,
+                  "chalk_collider lacks its cuttingDressTrigger or trigger");
+    }
+    for (const char* name : {"chalk_sound", "scissor_sound", "btnclick"}) c.component<eng::AudioSource>(name);
 }
 
 }  // namespace scenes

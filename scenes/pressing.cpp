@@ -17,6 +17,7 @@
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/PressingScene.hpp"
 #include "game/stages/tailoring/pressingTrigger.hpp"
+#include "scenes/validate.hpp"
 
 namespace scenes {
 
@@ -149,6 +150,44 @@ void buildPressing(eng::Engine& engine) {
     next.add<eng::UIButton>(Vec2{2.4f, 1.6f}, eng::ButtonAction{next.id(), "OnClickNextButtoN", 6})
         .sortingOrder = 5;
     next.add<nextSceneScript>();
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+void checkPressing(SceneChecker& c) {
+    if (auto* stage = c.script<PressingScene>()) {
+        auto picture = [](const eng::Sprite& s) { return !s.empty(); };
+        c.coversEntries("PressingScene.ironSprite", stage->ironSprite, order::iron, picture);
+        c.coversEntries("PressingScene.clothesSprite", stage->clothesSprite, order::Dress_Color, picture);
+        c.coversEntries("PressingScene.shower", stage->shower, order::shower,
+                        [](const eng::GameObject* o) { return o != nullptr; });
+        c.require(stage->showrParticle != nullptr, "PressingScene.showrParticle is not set");
+        for (std::int32_t v = order::shower.low; v <= order::shower.high; ++v) {
+            const auto i = static_cast<std::size_t>(v);
+            if (i >= stage->shower.size() || !stage->shower[i]) continue;
+            const eng::GameObject& bottle = *stage->shower[i];
+            c.require(bottle.tag == "shower" && bottle.get<eng::BoxCollider>() && bottle.get<eng::Animator>(),
+                      "shower " + std::to_string(v) + " lacks its tag, collider or animator");
+        }
+    }
+    if (eng::GameObject* iron = c.object("Main_iron")) {
+        c.require(iron->get<eng::SpriteRenderer>() && iron->get<eng::BoxCollider>() && iron->get<Drag>(),
+                  "Main_iron lacks its sprite, collider or Drag");
+        c.require(iron->child(0) && iron->child(0)->get<eng::ParticleSystem>(),
+                  "Main_iron's first child has no particle system (the steam)");
+    }
+    c.component<eng::SpriteRenderer>("Main_cloth");
+    c.component<eng::SpriteRenderer>("wrinkles");
+    for (const char* name : {"water_dots 1", "water_dots 2", "water_dots 3"}) {
+        eng::GameObject* spot = c.object(name);
+        if (!spot) continue;
+        auto* box = spot->get<eng::BoxCollider>();
+        c.require(spot->tag == "water" && spot->get<pressingTrigger>() && box && box->isTrigger,
+                  std::string(name) + " lacks its tag, pressingTrigger or trigger");
+    }
+    for (const char* name : {"spray_sound", "iron_sound"}) c.component<eng::AudioSource>(name);
 }
 
 }  // namespace scenes

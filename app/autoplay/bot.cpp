@@ -17,12 +17,19 @@ eng::GameObject* Bot::waitForObject(const std::string& name, double maxSeconds) 
     return found;
 }
 
+bool Bot::waitUncovered(double maxSeconds) {
+    if (!screenCovered) return true;
+    return waitFor([&] { return !screenCovered(); }, maxSeconds, "the full-screen ad to close");
+}
+
 bool Bot::tapButton(const std::string& name, double maxSeconds) {
+    if (!waitUncovered()) return false;
     auto ready = [&] {
         eng::GameObject* o = engine.world().find(name);
         if (!o) return false;
         auto* b = o->get<eng::UIButton>();
-        return b && b->enabled() && b->interactable && !eng::Tween::IsTweening(*o);
+        return b && b->enabled() && b->interactable && !eng::Tween::IsTweening(*o) &&
+               !(screenCovered && screenCovered());
     };
     if (!waitFor(ready, maxSeconds, "button " + name)) return false;
     return h.tapButton(name);
@@ -33,7 +40,7 @@ bool Bot::tapObject(const std::string& name, double maxSeconds) {
     auto ready = [&] {
         o = engine.world().find(name);
         auto* c = o ? o->get<eng::BoxCollider>() : nullptr;
-        return c && c->enabled();
+        return c && c->enabled() && !(screenCovered && screenCovered());
     };
     if (!waitFor(ready, maxSeconds, "pressable " + name)) return false;
     h.tap(centre(*o));
@@ -51,15 +58,17 @@ eng::Vec2 Bot::centre(const eng::GameObject& obj) {
 
 bool Bot::drag(eng::GameObject& obj, eng::Vec2 to, double seconds) {
     eng::ObjectId id = obj.id();
+    if (!waitUncovered()) return false;
+    if (!engine.world().resolve(id)) return fail("the object to drag went away in " + engine.activeScene());
     h.press(centre(obj));
     h.dragTo(to, seconds);
     h.release();
-    (void)id;
     return true;
 }
 
 bool Bot::waitForSceneChange(const std::string& scene, double maxSeconds) {
-    return waitFor([&] { return engine.activeScene() != scene; }, maxSeconds, "the scene to change from " + scene);
+    return waitFor([&] { return engine.activeScene() != scene; }, maxSeconds,
+                   "the scene to change from " + scene);
 }
 
 }  // namespace autoplay

@@ -13,12 +13,15 @@
 namespace autoplay {
 
 class Bot {
-public:
+  public:
     explicit Bot(eng::Headless& h) : h(h), engine(h.engine()) {}
 
     eng::Headless& h;
     eng::Engine& engine;
     std::string reason;  // why the last step failed
+    // Whether something outside the scene covers the screen (a full-screen ad): touches wait until it
+    // has gone, as a player's would.
+    std::function<bool()> screenCovered;
 
     // Steps frames until `cond` holds; false (with a reason) after `maxSeconds`.
     bool waitFor(const std::function<bool()>& cond, double maxSeconds, const std::string& what);
@@ -34,6 +37,8 @@ public:
     static eng::Vec2 centre(const eng::GameObject& obj);
     // Waits until the scene is no longer `scene` (a next button or the loading screen moved on).
     bool waitForSceneChange(const std::string& scene, double maxSeconds = 60.0);
+    // Waits until nothing covers the screen.
+    bool waitUncovered(double maxSeconds = 30.0);
     bool fail(const std::string& why) {
         reason = why;
         return false;

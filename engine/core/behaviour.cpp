@@ -24,6 +24,7 @@ void Behaviour::StopCoroutine(RoutineId id) { Engine::current().routines().stop(
 void Behaviour::StopAllCoroutines() { Engine::current().routines().stopAll(*this); }
 
 void Behaviour::Invoke(std::string operation, double seconds) {
+    if (destroyed()) return;  // it would outlive the behaviour's memory
     Engine& e = Engine::current();
     e.routines().invoke(*this, std::move(operation), e.time() + seconds);
 }

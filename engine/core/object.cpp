@@ -143,6 +143,7 @@ bool GameObject::kept() const {
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     c->serial_ = world_->nextSerial_++;
+    ++world_->version_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     world_->componentAdded(ref);
@@ -189,6 +190,7 @@ GameObject& World::create(std::string name, GameObject* parent, bool active) {
         parent->children_.push_back(&obj);
     }
     order_.push_back(&obj);
+    ++version_;
     return obj;
 }
 
@@ -242,14 +244,16 @@ void World::disableBehaviour(Behaviour& b) {
 }
 
 namespace {
-// Calls `f` on the object and every descendant that is active in the hierarchy, parents first.
+// Calls `f` on the object whose activity changed and on every descendant whose own flag is on, parents
+// first. The object itself is visited whatever its own flag: on SetActive(false) the flag is already off
+// when its behaviours are told.
 template <class F>
-void forActiveSubtree(GameObject& obj, F&& f) {
-    if (!obj.activeSelf() || obj.destroyed()) return;
+void forActiveSubtree(GameObject& obj, F&& f, bool isRoot = true) {
+    if ((!isRoot && !obj.activeSelf()) || obj.destroyed()) return;
     f(obj);
     // Copy: handlers may reparent or create children.
     std::vector<GameObject*> kids = obj.children();
-    for (GameObject* c : kids) forActiveSubtree(*c, f);
+    for (GameObject* c : kids) forActiveSubtree(*c, f, false);
 }
 }  // namespace
 
@@ -267,6 +271,9 @@ void World::activationChanged(GameObject& obj, bool nowActive) {
                     if (o.activeInHierarchy()) enableBehaviour(*b);
                 } else if (b->enabled()) {
                     disableBehaviour(*b);
+                } else if (b->awoken_ && listener_) {
+                    // No OnDisable for a disabled behaviour, but its routines end with the object.
+                    listener_->behaviourDisabled(*b);
                 }
             } else if (auto* a = dynamic_cast<AudioSource*>(c)) {
                 if (nowActive) a->wake();
@@ -300,16 +307,14 @@ void World::componentEnabledChanged(Component& c) {
 
 void World::finishBuilding() {
     building_ = false;
-    std::vector<GameObject*> roots;
+    // Only the objects built in this pass are woken (objects kept from earlier scenes are awake already):
+    // the top of each built subtree, whether it is a root or was put under an older object.
+    auto built = [this](const GameObject* o) { return o->creationOrder_ >= buildStart_; };
+    std::vector<GameObject*> tops;
     for (GameObject* o : order_)
-        if (!o->parent_ && !o->destroyed_ && !o->kept_) roots.push_back(o);
-    // Only the objects built in this pass are woken; kept objects are awake already.
-    for (GameObject* r : roots) {
-        bool alreadyAwake = false;
-        for (auto& c : r->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) alreadyAwake = true;
-        if (!alreadyAwake && r->activeInHierarchy()) activationChanged(*r, true);
-    }
+        if (built(o) && !o->destroyed_ && (!o->parent_ || !built(o->parent_))) tops.push_back(o);
+    for (GameObject* t : tops)
+        if (!t->destroyed_ && t->activeInHierarchy()) activationChanged(*t, true);
 }
 
 void World::killBehaviour(Behaviour& b, bool wasActive) {
@@ -350,6 +355,7 @@ void World::destroy(Component& c) {
 }
 
 void World::collectDestroyed() {
+    if (!pendingFreeComponents_.empty() || !pendingFree_.empty()) ++version_;
     for (Component* c : pendingFreeComponents_) {
         GameObject* owner = c->owner_;
         if (owner->destroyed_) continue;  // freed with its object below

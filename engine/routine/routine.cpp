@@ -15,7 +15,7 @@ RoutineScheduler::~RoutineScheduler() { clear(); }
 
 void RoutineScheduler::clear() {
     for (auto& e : entries_)
-        if (e.handle && e.id != runningId_) e.handle.destroy();
+        if (e.handle && !e.resuming) e.handle.destroy();
     entries_.clear();
     delayed_.clear();
 }
@@ -25,7 +25,7 @@ RoutineId RoutineScheduler::start(Behaviour& owner, Routine routine, double now)
     if (!h) return 0;
     RoutineId id = nextId_++;
     h.promise().base = now;
-    entries_.push_back(Entry{h, &owner, id, false, frame_});
+    entries_.push_back(Entry{h, &owner, id, false, frame_, false});
     std::size_t index = entries_.size() - 1;
     resumeEntry(index, now);
     return id;
@@ -33,12 +33,11 @@ RoutineId RoutineScheduler::start(Behaviour& owner, Routine routine, double now)
 
 void RoutineScheduler::resumeEntry(std::size_t i, double now) {
     // The vector may grow while the routine runs (it may start others): re-read by index.
-    RoutineId saved = runningId_;
-    runningId_ = entries_[i].id;
+    entries_[i].resuming = true;
     Routine::Handle h = entries_[i].handle;
     h.resume();
-    runningId_ = saved;
     Entry& e = entries_[i];
+    e.resuming = false;
     if (e.dead) {
         // Stopped from inside its own step: destroy it now that it is suspended.
         if (e.handle) e.handle.destroy();
@@ -56,7 +55,7 @@ void RoutineScheduler::resumeEntry(std::size_t i, double now) {
 void RoutineScheduler::kill(Entry& e) {
     if (e.dead) return;
     e.dead = true;
-    if (e.id == runningId_) return;  // destroyed by resumeEntry once it suspends
+    if (e.resuming) return;  // destroyed by resumeEntry once it suspends
     if (e.handle) e.handle.destroy();
     e.handle = {};
 }
@@ -102,7 +101,7 @@ void RoutineScheduler::update(double now) {
                 if (step > 0) break;  // one frame wait per frame
                 p.frameWait = false;
                 p.base = now;
-            } else if (p.wakeAt <= now) {
+            } else if (p.wakeAt <= now + kClockTolerance) {
                 p.base = p.wakeAt;
             } else {
                 break;
@@ -114,7 +113,7 @@ void RoutineScheduler::update(double now) {
     // Delayed calls that are due, in the order they were made.
     std::size_t dcount = delayed_.size();
     for (std::size_t i = 0; i < dcount; ++i) {
-        if (delayed_[i].dead || delayed_[i].dueAt > now) continue;
+        if (delayed_[i].dead || delayed_[i].dueAt > now + kClockTolerance) continue;
         delayed_[i].dead = true;
         Behaviour* owner = delayed_[i].owner;
         std::string op = delayed_[i].operation;

@@ -9,7 +9,9 @@
 //   target is measured from the target of the wait it just came out of (not from the late frame), so
 //   consecutive waits add up exactly and frame-rate jitter never accumulates. A frame long enough to
 //   cover several waits runs those steps in that same frame, in order. `co_await NextFrame()` resumes
-//   at the next frame.
+//   at the next frame. The clock is a sum of frame times, and sixty frames of 1/60 s add up to a hair
+//   under one second in binary floating point, so "at or past" allows kClockTolerance: a wait of 0.5 s
+//   at 60 fps ends on frame 30, not 31.
 // - No allocation per wait: a wait writes its target into the coroutine's promise; the scheduler polls
 //   its flat list of routines once per frame. One heap frame per routine start.
 // - Delayed calls run a named operation of a behaviour after a number of seconds (see Behaviour::bind).
@@ -97,6 +99,9 @@ struct NextFrame {
 
 using RoutineId = std::uint64_t;
 
+// How far before its target a wait or delayed call counts as due (far below any frame time).
+constexpr double kClockTolerance = 1e-6;
+
 class RoutineScheduler {
 public:
     RoutineScheduler() = default;
@@ -131,6 +136,9 @@ private:
         RoutineId id = 0;
         bool dead = false;
         std::uint64_t startFrame = 0;  // a routine is first resumed in a frame after the one it started in
+        // Inside its own step (possibly with other routines' steps nested in it): killing it then only
+        // marks it dead, and it is destroyed once that step suspends.
+        bool resuming = false;
     };
     struct Delayed {
         Behaviour* owner = nullptr;
@@ -146,7 +154,6 @@ private:
     std::vector<Delayed> delayed_;
     RoutineId nextId_ = 1;
     std::uint64_t nextDelayed_ = 1;
-    RoutineId runningId_ = 0;  // the routine being resumed now; it is destroyed after it suspends
     std::uint64_t frame_ = 0;
 };
 

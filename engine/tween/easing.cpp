@@ -83,7 +83,15 @@ float raw(Ease e, float t) {
         }
         case Ease::easeInElastic: return elasticIn(t);
         case Ease::easeOutElastic: return out(t, elasticIn);
-        case Ease::easeInOutElastic: return inOut(t, elasticIn);
+        case Ease::easeInOutElastic: {
+            // Its own period (0.3 x 1.5), not two halves of the in curve.
+            constexpr float p = 0.45f;
+            constexpr float s = p / 4.0f;
+            float u = 2.0f * t - 1.0f;
+            float wave = std::sin((u - s) * (2.0f * kPi) / p);
+            if (u < 0.0f) return -0.5f * std::pow(2.0f, 10.0f * u) * wave;
+            return 0.5f * std::pow(2.0f, -10.0f * u) * wave + 1.0f;
+        }
         case Ease::easeInBounce: return bounceIn(t);
         case Ease::easeOutBounce: return bounceOut(t);
         case Ease::easeInOutBounce:

@@ -124,6 +124,9 @@ void TweenManager::apply(Data& d, GameObject& obj, float progress) {
 }
 
 namespace {
+// A leg counts as done this close to its duration (see the design note on frame-time sums).
+constexpr double kLegTolerance = 1e-6;
+
 // Ends a tween and runs its completion callback. The callback is moved out first: it may make new
 // tweens, which can move the slot storage.
 template <class D>
@@ -148,40 +151,42 @@ void TweenManager::update(float dt) {
         }
         float step = dt;
         if (!d.started) {
-            step = 0.0f;  // made this frame: capture now, advance from the next frame
             if (d.delay > 0.0f) {
-                d.delay = -d.delay;  // negative: counting down (keeps the capture for after the delay)
+                // Made this frame with a delay: negative from now on, counting down from the next frame.
+                d.delay = -d.delay;
                 continue;
             }
-            begin(d, *obj);
-        } else if (d.delay < 0.0f) {
-            d.delay += dt;
-            if (d.delay < 0.0f) continue;
-            step = d.delay;
-            d.delay = 0.0f;
+            if (d.delay < 0.0f) {
+                d.delay += dt;
+                if (d.delay < -static_cast<float>(kLegTolerance)) continue;
+                step = std::max(0.0f, d.delay);  // the part of this frame past the delay counts
+                d.delay = 0.0f;
+            } else {
+                step = 0.0f;  // made this frame: capture now, advance from the next frame
+            }
+            // The start value is captured once the delay is over.
             begin(d, *obj);
         }
-        if (d.duration <= 0.0f || d.from == d.end) {
+        // No time (or too little to count legs in) or nothing to do: done at once.
+        const bool noTime = d.duration <= kLegTolerance;
+        if (noTime || d.from == d.end) {
             apply(d, *obj, 1.0f);
-            if (d.loopType == LoopType::none || d.duration <= 0.0f) finish(d);
+            if (d.loopType == LoopType::none || noTime) finish(d);
             continue;
         }
         d.elapsed += step;
-        bool finished = false;
-        while (d.elapsed >= d.duration) {
+        if (d.elapsed >= d.duration - kLegTolerance) {
             if (d.loopType == LoopType::none) {
-                finished = true;
-                break;
+                apply(d, *obj, 1.0f);
+                finish(d);
+                continue;
             }
-            d.elapsed -= d.duration;
-            if (d.loopType == LoopType::pingPong) d.backward = !d.backward;
+            // Whole legs at once (a long frame may cover many), keeping the leftover.
+            double legs = std::floor((d.elapsed + kLegTolerance) / d.duration);
+            d.elapsed = std::max(0.0, d.elapsed - legs * d.duration);
+            if (d.loopType == LoopType::pingPong && std::fmod(legs, 2.0) == 1.0) d.backward = !d.backward;
         }
-        if (finished) {
-            apply(d, *obj, 1.0f);
-            finish(d);
-            continue;
-        }
-        float t = d.elapsed / d.duration;
+        float t = static_cast<float>(d.elapsed / d.duration);
         float p = d.backward ? evaluate(d.ease, 1.0f - t) : evaluate(d.ease, t);
         apply(d, *obj, p);
     }

@@ -6,13 +6,14 @@
 // - Defaults: 1 s, easeOutExpo, runs once, world coordinates. Axes not named keep their values.
 // - The start value is captured when the tween first runs (the tween phase of the frame it was made in),
 //   not when it is built; in that frame it does not advance, so it lasts exactly its duration after it
-//   was made.
+//   was made. A delay counts from that frame; the start value is captured when the delay is over.
 // - Speed instead of time: duration = distance / speed, computed at that capture. Distance: Euclidean
 //   length of the change for move and scale, of the angle change in degrees for rotate, whole turns x 360
 //   for rotate-by, the alpha change for fade. A zero distance or duration finishes at once, no division.
 // - Loops: `loop` restarts from the start value; `pingPong` goes to the target and back, each leg the full
 //   duration, the way back time-mirrored (the easing runs backwards). Leftover frame time carries into
-//   the next leg, so loops do not drift.
+//   the next leg, so loops do not drift. A leg ends when its time is reached to within a microsecond,
+//   so a tween of 1 s at 60 fps ends on the 60th frame after its start.
 // - Move and rotate act on world values unless `local()` is asked; scale acts on the local scale; fade
 //   sets the alpha of the sprites, UI images and texts of the object and all its children.
 // - A tween is bound to its object: when the object is destroyed the tween ends silently. Stopping all
@@ -95,7 +96,9 @@ private:
         bool backward = false;  // second leg of a ping-pong
         Vec3 from{};
         Vec3 end{};
-        float elapsed = 0.0f;
+        // Seconds into the current leg, summed in double: float sums of frame times fall short of whole
+        // seconds and would end tweens a frame late.
+        double elapsed = 0.0;
         std::uint32_t generation = 0;
         std::uint64_t order = 0;
     };

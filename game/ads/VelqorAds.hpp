@@ -1,14 +1,27 @@
-// The ad facade: the one object through which the scenes ask for advertisements. It publishes the
-// configured ad identifiers when the ad object wakes and forwards every request to the AdsManager on
-// the same object. Scenes reach it through VelqorAds::instance.
+// The ad facade: the one object through which the scenes ask for advertisements.
+//
+// It shares the ad object with the AdsManager. When the ad object wakes, the facade publishes the
+// configured identifiers of the running platform (this build publishes the Android set) in the shared
+// statics that the manager and the rewarded-video offer read, and the first facade to wake becomes
+// `instance`. A later ad object (the menu activates a fresh copy on every visit) is a duplicate: it destroys
+// itself, with its manager, as it wakes, and leaves the first one, its banners and its loaded ads alone.
+//
+// Every operation forwards to the AdsManager on the facade's own object, looked up at each call; the facade
+// talks to no network and reports nothing back. Scenes call it through `instance`; the static Request*
+// helpers do that and ignore a request made while no facade exists yet (a stage opened without the menu
+// having woken the ad object).
 #pragma once
 
 #include <string>
 
 #include "engine/core/behaviour.hpp"
 
+class AdsManager;
+
 class VelqorAds : public eng::Behaviour {
-public:
+  public:
+    // The banner placements. The values are fixed: TopCcenter (3) comes before TopRight (4), BottomRight (6)
+    // before BottomCenter (7).
     enum class BannerPosition : int {
         TopSmart = 0,
         BottomSmart = 1,
@@ -20,16 +33,20 @@ public:
         BottomCenter = 7,
     };
 
+    // The publisher's identifiers as issued by each network, set in the scene (empty when unset).
     std::string AndroidAppID, AndroidBannerID, AndroidInterstatialID, AndroidRewardedID;
     std::string IOSAppID, IOSBannerID, IOSInterstatialID, IOSRewardedID;
     std::string FBAndroidBannerID, FBAndroidInterstatialID, FBAndroidRewardedID;
     std::string FB_IOSBannerID, FB_IOSInterstatialID, FB_IOSRewardedID;
     std::string VidloAndroidID, VidloIOS_ID;
 
+    // The shared identifiers of the running platform, empty until the first facade wakes.
     static std::string app_id, banner_id, interstatial_id, rewarded_id;
     static std::string fb_banner_id, fb_interstatial_id, fb_rewarded_id, vidlo_ad_id;
-    static VelqorAds* instance;
+    static VelqorAds* instance;  // the first facade that woke
 
+    VelqorAds();
+    ~VelqorAds() override;
     void Awake() override;
 
     void ShowBanner(BannerPosition pos);
@@ -41,9 +58,17 @@ public:
     void Show_Mediation_Interstatial();
     void Show_Vidlo_video_Ad();
 
-    // Stage scripts ask for their banner through this: it does nothing when no facade exists yet (a
-    // stage opened directly, without the menu having woken the ad object).
+    // Stage scripts ask through these: nothing happens while no facade exists.
     static void RequestBanner(BannerPosition pos) {
         if (instance) instance->ShowBanner(pos);
     }
+    static void RequestInterstitial() {
+        if (instance) instance->Show_Interstatial();
+    }
+
+    // Tests only: no facade and empty identifiers, as at process start.
+    static void resetForTests();
+
+  private:
+    AdsManager* manager() const;
 };

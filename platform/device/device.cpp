@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string_view>
+
 #include "platform/device/log.hpp"
 
 extern char** environ;
@@ -11,11 +13,21 @@ extern char** environ;
 namespace platform {
 
 bool isOpenableUrl(const std::string& url) {
-    for (const char* scheme : {"http://", "https://", "market://", "itms-apps://"}) {
-        std::string s(scheme);
+    // Store addresses are handed to whatever the system registered for their scheme, which may well be a
+    // script: they carry no shell metacharacters (a real store link never has them).
+    constexpr std::string_view kShellMeta = " ;|&$`'\"\\<>(){}*!";
+    struct Scheme {
+        const char* prefix;
+        bool store;
+    };
+    for (Scheme scheme : {Scheme{"http://", false}, Scheme{"https://", false}, Scheme{"market://", true},
+                          Scheme{"itms-apps://", true}}) {
+        std::string s(scheme.prefix);
         if (url.size() > s.size() && url.compare(0, s.size(), s) == 0) {
-            for (char c : url)
+            for (char c : url) {
                 if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+                if (scheme.store && kShellMeta.find(c) != std::string_view::npos) return false;
+            }
             return true;
         }
     }

@@ -1,7 +1,8 @@
 // The device's services that the game uses: opening web addresses, quitting, network reachability.
 //
-// Opening an address accepts only http, https and store ("market:", "itms-apps:") addresses; anything else
-// is refused with a log line. The desktop opener runs the OS's opener with the address as one argument,
+// Opening an address accepts only http, https and store ("market:", "itms-apps:") addresses, none with
+// control characters, store addresses also without shell metacharacters; anything else is refused with
+// a log line. The desktop opener runs the OS's opener with the address as one argument,
 // never through a shell. Backends may replace the opener (the SDL backend uses SDL's own; the headless
 // one records the addresses).
 #pragma once

@@ -3,24 +3,30 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/headless/replay.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace eng {
 
 Headless::Headless(Engine& engine, double frameTime) : engine_(engine), frameTime_(frameTime) {}
 
-void Headless::frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.step(frameTime_);
+void Headless::stepOnce(double dt) {
+    if (recorder_) recorder_->beforeStep(engine_, dt);
+    engine_.step(dt);
 }
 
-void Headless::frameOf(double dt) { engine_.step(dt); }
+void Headless::frames(int n) {
+    for (int i = 0; i < n; ++i) stepOnce(frameTime_);
+}
+
+void Headless::frameOf(double dt) { stepOnce(dt); }
 
 void Headless::run(double seconds) {
     // Whole frames, then a last shorter one: the game time advances by exactly `seconds`.
     double left = seconds;
     while (left > 1e-9) {
         double dt = std::min(frameTime_, left);
-        engine_.step(dt);
+        stepOnce(dt);
         left -= dt;
     }
 }
@@ -29,7 +35,7 @@ bool Headless::runUntil(const std::function<bool()>& done, double maxSeconds) {
     double t = 0.0;
     while (!done()) {
         if (t >= maxSeconds) return false;
-        engine_.step(frameTime_);
+        stepOnce(frameTime_);
         t += frameTime_;
     }
     return true;

@@ -17,6 +17,8 @@
 
 namespace eng {
 
+class Recorder;
+
 class Headless {
 public:
     explicit Headless(Engine& engine, double frameTime = 1.0 / 60.0);
@@ -56,8 +58,13 @@ public:
     // Lookups over the open scene (active objects only, as the game sees them).
     GameObject* find(const std::string& name) const { return engine_.world().find(name); }
 
+    // Records every frame stepped from now on (null: stop recording).
+    void setRecorder(Recorder* r) { recorder_ = r; }
+
 private:
+    void stepOnce(double dt);
     Engine& engine_;
+    Recorder* recorder_ = nullptr;
     double frameTime_;
     Vec2 pointer_{};
     bool down_ = false;

@@ -1,0 +1,59 @@
+// What the window draws for the simulated ads: plain rectangles with labels, computed from what the
+// simulated networks say they are showing, so that drawing needs nothing of the networks or the game.
+//
+// Every ad is marked as a test ad. A banner is a strip of its size at its place on the game's view (a
+// 320 x 50 banner in a corner or centred at the top or bottom, a full-width one across the view); an
+// interstitial or video covers the whole view and has a close control in its top-right corner. The
+// window passes a tap on that control back with closeHit() and SimAdNetworks::close(), which raises the
+// network's close events; while a full-screen ad is up, the window keeps pointer input from the game.
+//
+// Sizes: ad sizes are in points, and the view is taken as a landscape phone screen 375 points high, so a
+// banner covers the same share of the view at any window size.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "platform/adnet/sim/sim_types.hpp"
+
+namespace app {
+
+// A rectangle in output pixels, y downwards (as the window draws).
+struct OverlayBox {
+    float x = 0.0f;
+    float y = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+    bool contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+    bool empty() const { return w <= 0.0f || h <= 0.0f; }
+    friend bool operator==(const OverlayBox&, const OverlayBox&) = default;
+};
+
+struct AdOverlayItem {
+    platform::adnet::sim::ShowingAd ad;
+    OverlayBox box;     // the ad
+    eng::Color fill;    // its background
+    eng::Color border;  // a frame around it
+    std::string label;  // e.g. "TEST AD  first network banner 320x50"
+    bool fullScreen = false;
+    OverlayBox closeBox;     // full-screen ads: the close control; empty for banners
+    std::string closeLabel;  // "X" on full-screen ads
+};
+
+inline constexpr float kViewHeightPoints = 375.0f;
+
+// The items to draw over `view` (the game's letterboxed view in output pixels), banners first and
+// full-screen ads last, so that a full-screen ad covers the banners.
+std::vector<AdOverlayItem> adOverlay(const std::vector<platform::adnet::sim::ShowingAd>& showing,
+                                     const OverlayBox& view);
+
+// The full-screen ad whose close control is under the point, if any (the topmost one).
+std::optional<platform::adnet::sim::ShowingAd> closeHit(const std::vector<AdOverlayItem>& items, float x,
+                                                        float y);
+
+// Whether any item covers the whole view (pointer input then belongs to the ad, not the game).
+bool coversView(const std::vector<AdOverlayItem>& items);
+
+}  // namespace app

@@ -1,0 +1,51 @@
+// The simulated ad networks as the app runs them: made from the --ads mode, installed for the game's ad
+// scripts, and advanced once per frame by the engine's frame hook.
+//
+// Modes: "fill" (every load fills), "nofill" (every load comes back empty), "fail" (every load fails with
+// an error message), "offline" (the device has no connection: every load fails and no retry is scheduled).
+// The headless runs close full-screen ads by themselves after a few simulated seconds (nobody is there to
+// tap the close control) and wait for the first network's thread every frame, so a run is the same every
+// time; the window leaves full-screen ads up until their close control is tapped.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "platform/adnet/sim/sim_ad_networks.hpp"
+
+namespace app {
+
+// How long a full-screen ad stays up in a headless run, in simulated seconds.
+inline constexpr double kHeadlessAdSeconds = 2.5;
+
+// The networks' behaviour for a mode (see above); unknown modes behave as "fill".
+platform::adnet::sim::SimAdConfig adConfig(const std::string& mode, bool headless);
+
+class AdRuntime {
+  public:
+    AdRuntime(const std::string& mode, bool headless);
+    ~AdRuntime();
+    AdRuntime(const AdRuntime&) = delete;
+    AdRuntime& operator=(const AdRuntime&) = delete;
+
+    // Installs the networks for the ad scripts and advances them every frame of `engine`.
+    void attach(eng::Engine& engine);
+
+    platform::adnet::sim::SimAdNetworks& sims() { return sims_; }
+    // Whether a full-screen ad (interstitial or video) covers the game now.
+    bool fullScreenShowing() const;
+    // Called once for each ad that appears (banner or full screen), with a short description.
+    void onAdShown(std::function<void(const std::string&)> f) { shown_ = std::move(f); }
+
+  private:
+    void afterFrame(double dt);
+
+    platform::adnet::sim::SimAdNetworks sims_;
+    bool headless_ = true;
+    std::vector<std::uint64_t> seen_;  // showing ids already reported, per frame
+    std::function<void(const std::string&)> shown_;
+};
+
+}  // namespace app

@@ -1,0 +1,75 @@
+#include "app/app_layers.hpp"
+
+#include <SDL.h>
+
+#include "app/ad_overlay.hpp"
+#include "engine/backend/sdl/text.hpp"
+
+namespace app {
+
+namespace {
+
+SDL_Color sdlColour(eng::Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+SDL_FRect rect(const OverlayBox& b) { return {b.x, b.y, b.w, b.h}; }
+
+void drawItems(const eng::sdl::OverlayContext& ctx, const std::vector<AdOverlayItem>& items) {
+    SDL_Renderer* r = ctx.renderer;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    for (const AdOverlayItem& it : items) {
+        SDL_Color f = sdlColour(it.fill);
+        SDL_Color e = sdlColour(it.border);
+        SDL_FRect box = rect(it.box);
+        SDL_SetRenderDrawColor(r, f.r, f.g, f.b, f.a);
+        SDL_RenderFillRectF(r, &box);
+        SDL_SetRenderDrawColor(r, e.r, e.g, e.b, e.a);
+        for (int i = 0; i < 3; ++i) {
+            SDL_FRect frame{box.x + static_cast<float>(i), box.y + static_cast<float>(i), box.w - 2.0f * i,
+                            box.h - 2.0f * i};
+            SDL_RenderDrawRectF(r, &frame);
+        }
+        if (ctx.text) {
+            int px = static_cast<int>(std::max(10.0f, std::min(box.h * 0.35f, 28.0f * ctx.pixelDensity)));
+            if (it.fullScreen) px = static_cast<int>(36.0f * ctx.pixelDensity);
+            ctx.text->draw(it.label, box.x + box.w * 0.5f, box.y + box.h * 0.5f - px * 0.5f, px, {40, 30, 50, 255},
+                           eng::sdl::TextRenderer::Align::Center);
+        }
+        if (!it.closeBox.empty()) {
+            SDL_FRect c = rect(it.closeBox);
+            SDL_SetRenderDrawColor(r, 60, 50, 70, 230);
+            SDL_RenderFillRectF(r, &c);
+            if (ctx.text) {
+                int px = static_cast<int>(c.h * 0.6f);
+                ctx.text->draw(it.closeLabel, c.x + c.w * 0.5f, c.y + c.h * 0.2f, px, {255, 255, 255, 255},
+                               eng::sdl::TextRenderer::Align::Center);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl::EventTranslator* events,
+                      AdRuntime* ads) {
+    if (!ads) return;
+    // The last items drawn, so the pointer filter hit-tests exactly what the player sees.
+    auto items = std::make_shared<std::vector<AdOverlayItem>>();
+    renderer.addOverlay([ads, items](const eng::sdl::OverlayContext& ctx) {
+        OverlayBox view{static_cast<float>(ctx.viewport.x), static_cast<float>(ctx.viewport.y),
+                        static_cast<float>(ctx.viewport.w), static_cast<float>(ctx.viewport.h)};
+        *items = adOverlay(ads->sims().showing(), view);
+        drawItems(ctx, *items);
+    });
+    if (!events) return;
+    events->addPointerFilter([ads, items](const eng::PointerEvent& e) {
+        if (!coversView(*items)) return false;  // banners leave the game playable around them
+        if (e.kind == eng::PointerEvent::Kind::Down)
+            if (auto hit = closeHit(*items, e.screen.x, e.screen.y)) ads->sims().close(*hit);
+        return true;  // a full-screen ad takes every touch
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,49 @@
+#include "app/autoplay/autoplay.hpp"
+
+namespace autoplay {
+
+namespace {
+constexpr const char* kMenu = "0MainScene";
+constexpr const char* kLastStage = "LastScene";
+}  // namespace
+
+RunResult run(Bot& bot, const RunSettings& settings) {
+    RunResult result;
+    eng::Engine& engine = bot.engine;
+    const double deadline = engine.time() + settings.maxSeconds;
+    bool lastStageSeen = false;
+    std::string scene = engine.activeScene();
+    result.scenes.push_back(scene);
+    for (;;) {
+        if (scene == kMenu && lastStageSeen) {
+            lastStageSeen = false;
+            if (++result.laps >= settings.laps) {
+                bot.h.run(settings.settleSeconds);
+                result.ok = true;
+                return result;
+            }
+        }
+        if (engine.time() > deadline) {
+            result.reason = "time limit reached in " + scene;
+            return result;
+        }
+        ScenePlayer player = playerFor(scene);
+        if (!player) {
+            result.reason = "no player for scene " + scene;
+            return result;
+        }
+        if (!player(bot)) {
+            result.reason = bot.reason.empty() ? "the player of " + scene + " gave up" : bot.reason;
+            return result;
+        }
+        if (engine.activeScene() == scene) {
+            result.reason = "the player of " + scene + " returned without leaving it";
+            return result;
+        }
+        scene = engine.activeScene();
+        result.scenes.push_back(scene);
+        if (scene == kLastStage) lastStageSeen = true;
+    }
+}
+
+}  // namespace autoplay

@@ -1,0 +1,104 @@
+// Autoplay of "3cashRgister": prices and bags the nine purchases, adds them up, pays and takes the receipt.
+//
+// It plays as a person does, by looking at the scene: the item waiting at the till is the one that left
+// the belt for "Main" and can still be picked up (its collider is on); its price is the name of its tag,
+// the item's first child. The player taps that price's keys (found among the digit keys, since the tags
+// carry the same names), "+", drags the item into the open bag, and goes on until nine are bagged. Then
+// "=", both notes, the cash register, and the next button.
+#include <string>
+
+#include "app/autoplay/bot.hpp"
+#include "engine/media/sprite.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/tween/tween.hpp"
+
+namespace autoplay {
+
+namespace {
+
+constexpr int kItems = 9;
+constexpr double kItemWait = 20.0;  // the belt brings the next item within a few seconds
+
+bool colliderOn(const eng::GameObject* o) {
+    auto* c = o ? o->get<eng::BoxCollider>() : nullptr;
+    return c && c->enabled();
+}
+
+bool shown(eng::Engine& engine, const char* name) {
+    eng::GameObject* o = engine.world().find(name);
+    auto* s = o ? o->get<eng::SpriteRenderer>() : nullptr;
+    return s && s->enabled();
+}
+
+// The item at the till: off the belt, under "Main", not yet bagged.
+eng::GameObject* waitingItem(eng::Engine& engine) {
+    eng::GameObject* main = engine.world().find("Main");
+    if (!main) return nullptr;
+    for (eng::GameObject* item : main->children())
+        if (item->activeInHierarchy() && colliderOn(item)) return item;
+    return nullptr;
+}
+
+// The key that types `c`: a digit key (tag "numeric") or the key of that name.
+eng::GameObject* key(eng::Engine& engine, const std::string& name) {
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+        for (eng::GameObject* k : engine.world().findAllWithTag("numeric"))
+            if (k->name == name) return k;
+        return nullptr;
+    }
+    return engine.world().find(name);
+}
+
+bool press(Bot& bot, const std::string& name) {
+    eng::GameObject* k = key(bot.engine, name);
+    if (!k) return bot.fail("no key " + name);
+    if (!bot.waitFor([&] { return colliderOn(k); }, 10.0, "key " + name)) return false;
+    bot.h.tap(Bot::centre(*k));
+    return true;
+}
+
+bool checkOut(Bot& bot, int n) {
+    eng::GameObject* item = nullptr;
+    if (!bot.waitFor(
+            [&] { return (item = waitingItem(bot.engine)) != nullptr && shown(bot.engine, "plzEntrPrice"); },
+            kItemWait, "item " + std::to_string(n + 1) + " at the till"))
+        return false;
+    eng::GameObject* tag = item->child(0);
+    if (!tag) return bot.fail("item " + item->name + " has no price tag");
+    for (char digit : tag->name)
+        if (!press(bot, std::string(1, digit))) return false;
+    if (!press(bot, "+")) return false;
+
+    eng::GameObject* bag = bot.engine.world().find("bag_Collider");
+    if (!bag) return bot.fail("no bag");
+    if (!bot.waitFor([&] { return colliderOn(bag); }, 5.0, "the bag to open for " + item->name)) return false;
+    const eng::ObjectId id = item->id();
+    bot.drag(*item, Bot::centre(*bag), 0.5);
+    return bot.waitFor([&] { return !colliderOn(bot.engine.world().resolve(id)); }, 5.0,
+                       item->name + " in the bag");
+}
+
+}  // namespace
+
+bool playCheckout(Bot& bot) {
+    const std::string scene = bot.engine.activeScene();
+    for (int n = 0; n < kItems; ++n)
+        if (!checkOut(bot, n)) return false;
+
+    if (!bot.waitFor([&] { return shown(bot.engine, "hand (total)"); }, 5.0, "the total hint")) return false;
+    if (!press(bot, "=")) return false;
+    for (const char* note : {"50_dollar", "10_dollar"})
+        if (!bot.tapObject(note, 10.0)) return false;
+    if (!bot.waitFor([&] { return shown(bot.engine, "hand (cashregister)"); }, 10.0, "the register hint"))
+        return false;
+    if (!bot.tapObject("cashregister", 5.0)) return false;
+    // The next button waits above the view until the receipt is out; tap it once it has dropped in.
+    eng::GameObject* next = bot.engine.world().find("nextScene");
+    if (!next) return bot.fail("no next button");
+    auto inView = [&] { return next->position().y < 4.0f && !eng::Tween::IsTweening(*next); };
+    if (!bot.waitFor(inView, 20.0, "the next button to drop in")) return false;
+    if (!bot.tapButton("nextScene", 5.0)) return false;
+    return bot.waitForSceneChange(scene, 10.0);
+}
+
+}  // namespace autoplay

@@ -1,0 +1,124 @@
+// The window run and the offscreen screenshot: the game over the SDL backend.
+#include <cstdio>
+
+#include "app/app_layers.hpp"
+#include "app/autoplay/autoplay.hpp"
+#include "app/game_clips.hpp"
+#include "app/game_setup.hpp"
+#include "app/run.hpp"
+#include "engine/backend/headless/headless.hpp"
+#include "engine/backend/sdl/sdl_backend.hpp"
+#include "platform/device/log.hpp"
+
+namespace app {
+
+namespace {
+
+// Gives the engine the real device's services for a scope, and takes them back before they go.
+class Services {
+  public:
+    Services(eng::Engine& engine, eng::AudioDevice* audio, platform::Device* device) : engine_(engine) {
+        engine_.setAudio(audio);
+        engine_.setDevice(device);
+    }
+    ~Services() {
+        engine_.setAudio(nullptr);
+        engine_.setDevice(nullptr);
+    }
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+  private:
+    eng::Engine& engine_;
+};
+
+int windowGame(const Options& o) {
+    GameSetup game(o, GameSetup::Store::PlayerFile, /*headlessAds=*/false);
+    if (!game.ok()) return 2;
+    eng::sdl::WindowConfig config;
+    config.width = o.width;
+    config.height = o.height;
+    config.fullscreen = o.fullscreen;
+    eng::sdl::Window window(config);
+    if (!window.ok()) return -1;
+
+    eng::Engine& engine = game.engine();
+    eng::sdl::MixerAudio audio(gameClips());
+    audio.preload(gameClipNames());
+    eng::sdl::SdlDevice device;
+    Services services(engine, &audio, &device);
+    installAppLayers(engine, window.scene(), &window.events(), &game.ads());
+
+    game.start();
+    window.run(engine, o.seconds);
+
+    const eng::sdl::LoopStats& s = window.stats();
+    eng::sdl::ArtStats art = window.scene().art().stats();
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "window: %llu frames, %.1f ms apart, work %.2f ms average, %.1f ms worst, present %.2f ms; "
+                  "art %zu textures %.1f MB, %zu rasterised",
+                  static_cast<unsigned long long>(s.frames), s.averageFrameMs, s.averageWorkMs, s.worstWorkMs,
+                  s.averagePresentMs, art.textures, static_cast<double>(art.bytes) / (1024.0 * 1024.0),
+                  art.rasterisations);
+    platform::Log::line(line);
+    return 0;
+}
+
+int screenshot(const Options& o) {
+    GameSetup game(o, GameSetup::Store::Memory);
+    if (!game.ok()) return 2;
+    eng::Engine& engine = game.engine();
+    eng::sdl::Offscreen shot(o.width, o.height);
+    if (!shot.ok()) return 1;
+    installAppLayers(engine, shot.scene(), nullptr, &game.ads());
+    // The scene sees the screenshot's size from the start, as it would see its window.
+    engine.camera().screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
+    game.start();
+    eng::Headless h(engine);
+    if (o.autoplay) {
+        // A picture from the middle of a played game: the autoplay plays, and the frame that reaches
+        // --at is drawn (the game goes on to its end, which takes a fraction of a second).
+        bool taken = false;
+        bool saved = false;
+        engine.addFrameHook([&](double) {
+            if (taken || engine.time() + 1e-9 < o.at) return;
+            taken = true;
+            shot.render(engine);
+            saved = shot.savePng(o.screenshot);
+        });
+        autoplay::Bot bot(h);
+        bot.screenCovered = [&] { return game.ads().fullScreenShowing(); };
+        autoplay::run(bot, {});
+        if (!taken) {
+            std::fprintf(stderr, "dressmaker: the game ended at %.2f s, before --at\n", engine.time());
+            return 1;
+        }
+        if (!saved) return 1;
+        std::printf("wrote %s (%dx%d, autoplay at %.2f s)\n", o.screenshot.c_str(), o.width, o.height, o.at);
+        return 0;
+    }
+    h.run(o.at);
+    shot.render(engine);
+    if (!shot.savePng(o.screenshot)) return 1;
+    std::printf("wrote %s (%dx%d, scene %s at %.2f s)\n", o.screenshot.c_str(), o.width, o.height,
+                engine.activeScene().c_str(), engine.time());
+    return 0;
+}
+
+}  // namespace
+
+int runWindow(const Options& o) {
+    int rc = windowGame(o);
+    // Everything SDL made is gone by now; this also closes SDL's session bus connection.
+    SDL_Quit();
+    return rc;
+}
+
+int runScreenshot(const Options& o) {
+    int rc = screenshot(o);
+    SDL_Quit();
+    return rc;
+}
+
+}  // namespace app

@@ -1,0 +1,70 @@
+// Sound through SDL2_mixer: the engine's AudioDevice over mixer channels.
+//
+// Design note
+// - Clips are made by the game, not loaded: a clip provider turns a clip name and a sample rate into
+//   mono float samples in [-1, 1] (empty: no such clip). Each clip is made once, on its first play (or
+//   by `preload`), converted to the mixer's format and kept for the run.
+// - A sound source is a voice (its serial). Playing a voice again restarts it; stopping halts only the
+//   channel still playing that voice, never a channel the mixer has since given to another voice.
+// - Without an audio device (no sound card, no driver) the device stays silent: one log line, and every
+//   call does nothing. A clip the provider does not know logs one line per name and plays nothing.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/media/audio.hpp"
+
+namespace eng::sdl {
+
+using ClipProvider = std::function<std::vector<float>(const std::string& name, int rate)>;
+
+class MixerAudio : public AudioDevice {
+  public:
+    explicit MixerAudio(ClipProvider provider);
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    // False when no device could be opened (the game then runs silent).
+    bool open() const { return open_; }
+    int sampleRate() const { return rate_; }
+
+    void play(std::uint64_t voice, const std::string& clip, bool loop, float volume) override;
+    void stop(std::uint64_t voice) override;
+    double clipLength(const std::string& clip) const override;
+
+    // Makes the named clips now (at start-up), so a first play does not wait for its clip.
+    void preload(const std::vector<std::string>& names);
+    // Whether a voice is sounding on a channel right now.
+    bool sounding(std::uint64_t voice) const;
+    std::size_t clipsMade() const { return clips_.size(); }
+
+  private:
+    struct Clip {
+        std::vector<Uint8> data;  // in the mixer's format; the chunk points into it
+        Mix_Chunk* chunk = nullptr;
+        double seconds = 0.0;
+    };
+    const Clip* clip(const std::string& name) const;
+
+    ClipProvider provider_;
+    bool open_ = false;
+    int rate_ = 0;
+    Uint16 format_ = 0;
+    int channels_ = 0;
+    mutable std::map<std::string, std::unique_ptr<Clip>> clips_;
+    mutable std::set<std::string> unknown_;
+    std::map<std::uint64_t, int> voiceChannel_;
+    std::vector<std::uint64_t> channelVoice_;  // by channel: the voice it was last given to (0: none)
+};
+
+}  // namespace eng::sdl

@@ -1,1 +1,0 @@
-#include "engine/backend/sdl/sdl_backend.hpp"

@@ -1,0 +1,165 @@
+#include "engine/backend/sdl/window.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/device/log.hpp"
+
+namespace eng::sdl {
+
+namespace {
+
+double secondsBetween(Uint64 a, Uint64 b) {
+    return static_cast<double>(b - a) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+constexpr double kMaxFrameTime = 0.25;
+constexpr double kMinFrameTime = 1.0 / 60.0;
+
+}  // namespace
+
+Window::Window(WindowConfig config) : config_(std::move(config)) {
+    // A click that focuses the window also counts; the Android back key reaches us as a key.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        platform::Log::line(std::string("window: no video (") + SDL_GetError() + ")");
+        return;
+    }
+    videoStarted_ = true;
+    int w = std::max(320, config_.width);
+    int h = std::max(240, config_.height);
+    // A window larger than the screen is shrunk to fit, keeping its shape.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        double k = std::min({1.0, 0.95 * usable.w / w, 0.95 * usable.h / h});
+        w = static_cast<int>(w * k);
+        h = static_cast<int>(h * k);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ =
+        SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        platform::Log::line(std::string("window: cannot open (") + SDL_GetError() + ")");
+        return;
+    }
+    fullscreen_ = config_.fullscreen;
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    Uint32 rflags = SDL_RENDERER_ACCELERATED;
+    if (config_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        platform::Log::line(std::string("window: no renderer (") + SDL_GetError() + ")");
+        return;
+    }
+    std::string artDir = config_.artDir.empty() ? assetDirectory() + "/art" : config_.artDir;
+    scene_ = std::make_unique<SceneRenderer>(renderer_, artDir);
+    // New sizes of art already on screen are made in the background; art shown for the first time is
+    // made at once, but after 6 ms of that in one frame, pictures with a size cached wait for a later one.
+    scene_->art().setBackgroundRasterising(true);
+    scene_->art().setFrameRasterBudget(0.006);
+}
+
+Window::~Window() {
+    scene_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::setFullscreen(bool on) {
+    if (!window_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+void Window::updateSizes(Engine& engine) {
+    int ww = 0;
+    int wh = 0;
+    int dw = 0;
+    int dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    events_.setSizes(ww, wh, dw, dh);
+    engine.camera().screenSize = {static_cast<float>(dw), static_cast<float>(dh)};
+    scene_->setPixelDensity(ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f);
+}
+
+FrameTiming Window::timing() const {
+    FrameTiming t;
+    if (recentCount_ == 0) return t;
+    for (int i = 0; i < recentCount_; ++i) {
+        t.frameMs += recentFrame_[i];
+        t.workMs += recentWork_[i];
+        t.worstWorkMs = std::max(t.worstWorkMs, recentWork_[i]);
+    }
+    t.frameMs /= recentCount_;
+    t.workMs /= recentCount_;
+    return t;
+}
+
+void Window::run(Engine& engine, double maxSeconds) {
+    if (!ok()) return;
+    updateSizes(engine);
+    Uint64 last = SDL_GetPerformanceCounter();
+    double frameSum = 0.0;
+    double workSum = 0.0;
+    double presentSum = 0.0;
+    double realTime = 0.0;
+    bool quit = false;
+    while (!quit) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            EventTranslator::Result r = events_.handle(e, engine.input());
+            if (r.quit) quit = true;
+            if (r.toggleFullscreen) setFullscreen(!fullscreen_);
+            if (r.toggleDebug) debug_.visible = !debug_.visible;
+        }
+        if (quit) break;
+        updateSizes(engine);
+
+        Uint64 start = SDL_GetPerformanceCounter();
+        double frame = secondsBetween(last, start);
+        last = start;
+        double dt = std::clamp(frame, 0.0, kMaxFrameTime);
+        engine.step(dt);
+        events_.afterStep(engine.input());
+        if (engine.device().quitRequested()) break;
+        scene_->render(engine);
+        if (debug_.visible)
+            debug_.draw(scene_->context(engine.camera()), engine, timing(), scene_->art().stats(),
+                        events_.pointer());
+        Uint64 drawn = SDL_GetPerformanceCounter();
+        double work = secondsBetween(start, drawn);
+        SDL_RenderPresent(renderer_);
+        double present = secondsBetween(drawn, SDL_GetPerformanceCounter());
+
+        // Statistics: the first frame's (art loading) and the first second's frames are not typical.
+        realTime += frame;
+        ++stats_.frames;
+        if (stats_.frames > 1) {
+            frameSum += frame;
+            workSum += work;
+            presentSum += present;
+            if (realTime > 1.0) stats_.worstWorkMs = std::max(stats_.worstWorkMs, work * 1000.0);
+            stats_.averageFrameMs = frameSum * 1000.0 / static_cast<double>(stats_.frames - 1);
+            stats_.averageWorkMs = workSum * 1000.0 / static_cast<double>(stats_.frames - 1);
+            stats_.averagePresentMs = presentSum * 1000.0 / static_cast<double>(stats_.frames - 1);
+        }
+        recentFrame_[recentNext_] = frame * 1000.0;
+        recentWork_[recentNext_] = work * 1000.0;
+        recentNext_ = (recentNext_ + 1) % kRecent;
+        recentCount_ = std::min(recentCount_ + 1, kRecent);
+
+        // At most 60 frames a second: with vsync at 60 Hz the present has used the frame up and this
+        // does nothing; without vsync (virtual displays, drivers that ignore it) or on a faster display
+        // it sleeps the rest of the frame instead of spinning a core.
+        double left = kMinFrameTime - secondsBetween(start, SDL_GetPerformanceCounter());
+        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        if (maxSeconds > 0.0 && engine.time() >= maxSeconds - 1e-9) break;
+    }
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,37 @@
+#include "game/ads/Net1Inbox.hpp"
+
+#include <utility>
+
+void Net1Inbox::State::push(Event e) {
+    std::lock_guard lock(mutex);
+    events.push_back(std::move(e));
+}
+
+platform::adnet::net1::Listener Net1Inbox::listener(Source source) const {
+    platform::adnet::net1::Listener l;
+    std::shared_ptr<State> s = state_;
+    auto simple = [s, source](Kind kind) {
+        return [s, source, kind] { s->push(Event{source, kind, {}, {}}); };
+    };
+    l.onAdLoaded = simple(Kind::Loaded);
+    l.onAdFailedToLoad = [s, source](const std::string& message) {
+        s->push(Event{source, Kind::FailedToLoad, message, {}});
+    };
+    l.onAdOpening = simple(Kind::Opening);
+    l.onAdStarted = simple(Kind::Started);
+    l.onAdRewarded = [s, source](const platform::adnet::net1::Reward& reward) {
+        s->push(Event{source, Kind::Rewarded, {}, reward});
+    };
+    l.onAdClosed = simple(Kind::Closed);
+    l.onAdLeavingApplication = simple(Kind::LeavingApplication);
+    return l;
+}
+
+std::vector<Net1Inbox::Event> Net1Inbox::take() {
+    std::deque<Event> due;
+    {
+        std::lock_guard lock(state_->mutex);
+        due.swap(state_->events);
+    }
+    return {std::make_move_iterator(due.begin()), std::make_move_iterator(due.end())};
+}

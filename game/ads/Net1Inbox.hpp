@@ -1,0 +1,45 @@
+// Hands the first ad network's events from the network's own thread to the engine's thread.
+//
+// The first network raises its events on a thread of its own. Its handlers in the game log, schedule
+// delayed calls and start new requests, all of which belong on the engine's thread. So the listeners that
+// the network calls only append the event to this inbox, under its lock; a script's per-frame step takes
+// what arrived and runs its handlers there, in arrival order.
+//
+// The listeners hold the inbox's state by shared pointer: a listener that is still subscribed after its
+// script has gone appends to a queue nobody reads, never to freed memory.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/adnet/net1.hpp"
+
+class Net1Inbox {
+  public:
+    enum class Kind { Loaded, FailedToLoad, Opening, Started, Rewarded, Closed, LeavingApplication };
+    // Which of the script's ads raised it (the script's handlers differ per ad).
+    enum class Source { Interstitial, RewardedVideo };
+
+    struct Event {
+        Source source = Source::Interstitial;
+        Kind kind = Kind::Loaded;
+        std::string message;                   // FailedToLoad
+        platform::adnet::net1::Reward reward;  // Rewarded
+    };
+
+    // A listener for the network that appends each event, tagged with `source`.
+    platform::adnet::net1::Listener listener(Source source) const;
+    // Every event that arrived since the last call, oldest first (engine's thread).
+    std::vector<Event> take();
+
+  private:
+    struct State {
+        std::mutex mutex;
+        std::deque<Event> events;
+        void push(Event e);
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};

@@ -1,0 +1,66 @@
+#include "game/frontend/MainScene.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/ads/VelqorAds.hpp"
+#include "game/frontend/links.hpp"
+
+MainScene::MainScene() {
+    bindRoutine("playGame", [this] { return playGame(); });
+    bindRoutine("ButtonAnimation", [this] { return ButtonAnimation(); });
+    bind("clickOnAcceptButton", [this] { clickOnAcceptButton(); });
+    bind("clickOnLinkButton", std::function<void(const std::string&)>(
+                                  [this](const std::string& link) { clickOnLinkButton(link); }));
+    bind("OnClickRateUs", [this] { OnClickRateUs(); });
+    bind("OnClickMoreGames", [this] { OnClickMoreGames(); });
+}
+
+void MainScene::Start() {
+    eng::Engine::current().camera().aspect = 1.5f;
+    StartCoroutine(startMenu());
+}
+
+eng::Routine MainScene::startMenu() {
+    co_await eng::Wait(0.3);
+    StartCoroutine(playGame());
+}
+
+eng::Routine MainScene::playGame() {
+    if (eng::GameObject* adObject = eng::Engine::current().world().resolve(ads)) adObject->SetActive(true);
+    for (const char* name : {"RateUs", "MoreGames"})
+        if (eng::GameObject* button = eng::Find(name))
+            eng::Tween::Move(*button).y(-2.36f).speed(2).ease(eng::Ease::easeInOutBounce);
+    StartCoroutine(ButtonAnimation());
+    eng::DontDestroyOnLoad(eng::Find("bgsound"));
+    co_await eng::Wait(2.0);
+    VelqorAds::RequestBanner(VelqorAds::BannerPosition::TopLeft);
+}
+
+eng::Routine MainScene::ButtonAnimation() {
+    co_await eng::Wait(4.0);
+    for (const char* name : {"RateUs", "MoreGames"})
+        if (eng::GameObject* button = eng::Find(name))
+            eng::Tween::Scale(*button)
+                .x(1.15f)
+                .y(1.15f)
+                .speed(1)
+                .ease(eng::Ease::linear)
+                .loop(eng::LoopType::pingPong);
+}
+
+void MainScene::clickOnAcceptButton() {
+    eng::Engine::current().settings().SetInt("Consent_Accepted", 1);
+    StartCoroutine(playGame());
+}
+
+void MainScene::clickOnLinkButton(const std::string& link) {
+    eng::Engine::current().device().openUrl(link);
+}
+
+void MainScene::OnClickRateUs() {
+    eng::Engine::current().device().openUrl(links::kStorePage);
+}
+
+void MainScene::OnClickMoreGames() {
+    eng::Engine::current().device().openUrl(links::kMakerGamesPage);
+}

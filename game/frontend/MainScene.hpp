@@ -1,0 +1,33 @@
+// The main menu's script: brings the menu to life shortly after it opens, and answers the accept and link
+// buttons.
+//
+// 0.3 s after the scene starts, playGame: activates the ad object (from then on the ad facade exists),
+// bounces "RateUs" and "MoreGames" up to y = -2.36, starts their pulse (4 s later), keeps the music object
+// "bgsound" across scene loads, and 2 s later asks for a banner at the top left. Accepting the privacy
+// notice stores 1 under "Consent_Accepted" and runs playGame once more. The play button is a next button
+// of its own; this script loads no scene, and it neither shows nor hides the privacy notice.
+#pragma once
+
+#include <string>
+
+#include "engine/core/behaviour.hpp"
+
+class MainScene : public eng::Behaviour {
+  public:
+    // The ad object carrying the facade and the manager, inactive in the scene until playGame. Held as a
+    // handle: on later visits the copy destroys itself when activated.
+    eng::ObjectId ads{};
+
+    MainScene();
+    void Start() override;
+
+    eng::Routine playGame();
+    eng::Routine ButtonAnimation();
+    void clickOnAcceptButton();
+    void clickOnLinkButton(const std::string& link);
+    void OnClickRateUs();
+    void OnClickMoreGames();
+
+  private:
+    eng::Routine startMenu();
+};

@@ -1,0 +1,12 @@
+#include "game/frontend/PrivacyPolicy.hpp"
+
+#include "engine/core/engine.hpp"
+#include "game/frontend/links.hpp"
+
+PrivacyPolicy::PrivacyPolicy() {
+    bind("clickOnPrivacyPolicy", [this] { clickOnPrivacyPolicy(); });
+}
+
+void PrivacyPolicy::clickOnPrivacyPolicy() {
+    eng::Engine::current().device().openUrl(links::kPrivacyPolicy);
+}

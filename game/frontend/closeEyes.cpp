@@ -1,0 +1,29 @@
+#include "game/frontend/closeEyes.hpp"
+
+#include "engine/media/sprite.hpp"
+
+closeEyes::closeEyes() { bindRoutine("CloseEyesAnimation", [this] { return CloseEyesAnimation(); }); }
+
+void closeEyes::Start() { StartCoroutine("CloseEyesAnimation"); }
+
+void closeEyes::setClosed(bool closed) {
+    if (!closeEye) return;
+    if (auto* s = closeEye->get<eng::SpriteRenderer>()) s->setEnabled(closed);
+}
+
+eng::Routine closeEyes::CloseEyesAnimation() {
+    setClosed(false);
+    co_await eng::Wait(1.0);
+    setClosed(true);
+    co_await eng::Wait(0.5);
+    setClosed(false);
+    co_await eng::Wait(1.0);
+    setClosed(true);
+    co_await eng::Wait(0.2);
+    setClosed(false);
+    co_await eng::Wait(2.0);
+    setClosed(true);
+    co_await eng::Wait(1.0);
+    // A fresh cycle each time, started the way the first one was.
+    StartCoroutine("CloseEyesAnimation");
+}

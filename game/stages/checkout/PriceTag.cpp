@@ -1,0 +1,11 @@
+#include "game/stages/checkout/PriceTag.hpp"
+
+#include "engine/physics/physics.hpp"
+#include "engine/ui/ui.hpp"
+
+void PriceTag::Update() {
+    eng::GameObject* item = gameObject().parent();
+    auto* collider = item ? item->get<eng::BoxCollider>() : nullptr;
+    auto* label = gameObject().get<eng::UIText>();
+    if (collider && label && !collider->enabled()) label->setEnabled(false);
+}

@@ -1,0 +1,170 @@
+#include "game/stages/checkout/calculator.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/media/sprite.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/stages/checkout/Decimal.hpp"
+
+namespace {
+
+constexpr const char* kDigit = "digit";
+constexpr int kTyped = 11;  // D once the price is typed: no key matches it
+constexpr int kItems = 9;
+
+void showSprite(const char* name, bool on) {
+    if (eng::GameObject* o = eng::Find(name))
+        if (auto* s = o->get<eng::SpriteRenderer>()) s->setEnabled(on);
+}
+
+void setCollider(eng::GameObject* obj, bool on) {
+    if (!obj) return;
+    if (auto* c = obj->get<eng::BoxCollider>()) c->setEnabled(on);
+}
+
+void pulse(const char* name, float scale, float speed) {
+    if (eng::GameObject* o = eng::Find(name))
+        eng::Tween::Scale(*o)
+            .x(scale)
+            .y(scale)
+            .speed(speed)
+            .ease(eng::Ease::linear)
+            .loop(eng::LoopType::pingPong);
+}
+
+}  // namespace
+
+calculator::calculator() {
+    bindRoutine("ShowWrongEntry", [this] { return ShowWrongEntry(); });
+}
+
+void calculator::Start() {
+    if (eng::GameObject* sound = eng::Find("buttonsound")) buttonclicked = sound->get<eng::AudioSource>();
+    GameManager::Instance().sum = 0;
+    if (eng::GameObject* text = eng::Find("Total_sum")) total_sum = text->get<eng::UIText>();
+}
+
+void calculator::OnMouseDown() {
+    platform::Settings& settings = eng::Engine::current().settings();
+    GameManager& g = GameManager::Instance();
+    eng::GameObject& key = gameObject();
+    const std::string& name = key.name;
+    const bool numeric = key.tag == "numeric";
+    const int expected = settings.GetInt(kDigit);
+    temp = showText ? showText->text : std::string();
+
+    if (numeric && checkout::readDecimal(name) == expected) {
+        typed(name);
+    } else if (name == "+" && g.plus && checkout::readDecimal(temp)) {
+        add();
+    } else if (name == "=" && g.sum == kItems) {
+        showTotal();
+        setCollider(&key, false);
+    } else if (name == "cashregister" && g.cashRegister) {
+        g.cashRegister = false;
+        showSprite("hand (cashregister)", false);
+        StartCoroutine(MoveReceipt());
+    } else if (expected == 10 && numeric) {
+        // The price 10 takes two keys; a wrong one here only clicks.
+        if (name == "1" && !g.zero) {
+            temp += "1";
+            if (showText) showText->text = temp;
+            g.zero = true;
+        }
+        if (name == "0" && g.zero) {
+            typed("0");
+            g.zero = false;
+        }
+    } else {
+        StartCoroutine("ShowWrongEntry");
+    }
+
+    if (buttonclicked) buttonclicked->Play();
+
+    if (name == "50_dollar") payNote("50_pos", g.dollar50);
+    if (name == "10_dollar") payNote("10_pos", g.dollar10);
+}
+
+// The price (or its last digit) is on the display: "+" may be used.
+void calculator::typed(const std::string& digits) {
+    temp += digits;
+    if (showText) showText->text = temp;
+    eng::Engine::current().settings().SetInt(kDigit, kTyped);
+    GameManager::Instance().plus = true;
+    showSprite("hand (+)", true);
+}
+
+void calculator::add() {
+    GameManager& g = GameManager::Instance();
+    showSprite("hand (+)", false);
+    setCollider(eng::Find("bag_Collider"), true);
+
+    const int price = checkout::readDecimal(temp).value_or(0);
+    if (static_cast<std::size_t>(i) < operandArray.size()) operandArray[static_cast<std::size_t>(i)] = price;
+    total += price;
+    if (total_sum) total_sum->text = std::to_string(total) + " $";
+    g.res = total;
+
+    ++i;
+    ++g.sum;
+    temp.clear();
+    if (showText) showText->text.clear();
+    g.plus = false;
+
+    showSprite("plzEntrPrice", false);
+    showSprite("hand", true);
+    if (g.sum == kItems) showSprite("hand (total)", true);
+}
+
+void calculator::showTotal() {
+    if (showText) showText->text = "$" + std::to_string(GameManager::Instance().res);
+    showSprite("hand (total)", false);
+    showSprite("hand (1)", true);
+    if (cashBox) cashBox->SetActive(true);
+    pulse("hand (1)", 0.9f, 1.0f);
+}
+
+void calculator::payNote(const char* place, bool& paid) {
+    eng::GameObject& note = gameObject();
+    if (eng::GameObject* spot = eng::Find(place))
+        eng::Tween::Move(note).to(spot->position()).ease(eng::Ease::linear).speed(3);
+    setCollider(&note, false);
+    paid = true;
+    func();
+}
+
+void calculator::func() {
+    GameManager& g = GameManager::Instance();
+    if (!g.dollar10 || !g.dollar50) return;
+    showSprite("hand (1)", false);
+    showSprite("hand (cashregister)", true);
+    pulse("hand (cashregister)", 0.6f, 0.6f);
+    g.cashRegister = true;
+    g.dollar10 = false;
+    g.dollar50 = false;
+}
+
+eng::Routine calculator::MoveReceipt() {
+    using eng::Ease;
+    if (eng::GameObject* coin = eng::Find("1_dollar (1)"))
+        eng::Tween::Move(*coin).local().x(-3.9f).y(0.28f).speed(2).ease(Ease::linear);
+    co_await eng::Wait(0.5);
+    if (eng::GameObject* coin = eng::Find("1_dollar (2)"))
+        eng::Tween::Move(*coin).local().x(-3.3f).y(0.28f).speed(2).ease(Ease::linear);
+    co_await eng::Wait(0.5);
+    if (eng::GameObject* receipt = eng::Find("receipt"))
+        eng::Tween::Move(*receipt).local().x(-4.5f).speed(3).ease(Ease::linear);
+    co_await eng::Wait(3.0);
+    showSprite("1_dollar (1)", false);
+    showSprite("1_dollar (2)", false);
+    showSprite("receipt", false);
+    if (eng::GameObject* next = eng::Find("nextScene"))
+        eng::Tween::Move(*next).y(0).speed(2).ease(Ease::easeOutBounce);
+}
+
+eng::Routine calculator::ShowWrongEntry() {
+    showSprite("wrongEntry", true);
+    co_await eng::Wait(1.5);
+    showSprite("wrongEntry", false);
+}

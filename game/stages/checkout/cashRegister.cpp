@@ -1,0 +1,108 @@
+#include "game/stages/checkout/cashRegister.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/ads/VelqorAds.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/input/Drag.hpp"
+#include "game/stages/checkout/Decimal.hpp"
+
+namespace {
+
+void showSprite(const char* name, bool on) {
+    if (eng::GameObject* o = eng::Find(name))
+        if (auto* s = o->get<eng::SpriteRenderer>()) s->setEnabled(on);
+}
+
+void playSound(const char* name) {
+    if (eng::GameObject* o = eng::Find(name))
+        if (auto* s = o->get<eng::AudioSource>()) s->Play();
+}
+
+void setCollider(eng::GameObject& obj, bool on) {
+    if (auto* c = obj.get<eng::BoxCollider>()) c->setEnabled(on);
+}
+
+// Gives the picture `pictures[index]` to the object `name`. An index outside the array would be a
+// scene-building error; the picture is then left as the scene made it rather than read out of bounds.
+void setPicture(const char* name, const std::vector<eng::Sprite>& pictures, int index) {
+    eng::GameObject* o = eng::Find(name);
+    auto* r = o ? o->get<eng::SpriteRenderer>() : nullptr;
+    if (!r || index < 0 || static_cast<std::size_t>(index) >= pictures.size()) return;
+    r->sprite = pictures[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+int cashRegister::priceOf(std::string_view tagName) {
+    return checkout::readDecimal(tagName, kHighestPrice).value_or(0);
+}
+
+void cashRegister::Start() {
+    eng::Engine::current().camera().aspect = 1.5f;
+    MoveBelt();
+    SetPurchasedItems();
+    GameManager::Instance().things = 9;
+    if (eng::GameObject* sparkle = eng::Find("collide_particle"))
+        col_particle = sparkle->get<eng::ParticleSystem>();
+    VelqorAds::RequestBanner(VelqorAds::BannerPosition::TopCcenter);
+}
+
+void cashRegister::MoveBelt() {
+    if (eng::GameObject* belt = eng::Find("conveyed-belt"))
+        eng::Tween::Move(*belt).x(47).speed(2).ease(eng::Ease::linear);
+}
+
+void cashRegister::StopBelt() {
+    if (eng::GameObject* belt = eng::Find("conveyed-belt")) eng::Tween::StopAll(*belt);
+}
+
+void cashRegister::SetPurchasedItems() {
+    const GameManager& g = GameManager::Instance();
+    setPicture("chalk_bag", chalk, g.chalk);
+    setPicture("button_bag", button, g.button);
+    setPicture("inches-tape _bag", inchitap, g.inchitap);
+    setPicture("iron_bag", iron, g.iron);
+    setPicture("needle_bag", needle, g.needle);
+    setPicture("thread_bag", thread, g.thread_color);
+    setPicture("cloth_bag", cloth, g.Dress_Color);
+    setPicture("scissor_bag", sissor, g.sissor);
+    setPicture("shower_bag", shower, g.shower);
+}
+
+void cashRegister::MoveObjects(eng::GameObject& obj) {
+    if (auto* r = obj.get<eng::SpriteRenderer>()) r->sortingOrder = 3;
+    if (eng::GameObject* target = eng::Find("targetObj"))
+        eng::Tween::Move(obj).to(target->position()).speed(2).ease(eng::Ease::linear);
+}
+
+void cashRegister::OnTriggerEnter(eng::GameObject& other) {
+    if (gameObject().name == "collider") itemAtTill(other);
+    if (gameObject().name == "bag_Collider") itemInBag(other);
+}
+
+void cashRegister::itemAtTill(eng::GameObject& item) {
+    const eng::GameObject* tag = item.child(0);
+    eng::Engine::current().settings().SetInt("digit", priceOf(tag ? std::string_view(tag->name) : ""));
+    item.setParent(eng::Find("Main"));
+    StopBelt();
+    item.add<Drag>();
+    showSprite("plzEntrPrice", true);
+    playSound("enterPrice");
+    setCollider(gameObject(), false);
+}
+
+void cashRegister::itemInBag(eng::GameObject& item) {
+    playSound("slidingSound");
+    if (col_particle) col_particle->Play();
+    setCollider(gameObject(), false);
+    MoveObjects(item);
+    setCollider(item, false);
+    if (Drag* drag = item.get<Drag>()) eng::Destroy(drag);
+    MoveBelt();
+    if (eng::GameObject* till = eng::Find("collider")) setCollider(*till, true);
+    showSprite("hand", false);
+    GameManager::Instance().things -= 1;
+}

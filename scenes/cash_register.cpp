@@ -1,0 +1,301 @@
+// "3cashRgister": the checkout.
+//
+// The belt lies on the counter and carries the nine purchases from the left towards the calculator; each
+// stops at the till point "collider", just before the calculator, where the sign asks for its price. The
+// price hangs on each item as a tag: the tag is the item's first child, named with the price. In front of
+// the counter stand the bag (its mouth is the drop volume "bag_Collider") and, once the total is shown,
+// the two notes. The cash register stands on the right wall shelf, its drawer behind the calculator's top
+// edge; its little display shows the running total "Total_sum", the notes fly into it, and the change and
+// the receipt slide out of it to the left. The calculator fills the lower right: its display on top and
+// twelve big keys below, 1 2 3 + / 4 5 6 = / 7 8 9 0.
+//
+// Prices: thread 6, button 3, chalk 4, needle box 5, iron 10, inch tape 6, scissors 8, spray 7, cloth 9.
+// Single digits first, the two-key 10 in the middle, and a total of 58: paid with 50 and 10, the change is
+// the two coins that slide out.
+//
+// Sorting orders: background -10, belt 0 and stripes 1, items 2 and tags 3 (an item in the bag goes to 3,
+// behind the bag at 5), the change, receipt and paid notes 2 behind the cash register at 3, calculator 4,
+// keys 5, signs 8, hint hands 9. Texts (labels, display, total) are in the UI layer above all of them.
+#include "scenes/cash_register.hpp"
+
+#include <string>
+#include <vector>
+
+#include "engine/media/audio.hpp"
+#include "engine/media/particles.hpp"
+#include "engine/media/sprite.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/flow/BackButton.hpp"
+#include "game/flow/nextSceneScript.hpp"
+#include "game/stages/checkout/BeltStripes.hpp"
+#include "game/stages/checkout/PriceTag.hpp"
+#include "game/stages/checkout/calculator.hpp"
+#include "game/stages/checkout/cashRegister.hpp"
+
+namespace scenes {
+
+namespace {
+
+// Belt, on the counter top. The surface of the belt art is x 50..1150, y 14..78 of its 1200 x 150.
+constexpr eng::Vec3 kBelt{-2.6f, -1.35f, 0};
+constexpr eng::Vec2 kBeltSize{10.0f, 1.25f};
+constexpr float kBeltUnit = 10.0f / 1200.0f;        // world units per unit of the belt art
+constexpr float kStripePeriod = 50.0f * kBeltUnit;  // the stripes art repeats every 50
+constexpr float kItemY = -0.45f;                    // items stand on the belt surface
+constexpr float kItemSize = 1.1f;
+constexpr float kItemCollider = 1.0f;
+constexpr float kItemSpacing = 2.2f;         // one item at a time reaches the till
+constexpr float kFirstItemX = -3.0f;         // where the first item starts (2 s from the till)
+constexpr eng::Vec3 kTill{1.7f, kItemY, 0};  // items stop as they touch it, at x 1.0
+constexpr eng::Vec2 kTillSize{0.4f, 1.0f};
+
+// Calculator: 500 x 650 art; display x 60..440, y 70..182; keys x 40..460, y 226..614.
+constexpr eng::Vec3 kCalculator{5.0f, -1.75f, 0};
+constexpr eng::Vec2 kCalculatorSize{5.0f, 6.5f};
+constexpr float kCalculatorUnit = 5.0f / 500.0f;
+constexpr float kCalculatorTop = kCalculator.y + kCalculatorSize.y / 2.0f;
+constexpr float kCalculatorLeft = kCalculator.x - kCalculatorSize.x / 2.0f;
+constexpr eng::Vec3 kDisplay{kCalculator.x, kCalculatorTop - 126.0f * kCalculatorUnit, 0};
+constexpr float kKeyCellWidth = 420.0f * kCalculatorUnit / 4.0f;
+constexpr float kKeyCellHeight = 388.0f * kCalculatorUnit / 3.0f;
+constexpr float kKeySize = 1.0f;
+
+// Cash register on the wall shelf (its foot at y 1.0): 400 x 350 art, display x 228..350, y 26..80.
+constexpr eng::Vec3 kRegister{4.8f, 2.925f, 0};
+constexpr eng::Vec2 kRegisterSize{4.4f, 3.85f};
+constexpr float kRegisterUnit = 4.4f / 400.0f;
+
+// Bag in front of the counter, below the till point.
+constexpr eng::Vec3 kBag{0.0f, -3.5f, 0};
+constexpr eng::Vec2 kBagSize{2.2f, 2.64f};
+
+constexpr eng::Vec2 kHandSize{1.0f, 1.25f};  // the fingertip is at the bottom centre
+
+eng::GameObject& sprite(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec3 at,
+                        eng::Sprite picture, int order, bool shown = true) {
+    auto& o = w.create(name, parent);
+    o.setLocalPosition(at);
+    o.add<eng::SpriteRenderer>(std::move(picture), order).setEnabled(shown);
+    return o;
+}
+
+// A hint hand whose fingertip touches `tip`; hidden until a script shows it.
+void hand(eng::World& w, const std::string& name, eng::Vec2 tip) {
+    sprite(w, name, nullptr, {tip.x, tip.y + kHandSize.y / 2.0f, 0}, {"hand_hint", kHandSize}, 9, false);
+}
+
+eng::UIText& text(eng::GameObject& o, std::string s, float height) {
+    return o.add<eng::UIText>(std::move(s), height);
+}
+
+// "kind#N" for N = 0 to last; the entries below `first` are never used and repeat the first picture.
+std::vector<eng::Sprite> pictures(const std::string& kind, int first, int last) {
+    std::vector<eng::Sprite> out;
+    for (int n = 0; n <= last; ++n)
+        out.push_back({kind + "#" + std::to_string(n < first ? first : n), {kItemSize, kItemSize}});
+    return out;
+}
+
+// The pictures of the purchases in every variant of the order (the ranges of the order's fields).
+void dress(cashRegister& s) {
+    s.chalk = pictures("chalk", 1, 12);
+    s.iron = pictures("iron", 1, 12);
+    s.sissor = pictures("scissors", 1, 9);
+    s.button = pictures("button", 1, 6);
+    s.inchitap = pictures("inchtape", 1, 12);
+    s.needle = pictures("needlebox", 1, 6);
+    s.thread = pictures("thread", 1, 12);
+    s.cloth = pictures("towel", 2, 12);
+    s.shower = pictures("shower", 1, 12);
+}
+
+struct Purchase {
+    const char* name;     // the belt item
+    const char* picture;  // its picture in the scene; the belt script shows the order's variant at start
+    int price;
+};
+
+// The belt: the still picture, its scrolling stripes, the invisible carrier with the nine items in the
+// order they reach the till, and the till point.
+void buildBelt(eng::World& w) {
+    sprite(w, "belt", nullptr, kBelt, {"belt", kBeltSize}, 0);
+    const eng::Vec3 surface{kBelt.x, kBelt.y + kBeltSize.y / 2.0f - 46.0f * kBeltUnit, 0};
+
+    auto& carrier = w.create("conveyed-belt");
+    carrier.setLocalPosition({kFirstItemX, kItemY, 0});
+
+    auto& stripes =
+        sprite(w, "belt_stripes", nullptr, surface, {"belt_stripes", {1100 * kBeltUnit, 64 * kBeltUnit}}, 1);
+    auto& scroll = stripes.add<BeltStripes>();
+    scroll.carrier = &carrier;
+    scroll.period = kStripePeriod;
+
+    const Purchase purchases[] = {
+        {"thread_bag", "thread#1", 6},    {"button_bag", "button#1", 3},
+        {"chalk_bag", "chalk#1", 4},      {"needle_bag", "needlebox#1", 5},
+        {"iron_bag", "iron#1", 10},       {"inches-tape _bag", "inchtape#1", 6},
+        {"scissor_bag", "scissors#1", 8}, {"shower_bag", "shower#1", 7},
+        {"cloth_bag", "towel#5", 9},
+    };
+    float x = 0.0f;
+    for (const Purchase& p : purchases) {
+        auto& item = sprite(w, p.name, &carrier, {x, 0, 0}, {p.picture, {kItemSize, kItemSize}}, 2);
+        item.add<eng::BoxCollider>(eng::Vec2{kItemCollider, kItemCollider});
+        // The tag hangs at the item's top right; its name is the price, and so is its label.
+        const std::string price = std::to_string(p.price);
+        auto& tag = sprite(w, price, &item, {0.3f, 0.5f, 0}, {"price_tag", {0.8f, 0.5f}}, 3);
+        text(tag, price, 0.32f);
+        tag.add<PriceTag>();
+        x -= kItemSpacing;
+    }
+
+    auto& till = w.create("collider");
+    till.setLocalPosition(kTill);
+    till.add<eng::BoxCollider>(kTillSize, true);
+    dress(till.add<cashRegister>());
+}
+
+void buildBag(eng::World& w) {
+    w.create("Main");
+    sprite(w, "bag", nullptr, kBag, {"bag", kBagSize}, 5);
+    w.create("targetObj").setLocalPosition({kBag.x, kBag.y - 0.1f, 0});
+    hand(w, "hand", {kBag.x, kBag.y + kBagSize.y / 2.0f - 0.12f});
+
+    eng::ParticleDef sparkle;
+    sparkle.sprite = {"sparkle", {0.4f, 0.4f}};
+    sparkle.rate = 0.0f;
+    sparkle.burst = 14;
+    sparkle.lifetime = 0.7f;
+    sparkle.speed = 2.8f;
+    sparkle.direction = 90.0f;
+    sparkle.spread = 150.0f;
+    sparkle.gravity = 4.0f;
+    sparkle.duration = 0.05f;
+    auto& particles = w.create("collide_particle");
+    particles.setLocalPosition({kBag.x, kBag.y + 0.9f, 0});
+    particles.add<eng::ParticleSystem>(sparkle);
+
+    w.create("slidingSound").add<eng::AudioSource>("whoosh");
+    w.create("enterPrice").add<eng::AudioSource>("pop");
+    // Above the waiting item; the sign's tail points down at it.
+    sprite(w, "plzEntrPrice", nullptr, {1.3f, 1.25f, 0}, {"sign_enter_price", {2.5f, 1.5f}}, 8, false);
+
+    // The bag's mouth takes a priced item; the calculator opens it.
+    auto& mouth = w.create("bag_Collider");
+    mouth.setLocalPosition({kBag.x, kBag.y + 0.75f, 0});
+    mouth.add<eng::BoxCollider>(eng::Vec2{1.8f, 1.0f}, true).setEnabled(false);
+    dress(mouth.add<cashRegister>());
+}
+
+// A tappable part of the calculator counter: picture, collider (a little larger than the picture for a
+// small finger) and its own calculator.
+eng::GameObject& part(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec3 at,
+                      eng::Sprite picture, eng::Vec2 collider, eng::UIText* display, eng::GameObject* cashBox,
+                      int order) {
+    auto& o = sprite(w, name, parent, at, std::move(picture), order);
+    o.add<eng::BoxCollider>(collider);
+    auto& c = o.add<calculator>();
+    c.showText = display;
+    c.cashBox = cashBox;
+    return o;
+}
+
+struct Counter {
+    eng::UIText* display = nullptr;
+    eng::GameObject* cashBox = nullptr;
+};
+
+Counter buildCalculator(eng::World& w) {
+    sprite(w, "calculator", nullptr, kCalculator, {"calculator", kCalculatorSize}, 4);
+    auto& screen = w.create("display");
+    screen.setLocalPosition(kDisplay);
+    eng::UIText& display = text(screen, "", 0.8f);
+    sprite(w, "wrongEntry", nullptr, {kCalculatorLeft + 1.1f, kDisplay.y, 0}, {"sign_wrong", {1.0f, 1.0f}}, 8,
+           false);
+
+    // The notes wait in the cash box, which "=" opens.
+    auto& cashBox = w.create("cashBox", nullptr, false);
+    cashBox.setLocalPosition({-3.9f, -3.6f, 0});
+
+    // Keys, in reading order; the key's picture variant: 1 digit, 2 "+", 3 "=".
+    const char* rows[3][4] = {{"1", "2", "3", "+"}, {"4", "5", "6", "="}, {"7", "8", "9", "0"}};
+    eng::Vec2 plusTop{}, equalsTop{};
+    const float keysTop = kCalculatorTop - 226.0f * kCalculatorUnit;
+    const float keysLeft = kCalculatorLeft + 40.0f * kCalculatorUnit;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const std::string name = rows[r][c];
+            const bool digit = name != "+" && name != "=";
+            const eng::Vec3 at{keysLeft + kKeyCellWidth * (static_cast<float>(c) + 0.5f),
+                               keysTop - kKeyCellHeight * (static_cast<float>(r) + 0.5f), 0};
+            const std::string face = digit ? "key#1" : (name == "+" ? "key#2" : "key#3");
+            auto& key = part(w, name, nullptr, at, {face, {kKeySize, kKeySize}},
+                             {kKeyCellWidth - 0.04f, kKeyCellHeight - 0.04f}, &display, &cashBox, 5);
+            if (digit) key.tag = "numeric";
+            text(key, name, 0.62f);
+            if (name == "+") plusTop = {at.x, at.y + kKeySize / 2.0f};
+            if (name == "=") equalsTop = {at.x, at.y + kKeySize / 2.0f};
+        }
+    }
+    hand(w, "hand (+)", plusTop);
+    hand(w, "hand (total)", equalsTop);
+
+    w.create("buttonsound").add<eng::AudioSource>("beep");
+    return {&display, &cashBox};
+}
+
+void buildRegister(eng::World& w, eng::GameObject& cashBox, eng::UIText& display) {
+    // The cash register; the part above the calculator takes the tap.
+    auto& reg = part(w, "cashregister", nullptr, kRegister, {"till", kRegisterSize}, {4.2f, 3.3f}, &display,
+                     &cashBox, 3);
+    reg.get<eng::BoxCollider>()->offset = {0.0f, 0.27f};
+
+    // Its display shows the running total.
+    auto& total = w.create("Total_sum");
+    total.setLocalPosition({kRegister.x - kRegisterSize.x / 2.0f + 289.0f * kRegisterUnit,
+                            kRegister.y + kRegisterSize.y / 2.0f - 53.0f * kRegisterUnit, 0});
+    text(total, "0 $", 0.42f);
+
+    // The change and the receipt wait inside, behind the register, and slide out to the left.
+    auto& change = w.create("change");
+    change.setLocalPosition({5.2f, 1.72f, 0});
+    sprite(w, "1_dollar (1)", &change, {0, 0.28f, 0}, {"coin", {0.6f, 0.6f}}, 2);
+    sprite(w, "1_dollar (2)", &change, {0, 0.28f, 0}, {"coin", {0.6f, 0.6f}}, 2);
+    sprite(w, "receipt", &reg, {0, -0.35f, 0}, {"receipt", {1.1f, 2.2f}}, 2);
+
+    // The notes go into the drawer; the register pulses once both are in.
+    w.create("50_pos").setLocalPosition({4.4f, 2.5f, 0});
+    w.create("10_pos").setLocalPosition({5.2f, 2.3f, 0});
+    part(w, "10_dollar", &cashBox, {-1.3f, 0, 0}, {"note10", {2.4f, 1.2f}}, {2.4f, 1.2f}, &display, &cashBox,
+         2);
+    part(w, "50_dollar", &cashBox, {1.3f, 0, 0}, {"note50", {2.4f, 1.2f}}, {2.4f, 1.2f}, &display, &cashBox,
+         2);
+    hand(w, "hand (1)", {cashBox.localPosition().x + 1.3f, cashBox.localPosition().y + 0.6f});
+    hand(w, "hand (cashregister)", {4.9f, 3.0f});
+}
+
+void nextButton(eng::World& w, eng::Vec3 offScreen, int stage) {
+    auto& b = w.create("nextScene");
+    b.setLocalPosition(offScreen);
+    b.add<eng::UIImage>(eng::Sprite{"button_next", {2.4f, 1.6f}}, 5);
+    b.add<eng::UIButton>(eng::Vec2{2.4f, 1.6f}, eng::ButtonAction{b.id(), "OnClickNextButtoN", stage});
+    b.add<nextSceneScript>();
+}
+
+}  // namespace
+
+void buildCashRegister(eng::Engine& engine) {
+    eng::World& w = engine.world();
+    sprite(w, "background", nullptr, {0, 0, 0}, {"bg_register", {15, 10}}, -10);
+    // The keys come first, so that a lookup of a digit's name finds the key before any price tag.
+    const Counter counter = buildCalculator(w);
+    buildRegister(w, *counter.cashBox, *counter.display);
+    buildBelt(w);
+    buildBag(w);
+    // Off screen above; drops in at the end. Stage 4, cloth cutting, follows.
+    nextButton(w, {-2.6f, 7.0f, 0}, 4);
+    w.create("BackButton").add<BackButton>();
+}
+
+}  // namespace scenes

@@ -1,0 +1,145 @@
+// "1CounterScene": the shop counter with one of four customers and, on the right, the clipboard with the
+// shopping list ("Grid_not_Destroy"). The list stands where the shopping aisle leaves room for it, since
+// it is carried over into "2shopping" unchanged: the clipboard covers the right-hand edge of the view
+// (x 4.05 to 7.45, y -0.5 to 4.9), above everything else.
+#include "scenes/counter_scene.hpp"
+
+#include <string>
+
+#include "engine/media/audio.hpp"
+#include "engine/media/sprite.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/flow/BackButton.hpp"
+#include "game/flow/nextSceneScript.hpp"
+#include "game/stages/shopping/counterScene.hpp"
+
+namespace scenes {
+
+namespace {
+
+constexpr eng::Vec3 kListAt{5.75f, 2.2f, 0.0f};
+constexpr eng::Vec2 kListSize{3.4f, 5.44f};  // list_board is 500 x 800
+constexpr eng::Vec3 kDressOnList{0.0f, 1.25f, 0.0f};
+constexpr eng::Vec2 kDressSize{1.1f, 1.47f};  // dress pictures are 300 x 400
+constexpr float kCellSize = 0.8f;
+constexpr float kCellItemSize = 0.62f;
+constexpr int kListOrder = 20;
+
+// One picture per variant number, index 0 unused: "kind#1" .. "kind#last" (or from `first`).
+std::vector<eng::Sprite> variants(const std::string& kind, int first, int last, eng::Vec2 size) {
+    std::vector<eng::Sprite> out(static_cast<std::size_t>(last) + 1);
+    for (int i = first; i <= last; ++i)
+        out[static_cast<std::size_t>(i)] = {kind + "#" + std::to_string(i), size};
+    return out;
+}
+
+eng::GameObject& sprite(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec3 at,
+                        eng::Sprite picture, int order) {
+    auto& o = w.create(name, parent);
+    o.setLocalPosition(at);
+    o.add<eng::SpriteRenderer>(std::move(picture), order);
+    return o;
+}
+
+void hide(eng::GameObject& o) {
+    o.get<eng::SpriteRenderer>()->setEnabled(false);
+}
+
+// The clipboard: the dress of each customer (inactive until drawn) and eight cells, three per row.
+eng::GameObject& buildShoppingList(eng::World& w, std::vector<eng::GameObject*>& dresses) {
+    auto& list = sprite(w, "Grid_not_Destroy", nullptr, kListAt, {"list_board", kListSize}, kListOrder);
+
+    dresses.assign(5, nullptr);
+    for (int c = 1; c <= 4; ++c) {
+        std::string n = std::to_string(c);
+        auto& dress = sprite(w, "Dress (" + n + ")", &list, kDressOnList, {"dress" + n + "#2", kDressSize},
+                             kListOrder + 2);
+        dress.tag = "dress";
+        hide(dress);
+        dress.SetActive(false);
+        dresses[static_cast<std::size_t>(c)] = &dress;
+    }
+
+    struct Cell {
+        const char* name;
+        float x, y;
+    };
+    const float step = 0.88f;
+    const Cell cells[] = {
+        {"thread_grid", -step, 0.0f},          {"needleBox_grid", 0.0f, 0.0f},
+        {"buttons_grid", step, 0.0f},          {"chalk_grid", -step, -step},
+        {"inchitap_grid", 0.0f, -step},        {"iron_grid", step, -step},
+        {"sissor_grid", -step / 2, -2 * step}, {"shower_grid", step / 2, -2 * step},
+    };
+    for (const Cell& c : cells) {
+        auto& frame =
+            sprite(w, "cell", &list, {c.x, c.y, 0}, {"grid_cell", {kCellSize, kCellSize}}, kListOrder + 1);
+        auto& item = sprite(w, c.name, &frame, {0, 0.03f, 0}, {}, kListOrder + 2);
+        hide(item);
+    }
+    return list;
+}
+
+void nextButton(eng::World& w, eng::Vec3 offScreen, int stage) {
+    auto& b = w.create("nextButton");
+    b.setLocalPosition(offScreen);
+    b.add<eng::UIImage>(eng::Sprite{"button_next", {2.4f, 1.6f}}, 5);
+    b.add<eng::UIButton>(eng::Vec2{2.4f, 1.6f}, eng::ButtonAction{b.id(), "OnClickNextButtoN", stage});
+    b.add<nextSceneScript>();
+}
+
+}  // namespace
+
+void buildCounterScene(eng::Engine& engine) {
+    eng::World& w = engine.world();
+
+    sprite(w, "background", nullptr, {0, 0, 0}, {"bg_counter", {15, 10}}, -10);
+
+    // The four customers stand behind the counter (its top at y -2); the drawn one is shown.
+    for (int c = 1; c <= 4; ++c) {
+        std::string n = std::to_string(c);
+        auto& customer =
+            sprite(w, "character (" + n + ")", nullptr, {-3.0f, -0.6f, 0}, {"customer" + n, {3, 6}}, -5);
+        hide(customer);
+    }
+    sprite(w, "counter", nullptr, {0, -3.5f, 0}, {"counter_front", {15, 3}}, -4);
+
+    auto& script = w.create("counterScene");
+    auto& counter = script.add<counterScene>();
+    buildShoppingList(w, counter.Dress);
+    for (int c = 1; c <= 4; ++c) {
+        std::vector<eng::Sprite> designs = variants("dress" + std::to_string(c), 2, 12, kDressSize);
+        switch (c) {
+            case 1:
+                counter.design1 = designs;
+                break;
+            case 2:
+                counter.design2 = designs;
+                break;
+            case 3:
+                counter.design3 = designs;
+                break;
+            default:
+                counter.design4 = designs;
+                break;
+        }
+    }
+    const eng::Vec2 item{kCellItemSize, kCellItemSize};
+    counter.thread = variants("thread", 1, 12, item);
+    counter.needleBox = variants("needlebox", 1, 6, item);
+    counter.buttons = variants("button", 1, 6, item);
+    counter.Chalk = variants("chalk", 1, 12, item);
+    counter.inchitap = variants("inchtape", 1, 12, item);
+    counter.Iron = variants("iron", 1, 12, item);
+    counter.sissor = variants("scissors", 1, 9, item);
+    counter.Shower = variants("shower", 1, 12, item);
+
+    auto& selection = w.create("selection");
+    counter.selection = &selection.add<eng::AudioSource>("pop");
+
+    // Drops in between the customer and the list when the whole order is on the list.
+    nextButton(w, {1.4f, 7.0f, 0}, 2);
+    w.create("BackButton").add<BackButton>();
+}
+
+}  // namespace scenes

@@ -1,0 +1,165 @@
+// "2shopping": the shop aisle.
+//
+// "Bgs" slides between x 0 and -86 under a still camera; everything on it is in its local coordinates.
+// The aisle is a row of shelf segments (15 wide, posts every 7.5) with three shelf boards; each kind of
+// supply fills one bay between two posts, four columns by three boards (button and needle box two
+// columns, scissors three), variant numbers in reading order. Bays 4, 8 and 11 and the narrow bay at the
+// start are left for decorations. The first bay starts right of the customer, so that at Bgs x 0 no
+// item is hidden behind her, and every bay passes fully through the view between Bgs x 0 and -86.
+//
+// On screen, not on Bgs: the customer "character" pushing the cart, the cart at world x 0 (a caught
+// item's world x becomes its x in the basket, so with the cart at 0 it drops straight down), its catching
+// volume "objectCollider" low in the basket, below every shelf item at any scroll position (so only the
+// held item can reach it), the arrows in the bottom corners and, top right, the shopping list brought over
+// from the counter.
+#include "scenes/shopping_scene.hpp"
+
+#include <string>
+
+#include "engine/media/animator.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/media/particles.hpp"
+#include "engine/media/sprite.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/flow/BackButton.hpp"
+#include "game/flow/nextSceneScript.hpp"
+#include "game/stages/shopping/Shopping.hpp"
+#include "game/stages/shopping/shopingTrigger.hpp"
+#include "game/stages/shopping/shoppingMouseDown.hpp"
+
+namespace scenes {
+
+namespace {
+
+constexpr float kBayWidth = 7.5f;
+constexpr float kFirstPost = -1.5f;                    // left post of bay 0, in Bgs coordinates
+constexpr float kShelfTops[3] = {2.2f, -0.3f, -2.8f};  // the segment art's three boards
+constexpr float kItemSize = 1.2f;                      // a shelf item's picture
+constexpr float kItemCollider = 1.0f;                  // and the part of it that takes a finger
+constexpr float kColumnStep = 1.6f;
+constexpr int kItemOrder = 5;
+
+float bayCentre(int bay) {
+    return kFirstPost + kBayWidth * (static_cast<float>(bay) + 0.5f);
+}
+
+eng::GameObject& sprite(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec3 at,
+                        eng::Sprite picture, int order) {
+    auto& o = w.create(name, parent);
+    o.setLocalPosition(at);
+    o.add<eng::SpriteRenderer>(std::move(picture), order);
+    return o;
+}
+
+struct Kind {
+    const char* name;     // the game's name of the item ("needlebottle (3)")
+    const char* picture;  // the art ("needlebox#3")
+    int first, last;      // variant numbers
+    int columns;
+    int bay;
+};
+
+// One bay of a kind: variants in reading order, top board first.
+void shelf(eng::World& w, eng::GameObject& bgs, const Kind& k) {
+    const float left = bayCentre(k.bay) - kColumnStep * static_cast<float>(k.columns - 1) / 2.0f;
+    for (int v = k.first; v <= k.last; ++v) {
+        const int slot = v - k.first;
+        const int row = slot / k.columns;
+        const int col = slot % k.columns;
+        const float x = left + kColumnStep * static_cast<float>(col);
+        const float y = kShelfTops[row] + kItemSize * 0.48f;
+        const std::string n = std::to_string(v);
+        auto& item = sprite(w, std::string(k.name) + " (" + n + ")", &bgs, {x, y, 0},
+                            {std::string(k.picture) + "#" + n, {kItemSize, kItemSize}}, kItemOrder);
+        item.tag = "things";
+        item.add<eng::BoxCollider>(eng::Vec2{kItemCollider, kItemCollider});
+    }
+}
+
+void buildAisle(eng::World& w) {
+    auto& bgs = w.create("Bgs");
+    // Segments centred so that their posts fall on kFirstPost + 7.5 k; they cover Bgs x -9 to 96, the
+    // view at the two ends shows Bgs x -7.5 to 93.5.
+    for (int s = 0; s < 7; ++s)
+        sprite(w, "aisle", &bgs, {kFirstPost + 15.0f * static_cast<float>(s), 0, 0},
+               {"aisle_segment", {15, 10}}, -10);
+    sprite(w, "aisle_start", &bgs, {-6.0f, 0, 0}, {"aisle_end", {3, 10}}, -9);
+    sprite(w, "aisle_end", &bgs, {92.0f, 0, 0}, {"aisle_end", {3, 10}}, -9);
+
+    const Kind kinds[] = {
+        {"thread", "thread", 1, 12, 4, 0},         {"button", "button", 1, 6, 2, 1},
+        {"needlebottle", "needlebox", 1, 6, 2, 2}, {"chalk", "chalk", 1, 12, 4, 3},
+        {"towel", "towel", 2, 12, 4, 5},           {"inchitap", "inchtape", 1, 12, 4, 6},
+        {"sissor", "scissors", 1, 9, 3, 7},        {"iron", "iron", 1, 12, 4, 9},
+        {"shower", "shower", 1, 12, 4, 10},
+    };
+    for (const Kind& k : kinds) shelf(w, bgs, k);
+}
+
+void buildCustomerAndCart(eng::World& w) {
+    // The customer walks (two pictures) while an arrow is held; the animator starts disabled.
+    auto& customer = sprite(w, "character", nullptr, {-2.3f, -2.1f, 0}, {"shopper", {2, 4}}, 7);
+    eng::AnimationClip walk;
+    walk.name = "walk";
+    walk.length = 0.5f;
+    walk.loop = true;
+    walk.spriteTracks.push_back({"", {{0.0f, {"shopper", {2, 4}}}, {0.25f, {"shopper_step", {2, 4}}}}});
+    customer.add<eng::Animator>(std::vector<eng::AnimationClip>{walk}).setEnabled(false);
+
+    // The basket: its back, the caught items (order 9), its front lip over them.
+    auto& cart = sprite(w, "cart", nullptr, {0.0f, -3.5f, 0}, {"cart", {3.5f, 3.0f}}, 8);
+    sprite(w, "cart_front", &cart, {0, 0, 0}, {"cart_front", {3.5f, 3.0f}}, 10);
+
+    // Live only while an item is held (Drag turns it on and off).
+    auto& catcher = w.create("objectCollider");
+    catcher.setLocalPosition({0.0f, -3.45f, 0});
+    catcher.add<eng::BoxCollider>(eng::Vec2{2.0f, 0.8f}, true).setEnabled(false);
+    catcher.add<shopingTrigger>();
+
+    eng::ParticleDef sparkle;
+    sparkle.sprite = {"sparkle", {0.45f, 0.45f}};
+    sparkle.rate = 0.0f;
+    sparkle.burst = 16;
+    sparkle.lifetime = 0.7f;
+    sparkle.speed = 3.0f;
+    sparkle.direction = 90.0f;
+    sparkle.spread = 140.0f;
+    sparkle.gravity = 4.0f;
+    sparkle.duration = 0.05f;
+    auto& particles = w.create("collide_particle");
+    particles.setLocalPosition({0.0f, -2.7f, 0});
+    particles.add<eng::ParticleSystem>(sparkle);
+    w.create("cart_sound").add<eng::AudioSource>("sparkle");
+}
+
+void arrow(eng::World& w, const char* name, const char* picture, float x) {
+    auto& a = sprite(w, name, nullptr, {x, -4.1f, 0}, {picture, {1.6f, 1.6f}}, 30);
+    a.add<eng::BoxCollider>(eng::Vec2{1.6f, 1.6f});
+    a.add<shoppingMouseDown>();
+}
+
+void nextButton(eng::World& w, eng::Vec3 offScreen, int stage) {
+    auto& b = w.create("nextButton");
+    b.setLocalPosition(offScreen);
+    b.add<eng::UIImage>(eng::Sprite{"button_next", {2.4f, 1.6f}}, 5);
+    b.add<eng::UIButton>(eng::Vec2{2.4f, 1.6f}, eng::ButtonAction{b.id(), "OnClickNextButtoN", stage});
+    b.add<nextSceneScript>();
+}
+
+}  // namespace
+
+void buildShoppingScene(eng::Engine& engine) {
+    eng::World& w = engine.world();
+    buildAisle(w);
+    buildCustomerAndCart(w);
+    arrow(w, "back", "arrow_left", -6.5f);
+    arrow(w, "next", "arrow_right", 6.5f);
+    w.create("ButtonClickOff").add<eng::AudioSource>("click");
+    // Drops in where the shopping list was, once the list is gone.
+    nextButton(w, {4.7f, 7.0f, 0}, 3);
+    w.create("Shopping").add<Shopping>();
+    w.create("BackButton").add<BackButton>();
+}
+
+}  // namespace scenes

@@ -1,0 +1,176 @@
+#include "scenes/validate.hpp"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "engine/ui/ui.hpp"
+#include "game/flow/BackButton.hpp"
+#include "game/flow/LoadingScene.hpp"
+#include "game/flow/nextSceneScript.hpp"
+#include "scenes/cloth_cutting.hpp"
+#include "scenes/dress_cutting.hpp"
+#include "scenes/loading_scene.hpp"
+#include "scenes/main_menu.hpp"
+#include "scenes/pressing.hpp"
+
+namespace scenes {
+
+// ---------------------------------------------------------------- the scenes' own checks
+
+SceneCheck checkFor(const std::string& scene) {
+    // One line per scene: the scene's name and its check (declared with its builder).
+    static const std::map<std::string, SceneCheck> checks = {
+        {"LoadingScene", checkLoadingScene},
+        {"0MainScene", checkMainMenu},
+        {"4cuttingClothes", checkClothCutting},
+        {"5pressingScene", checkPressing},
+        {"6cuttingDress", checkDressCutting},
+    };
+    auto it = checks.find(scene);
+    return it == checks.end() ? SceneCheck{} : it->second;
+}
+
+// ---------------------------------------------------------------- SceneChecker
+
+std::string SceneChecker::typeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+
+void SceneChecker::problem(const std::string& what) {
+    problems_.push_back(scene_ + ": " + context_ + what);
+}
+
+eng::GameObject* SceneChecker::object(std::string_view name) {
+    eng::GameObject* o = engine_.world().find(name);
+    if (!o) problem("no active object \"" + std::string(name) + "\"");
+    return o;
+}
+
+eng::GameObject* SceneChecker::anyObject(std::string_view name) {
+    eng::GameObject* o = engine_.world().findIncludingInactive(name);
+    if (!o) problem("no object \"" + std::string(name) + "\"");
+    return o;
+}
+
+eng::GameObject* SceneChecker::tagged(std::string_view tag) {
+    eng::GameObject* o = engine_.world().findWithTag(tag);
+    if (!o) problem("no active object tagged \"" + std::string(tag) + "\"");
+    return o;
+}
+
+void SceneChecker::covers(std::string_view what, std::size_t size, const OrderRange& range) {
+    if (size <= static_cast<std::size_t>(range.high))
+        problem(std::string(what) + " has " + std::to_string(size) + " entries; " + range.field +
+                " goes up to " + std::to_string(range.high) + ", so it needs " +
+                std::to_string(range.high + 1));
+}
+
+void SceneChecker::acrossRange(const OrderRange& range, const std::function<void(std::int32_t)>& body) {
+    GameManager& g = GameManager::Instance();
+    const std::int32_t saved = g.*range.member;
+    for (std::int32_t v = range.low; v <= range.high; ++v) {
+        g.*range.member = v;
+        context_ = std::string("with ") + range.field + " = " + std::to_string(v) + ": ";
+        engine_.loadSceneNow(scene_);
+        engine_.step(1.0 / 60.0);
+        body(v);
+    }
+    context_.clear();
+    g.*range.member = saved;
+}
+
+// ---------------------------------------------------------------- the checks every scene gets
+
+namespace {
+
+bool isGameScene(const std::string& scene) {
+    if (scene == "LoadingScene") return true;
+    for (int stage = 0; stage <= 10; ++stage)
+        if (LoadingScene::sceneFor(stage) == scene) return true;
+    return false;
+}
+
+// The stage (1 to 9) that a scene plays, or 0.
+int stageOf(const std::string& scene) {
+    for (int stage = 1; stage <= 9; ++stage)
+        if (LoadingScene::sceneFor(stage) == scene) return stage;
+    return 0;
+}
+
+void checkButtons(SceneChecker& c) {
+    eng::World& w = c.engine().world();
+    for (eng::GameObject* o : w.objects()) {
+        auto* b = o->get<eng::UIButton>();
+        if (!b || b->onClick.operation.empty()) continue;  // a button without an operation only catches taps
+        const std::string& op = b->onClick.operation;
+        eng::GameObject* target = b->onClick.target.valid() ? w.resolve(b->onClick.target) : o;
+        if (!target) {
+            c.problem("button \"" + o->name + "\" targets an object that is not in the scene");
+            continue;
+        }
+        std::vector<eng::Behaviour*> behaviours;
+        target->getAll(behaviours);
+        bool answered = false;
+        for (eng::Behaviour* bh : behaviours) answered = answered || bh->has(op);
+        if (!answered)
+            c.problem("button \"" + o->name + "\": nothing on \"" + target->name + "\" answers \"" + op +
+                      "\"");
+        if (op == "OnClickNextButtoN") {
+            const int* stage = std::get_if<int>(&b->onClick.argument);
+            if (!stage || LoadingScene::sceneFor(*stage).empty())
+                c.problem("next button \"" + o->name + "\" passes no stage number of the scene table");
+        }
+    }
+}
+
+void checkStage(SceneChecker& c, int stage) {
+    eng::World& w = c.engine().world();
+    auto* back = c.script<BackButton>();
+    if (back && !c.engine().hasScene(back->goToScene))
+        c.problem("the BackButton names \"" + back->goToScene + "\", which is not a scene");
+    eng::GameObject* next = w.findIncludingInactive("nextButton");
+    if (!next) next = w.findIncludingInactive("nextScene");
+    if (!next) {
+        c.problem("no next button (\"nextButton\" or \"nextScene\")");
+        return;
+    }
+    auto* button = next->get<eng::UIButton>();
+    c.require(next->get<nextSceneScript>() != nullptr, "the next button lacks its nextSceneScript");
+    if (!button) {
+        c.problem("the next button has no UIButton");
+        return;
+    }
+    const int* to = std::get_if<int>(&button->onClick.argument);
+    c.require(button->onClick.operation == "OnClickNextButtoN" && to && *to == stage + 1,
+              "the next button does not lead to stage " + std::to_string(stage + 1));
+}
+
+}  // namespace
+
+std::vector<std::string> validateScene(eng::Engine& engine, const std::string& scene) {
+    SceneChecker c(engine, scene);
+    if (!engine.hasScene(scene)) {
+        c.problem("not a registered scene");
+        return c.problems();
+    }
+    engine.loadSceneNow(scene);
+    checkButtons(c);
+    if (int stage = stageOf(scene)) checkStage(c, stage);
+    if (SceneCheck own = checkFor(scene)) own(c);
+    // Afresh, since the scene's own check may have run it: every scene of the game sets its camera.
+    engine.camera().aspect = 1.0f;
+    engine.loadSceneNow(scene);
+    engine.step(1.0 / 60.0);
+    if (isGameScene(scene) && std::fabs(engine.camera().aspect - 1.5f) > 1e-6f)
+        c.problem("the camera's aspect is not 1.5 once the scene has started");
+    return c.problems();
+}
+
+}  // namespace scenes

@@ -1,0 +1,96 @@
+// What the window draws for the simulated ads.
+#include "app/ad_overlay.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace sim = platform::adnet::sim;
+
+sim::ShowingAd banner(sim::ScreenPosition where, int w, int h, bool fullWidth,
+                      sim::NetworkId n = sim::NetworkId::First) {
+    sim::ShowingAd ad;
+    ad.network = n;
+    ad.id = 1;
+    ad.kind = sim::AdKind::Banner;
+    ad.position = where;
+    ad.size = {w, h, fullWidth};
+    return ad;
+}
+
+sim::ShowingAd fullScreen(sim::NetworkId n, sim::AdKind kind, std::uint64_t id) {
+    sim::ShowingAd ad;
+    ad.network = n;
+    ad.id = id;
+    ad.kind = kind;
+    return ad;
+}
+
+// A letterboxed view: 750 x 500 pixels at (25, 10); 500 / 375 pixels per point.
+const app::OverlayBox kView{25, 10, 750, 500};
+constexpr float kPpp = 500.0f / 375.0f;
+
+struct BannerCase {
+    sim::ScreenPosition where;
+    bool fullWidth;
+    app::OverlayBox box;
+};
+
+TEST(AdOverlay, DrawsEachBannerAtItsSizeAndPlaceOnTheView) {
+    const float w = 320 * kPpp, h = 50 * kPpp;
+    const BannerCase cases[] = {
+        {sim::ScreenPosition::TopLeft, false, {25, 10, w, h}},
+        {sim::ScreenPosition::TopRight, false, {25 + 750 - w, 10, w, h}},
+        {sim::ScreenPosition::Top, false, {25 + (750 - w) / 2, 10, w, h}},
+        {sim::ScreenPosition::BottomLeft, false, {25, 510 - h, w, h}},
+        {sim::ScreenPosition::BottomRight, false, {25 + 750 - w, 510 - h, w, h}},
+        {sim::ScreenPosition::Bottom, false, {25 + (750 - w) / 2, 510 - h, w, h}},
+        {sim::ScreenPosition::Top, true, {25, 10, 750, h}},
+        {sim::ScreenPosition::Bottom, true, {25, 510 - h, 750, h}},
+    };
+    for (const BannerCase& c : cases) {
+        SCOPED_TRACE(sim::name(c.where));
+        auto items = app::adOverlay({banner(c.where, c.fullWidth ? 0 : 320, 50, c.fullWidth)}, kView);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_NEAR(items[0].box.x, c.box.x, 1e-3);
+        EXPECT_NEAR(items[0].box.y, c.box.y, 1e-3);
+        EXPECT_NEAR(items[0].box.w, c.box.w, 1e-3);
+        EXPECT_NEAR(items[0].box.h, c.box.h, 1e-3);
+        EXPECT_FALSE(items[0].fullScreen);
+        EXPECT_TRUE(items[0].closeBox.empty());
+        EXPECT_EQ(items[0].label.rfind("TEST AD", 0), 0u);
+    }
+}
+
+TEST(AdOverlay, AFullScreenAdCoversTheViewAboveTheBannersAndItsCloseControlClosesIt) {
+    auto items = app::adOverlay({fullScreen(sim::NetworkId::Second, sim::AdKind::Interstitial, 7),
+                                 banner(sim::ScreenPosition::TopLeft, 320, 50, false)},
+                                kView);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_FALSE(items[0].fullScreen);  // banners first, so the full-screen ad is drawn over them
+    const app::AdOverlayItem& ad = items[1];
+    EXPECT_TRUE(ad.fullScreen);
+    EXPECT_EQ(ad.box, kView);
+    EXPECT_NE(ad.label.find("TEST AD"), std::string::npos);
+    EXPECT_NE(ad.label.find("interstitial"), std::string::npos);
+    ASSERT_FALSE(ad.closeBox.empty());
+    EXPECT_TRUE(kView.contains(ad.closeBox.x, ad.closeBox.y));
+    EXPECT_TRUE(kView.contains(ad.closeBox.x + ad.closeBox.w, ad.closeBox.y + ad.closeBox.h));
+    EXPECT_GT(ad.closeBox.x, kView.x + kView.w / 2);  // top right
+    EXPECT_LT(ad.closeBox.y, kView.y + kView.h / 2);
+
+    auto hit = app::closeHit(items, ad.closeBox.x + 1, ad.closeBox.y + 1);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->id, 7u);
+    EXPECT_EQ(hit->network, sim::NetworkId::Second);
+    EXPECT_FALSE(app::closeHit(items, kView.x + 5, kView.y + kView.h - 5).has_value());
+    EXPECT_TRUE(app::coversView(items));
+    EXPECT_FALSE(app::coversView({items[0]}));
+}
+
+TEST(AdOverlay, NothingShowingOrNoViewDrawsNothing) {
+    EXPECT_TRUE(app::adOverlay({}, kView).empty());
+    EXPECT_TRUE(app::adOverlay({banner(sim::ScreenPosition::Top, 320, 50, false)}, {}).empty());
+}
+
+}  // namespace

@@ -1,0 +1,351 @@
+// The art pipeline: sprite names, palettes, rasterising sizes, the cache, placeholders for missing art.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include "engine/backend/sdl/art.hpp"
+#include "engine/backend/sdl/offscreen.hpp"
+#include "engine/media/sprite.hpp"
+#include "platform/device/log.hpp"
+#include "tests/app/sdl_test_support.hpp"
+
+namespace {
+
+using eng::sdl::applyPalette;
+using eng::sdl::parsePalette;
+using eng::sdl::parseSpriteName;
+using sdltest::near;
+using sdltest::Rgb;
+
+struct NameCase {
+    const char* image;
+    bool valid;
+    const char* kind;
+    int variant;
+};
+
+class SpriteNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(SpriteNames, SplitIntoKindAndVariant) {
+    const NameCase& c = GetParam();
+    eng::sdl::SpriteName n = parseSpriteName(c.image);
+    EXPECT_EQ(n.valid, c.valid) << c.image;
+    if (c.valid) {
+        EXPECT_EQ(n.kind, c.kind);
+        EXPECT_EQ(n.variant, c.variant);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpriteNames,
+    ::testing::Values(NameCase{"thread", true, "thread", 0}, NameCase{"thread#3", true, "thread", 3},
+                      NameCase{"cloth_roll#12", true, "cloth_roll", 12},
+                      NameCase{"note10", true, "note10", 0}, NameCase{"", false, "", 0},
+                      NameCase{"#3", false, "", 0}, NameCase{"thread#", false, "", 0},
+                      NameCase{"thread#0", false, "", 0}, NameCase{"thread#-2", false, "", 0},
+                      NameCase{"thread#3b", false, "", 0}, NameCase{"Thread", false, "", 0},
+                      NameCase{"../etc/passwd", false, "", 0}, NameCase{"art/thread", false, "", 0},
+                      NameCase{"two words", false, "", 0}));
+
+TEST(Palette, ReadsVariantLinesAndSkipsComments) {
+    eng::sdl::Palette p = parsePalette(
+        "# thread spool: main dark light\n"
+        "# 1 red\n"
+        "1: #e53935 #a31d1d #ff8a80\n"
+        "\n"
+        "12:   #fafafa none  #ffffff\r\n"
+        "this line is wrong\n"
+        "3 #000000\n"
+        "4:\n");
+    ASSERT_EQ(p.variants.size(), 2u);
+    EXPECT_EQ(p.variants[1], (std::vector<std::string>{"#e53935", "#a31d1d", "#ff8a80"}));
+    EXPECT_EQ(p.variants[12], (std::vector<std::string>{"#fafafa", "none", "#ffffff"}));
+    EXPECT_EQ(p.badLines, (std::vector<int>{6, 7, 8}));
+}
+
+struct SubstCase {
+    const char* what;
+    const char* svg;
+    const char* expected;
+};
+
+class PaletteSubstitution : public ::testing::TestWithParam<SubstCase> {};
+
+TEST_P(PaletteSubstitution, ReplacesWholePlaceholderValuesOnly) {
+    const SubstCase& c = GetParam();
+    EXPECT_EQ(applyPalette(c.svg, {"#e53935", "none", "#ffffff"}), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaletteSubstitution,
+    ::testing::Values(
+        SubstCase{"fill and stroke", R"(<rect fill="#0000f1" stroke="#0000f3"/>)",
+                  R"(<rect fill="#e53935" stroke="#ffffff"/>)"},
+        SubstCase{"none hides a layer", R"(<circle fill="#0000f2"/>)", R"(<circle fill="none"/>)"},
+        SubstCase{"single quotes", R"(<stop stop-color='#0000f1'/>)", R"(<stop stop-color='#e53935'/>)"},
+        SubstCase{"every occurrence", R"(<a fill="#0000f1"/><b fill="#0000f1"/>)",
+                  R"(<a fill="#e53935"/><b fill="#e53935"/>)"},
+        SubstCase{"beyond the palette's colours stays", R"(<a fill="#0000f4"/>)", R"(<a fill="#0000f4"/>)"},
+        SubstCase{"not a whole value", R"(<a fill="#0000f1aa"/><b d="#0000f1 x"/>)",
+                  R"(<a fill="#0000f1aa"/><b d="#0000f1 x"/>)"},
+        SubstCase{"placeholder 10 does not exist", R"(<a fill="#0000f10"/>)", R"(<a fill="#0000f10"/>)"},
+        SubstCase{"upper case is not a placeholder", R"(<a fill="#0000F1"/>)", R"(<a fill="#0000F1"/>)"},
+        SubstCase{"text outside attributes", "<!-- #0000f1 -->", "<!-- #0000f1 -->"},
+        SubstCase{"at the very end", R"("#0000f1")", R"("#e53935")"}));
+
+TEST(RasterStep, CoversEverySizeWithFewSteps) {
+    std::set<int> steps;
+    int previous = 0;
+    for (float px = 0.0f; px <= 4096.0f; px += 0.25f) {
+        int s = eng::sdl::rasterStep(px);
+        ASSERT_GE(static_cast<float>(s), px);
+        ASSERT_GE(s, previous) << "steps grow with the size";
+        if (px >= 8.0f) {
+            ASSERT_LE(static_cast<float>(s), px * 1.13f + 1.0f) << "at most ~12% above " << px;
+        }
+        previous = s;
+        steps.insert(s);
+    }
+    // Six steps per doubling from 8 to 4096 pixels.
+    EXPECT_LE(steps.size(), 6u * 9u + 2u);
+    EXPECT_EQ(eng::sdl::rasterStep(-3.0f), 8);
+    EXPECT_EQ(eng::sdl::rasterStep(NAN), 8);
+}
+
+// ---------------------------------------------------------------- drawing through the library
+
+struct ArtFixture : ::testing::Test {
+    sdltest::ArtDir art;
+    eng::Engine engine;
+    std::unique_ptr<eng::sdl::Offscreen> off;
+
+    void SetUp() override {
+        sdltest::useDummyDrivers();
+        platform::Log::capture(true);
+        // A swatch: left half placeholder 1, right half placeholder 2.
+        art.write("swatch.svg", sdltest::halvesSvg("#0000f1", "#0000f2"));
+        art.write("swatch.pal",
+                  "# swatch: left right\n"
+                  "1: #e53935 #00ff00\n"
+                  "2: #ffff00 none\n");
+        art.write("red.svg", sdltest::solidSvg("#ff0000"));
+        off = std::make_unique<eng::sdl::Offscreen>(1200, 800, art.art());
+        ASSERT_TRUE(off->ok());
+    }
+    void TearDown() override { platform::Log::capture(false); }
+    eng::GameObject& sprite(const std::string& image, eng::Vec2 at, eng::Vec2 size = {2, 2}) {
+        auto& o = engine.world().create(image);
+        o.setLocalPosition({at.x, at.y, 0});
+        o.add<eng::SpriteRenderer>(eng::Sprite{image, size});
+        return o;
+    }
+    SDL_Color at(eng::Vec2 world) {
+        eng::Vec2 p = engine.camera().worldToScreen(world);
+        return off->pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    std::vector<std::string> linesAbout(const std::string& name) {
+        std::vector<std::string> out;
+        for (auto& l : platform::Log::take())
+            if (l.find(name) != std::string::npos) out.push_back(l);
+        return out;
+    }
+};
+
+TEST_F(ArtFixture, PaletteVariantsRecolourOneFile) {
+    sprite("swatch#1", {-4, 0});
+    sprite("swatch#2", {0, 0});
+    sprite("swatch", {4, 0});
+    off->render(engine);
+    EXPECT_TRUE(near(at({-4.5f, 0}), {0xe5, 0x39, 0x35}));
+    EXPECT_TRUE(near(at({-3.5f, 0}), {0, 255, 0}));
+    EXPECT_TRUE(near(at({-0.5f, 0}), {255, 255, 0}));
+    // "none" hides the right half: the view's clear colour shows through.
+    EXPECT_TRUE(near(at({0.5f, 0}), {eng::sdl::kViewClearColor.r, eng::sdl::kViewClearColor.g,
+                                     eng::sdl::kViewClearColor.b}));
+    // The plain kind keeps its placeholder colours.
+    EXPECT_TRUE(near(at({3.5f, 0}), {0, 0, 0xf1}));
+    EXPECT_TRUE(near(at({4.5f, 0}), {0, 0, 0xf2}));
+    EXPECT_TRUE(platform::Log::take().empty());
+}
+
+TEST_F(ArtFixture, SubstitutedTextIsWhatGetsRasterised) {
+    const std::string& svg = off->scene().art().svgText("swatch#2");
+    EXPECT_NE(svg.find("fill=\"#ffff00\""), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"none\""), std::string::npos);
+    EXPECT_EQ(svg.find("#0000f"), std::string::npos);
+}
+
+struct MissingCase {
+    const char* what;
+    const char* image;
+    const char* logged;  // text the one log line contains
+};
+
+class MissingArt : public ArtFixture, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingArt, DrawsAPlaceholderAndLogsOneLine) {
+    const MissingCase& c = GetParam();
+    art.write("broken.svg", "<svg this is not svg at all");
+    art.write("empty.svg", "");
+    sprite(c.image, {0, 0}, {4, 4});
+    sprite(c.image, {5, 3}, {1, 1});  // the same name twice
+    for (int frame = 0; frame < 3; ++frame) off->render(engine);
+    // Placeholder: a dark outline, then magenta and white checks.
+    Rgb outline{0x3b, 0x2a, 0x4a};
+    EXPECT_TRUE(near(at({-1.95f, 0}), outline)) << c.what;
+    std::set<std::tuple<int, int, int>> colours;
+    for (float x = -1.5f; x <= 1.5f; x += 0.1f) {
+        SDL_Color p = at({x, 0.3f});
+        colours.insert({p.r, p.g, p.b});
+    }
+    EXPECT_TRUE(colours.count({255, 0, 255})) << c.what;
+    EXPECT_TRUE(colours.count({255, 255, 255})) << c.what;
+    std::vector<std::string> lines = linesAbout(c.image);
+    ASSERT_EQ(lines.size(), 1u) << c.what;
+    EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+    EXPECT_EQ(off->scene().art().stats().missing, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingArt,
+    ::testing::Values(MissingCase{"no such file", "nosuchkind", "art missing: nosuchkind"},
+                      MissingCase{"no such variant", "swatch#7", "no variant 7 in swatch.pal"},
+                      MissingCase{"variant of a kind without palette", "red#2", "no variant 2"},
+                      MissingCase{"not a sprite name", "Bad Name", "not a sprite name"},
+                      MissingCase{"broken svg", "broken", "art broken: broken"},
+                      MissingCase{"empty file", "empty", "art broken: empty"}));
+
+TEST_F(ArtFixture, EachMissingNameHasItsOwnLineAndTheGameGoesOn) {
+    sprite("ghost_a", {-3, 0});
+    sprite("ghost_b", {3, 0});
+    sprite("red", {0, 3});
+    off->render(engine);
+    off->render(engine);
+    std::vector<std::string> lines = platform::Log::take();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("ghost_a") != std::string::npos; }),
+              1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("ghost_b") != std::string::npos; }),
+              1);
+    EXPECT_TRUE(near(at({0, 3}), {255, 0, 0}));
+}
+
+TEST_F(ArtFixture, PaletteLinesThatMakeNoSenseAreReportedOnce) {
+    art.write("odd.svg", sdltest::solidSvg("#0000f1"));
+    art.write("odd.pal", "1: #ff0000\nnonsense\n");
+    sprite("odd#1", {0, 0});
+    sprite("odd#1", {3, 0});
+    off->render(engine);
+    off->render(engine);
+    std::vector<std::string> lines = linesAbout("odd.pal");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("line 2"), std::string::npos);
+    EXPECT_TRUE(near(at({0, 0}), {255, 0, 0}));
+}
+
+TEST_F(ArtFixture, CacheRasterisesOncePerStepAndStaysInItsBudget) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    auto& o = sprite("red", {0, 0}, {2, 2});
+    for (int i = 0; i < 5; ++i) off->render(engine);
+    EXPECT_EQ(lib.stats().rasterisations, 1u);
+    // A size within the same step reuses the texture; a much larger one makes one more.
+    o.setLocalScale({0.99f, 0.99f, 1});
+    off->render(engine);
+    EXPECT_EQ(lib.stats().rasterisations, 1u);
+    o.setLocalScale({2, 2, 1});
+    off->render(engine);
+    EXPECT_EQ(lib.stats().rasterisations, 2u);
+    EXPECT_EQ(lib.stats().textures, 2u);
+    // A scale tween from tiny to big passes a bounded number of steps.
+    for (int i = 1; i <= 200; ++i) {
+        float s = 0.05f + 0.02f * static_cast<float>(i);
+        o.setLocalScale({s, s, 1});
+        off->render(engine);
+    }
+    EXPECT_LE(lib.stats().textures, 45u);
+    // Over the byte budget the least recently drawn sizes go; the one drawn now stays.
+    o.setLocalScale({1, 1, 1});
+    off->render(engine);
+    off->render(engine);
+    lib.setByteBudget(600 * 600 * 4);
+    EXPECT_LE(lib.stats().bytes, 600u * 600u * 4u);
+    EXPECT_TRUE(near(at({0, 0}), {255, 0, 0}));
+}
+
+TEST_F(ArtFixture, ACardTurningAboutYKeepsOneTexture) {
+    auto& card = sprite("red", {0, 0}, {3, 3});
+    for (int deg = 0; deg < 360; deg += 7) {
+        card.setLocalEulerAngles({0, static_cast<float>(deg), 0});
+        off->render(engine);
+    }
+    EXPECT_EQ(off->scene().art().stats().rasterisations, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The background worker (named for the thread-sanitizer run, which picks tests by "Thread").
+struct ArtWorkerThread : ArtFixture {
+    void SetUp() override {
+        ArtFixture::SetUp();
+        off->scene().art().setBackgroundRasterising(true);
+    }
+};
+
+TEST_F(ArtWorkerThread, ANewSizeDrawsTheCachedOneUntilTheWorkerHasMadeIt) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    auto& o = sprite("red", {0, 0}, {2, 2});
+    off->render(engine);
+    EXPECT_EQ(lib.stats().rasterisations, 1u) << "shown for the first time: made at once";
+    EXPECT_EQ(lib.pendingRasters(), 0u);
+    o.setLocalScale({3, 3, 1});
+    off->render(engine);
+    // Drawn at its new size from the old texture: red out to the new edge, nothing missing.
+    EXPECT_TRUE(near(at({0, 0}), {255, 0, 0}));
+    EXPECT_TRUE(near(at({2.8f, 2.8f}), {255, 0, 0}));
+    lib.finishPending();
+    EXPECT_EQ(lib.pendingRasters(), 0u);
+    EXPECT_EQ(lib.stats().textures, 2u);
+    std::size_t made = lib.stats().rasterisations;
+    off->render(engine);
+    EXPECT_EQ(lib.stats().rasterisations, made) << "the new size is cached now";
+    EXPECT_TRUE(near(at({2.8f, 2.8f}), {255, 0, 0}));
+}
+
+TEST_F(ArtWorkerThread, OnlyTheNewestSizeOfAPictureWaits) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    auto& o = sprite("swatch#1", {0, 0}, {1, 1});
+    off->render(engine);
+    // A window being resized: a new size every frame, faster than the worker.
+    for (int i = 1; i <= 40; ++i) {
+        float s = 1.0f + 0.2f * static_cast<float>(i);
+        o.setLocalScale({s, s, 1});
+        off->render(engine);
+        EXPECT_LE(lib.pendingRasters(), 3u) << "one finished, one running, one waiting at most";
+    }
+    lib.finishPending();
+    std::size_t made = lib.stats().rasterisations;
+    off->render(engine);
+    EXPECT_EQ(lib.stats().rasterisations, made) << "the last size asked is there";
+    EXPECT_EQ(lib.pendingRasters(), 0u);
+    EXPECT_TRUE(near(at({-4.0f, 0}), {0xe5, 0x39, 0x35}));
+    EXPECT_TRUE(near(at({4.0f, 0}), {0, 255, 0}));
+}
+
+TEST_F(ArtWorkerThread, GoingAwayWithWorkQueuedIsClean) {
+    auto& a = sprite("red", {-3, 0}, {1, 1});
+    auto& b = sprite("swatch#2", {3, 0}, {1, 1});
+    off->render(engine);
+    a.setLocalScale({5, 5, 1});
+    b.setLocalScale({6, 6, 1});
+    off->render(engine);
+    off.reset();  // the library, its worker and its queue go with the renderer
+    SUCCEED();
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// Sound through SDL2_mixer on the dummy driver (no sound card needed), and silence without a device.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/game_clips.hpp"
+#include "engine/backend/sdl/mixer_audio.hpp"
+#include "engine/core/engine.hpp"
+#include "platform/device/log.hpp"
+#include "tests/app/sdl_test_support.hpp"
+
+namespace {
+
+using eng::sdl::MixerAudio;
+
+// Clips of a known length: "long" 3 s, "short" 0.1 s; anything else is unknown.
+struct Provider {
+    std::map<std::string, int> calls;
+    int rate = 0;
+    std::vector<float> operator()(const std::string& name, int r) {
+        ++calls[name];
+        rate = r;
+        if (name == "long") return std::vector<float>(static_cast<std::size_t>(3 * r), 0.1f);
+        if (name == "short") return std::vector<float>(static_cast<std::size_t>(r / 10), 0.1f);
+        return {};
+    }
+};
+
+struct AudioFixture : ::testing::Test {
+    Provider provider;
+    std::unique_ptr<MixerAudio> audio;
+    void SetUp() override {
+        sdltest::useDummyDrivers();
+        platform::Log::capture(true);
+        audio = std::make_unique<MixerAudio>([this](const std::string& n, int r) { return provider(n, r); });
+        ASSERT_TRUE(audio->open()) << "the dummy driver always opens";
+    }
+    void TearDown() override {
+        audio.reset();
+        platform::Log::capture(false);
+    }
+};
+
+TEST_F(AudioFixture, PlaysStopsAndRestartsVoices) {
+    audio->play(1, "long", false, 1.0f);
+    EXPECT_TRUE(audio->sounding(1));
+    audio->play(2, "long", true, 0.5f);
+    EXPECT_TRUE(audio->sounding(2));
+    audio->stop(1);
+    EXPECT_FALSE(audio->sounding(1));
+    EXPECT_TRUE(audio->sounding(2)) << "stopping one voice leaves the others";
+    audio->play(2, "long", true, 0.5f);  // playing again restarts, still one voice
+    EXPECT_TRUE(audio->sounding(2));
+    audio->stop(2);
+    EXPECT_FALSE(audio->sounding(2));
+    audio->stop(99);  // a voice that never played: nothing happens
+}
+
+TEST_F(AudioFixture, ClipsAreMadeOnceAtTheMixersRateAndKnowTheirLength) {
+    audio->play(1, "long", false, 1.0f);
+    audio->play(2, "long", false, 1.0f);
+    EXPECT_NEAR(audio->clipLength("long"), 3.0, 1e-6);
+    EXPECT_NEAR(audio->clipLength("short"), 0.1, 1e-3);
+    EXPECT_EQ(provider.calls["long"], 1);
+    EXPECT_EQ(provider.calls["short"], 1);
+    EXPECT_EQ(provider.rate, audio->sampleRate());
+    audio->preload({"long", "short"});
+    EXPECT_EQ(audio->clipsMade(), 2u);
+    EXPECT_EQ(provider.calls["long"], 1);
+}
+
+TEST_F(AudioFixture, AnUnknownClipLogsOneLineAndPlaysNothing) {
+    audio->play(1, "nosuchclip", false, 1.0f);
+    audio->play(2, "nosuchclip", true, 1.0f);
+    EXPECT_FALSE(audio->sounding(1));
+    EXPECT_FALSE(audio->sounding(2));
+    EXPECT_EQ(audio->clipLength("nosuchclip"), 0.0);
+    EXPECT_EQ(provider.calls["nosuchclip"], 1);
+    EXPECT_EQ(platform::Log::take(), (std::vector<std::string>{"sound missing: nosuchclip"}));
+}
+
+TEST_F(AudioFixture, ManyVoicesAtOnceGetChannels) {
+    for (std::uint64_t v = 1; v <= 50; ++v) audio->play(v, "long", false, 0.2f);
+    for (std::uint64_t v = 1; v <= 50; ++v) EXPECT_TRUE(audio->sounding(v)) << v;
+}
+
+TEST_F(AudioFixture, SoundSourcesPlayThroughTheDevice) {
+    eng::Engine engine;
+    engine.setAudio(audio.get());
+    auto& o = engine.world().create("radio");
+    auto& src = o.add<eng::AudioSource>("short");
+    src.Play();
+    EXPECT_TRUE(audio->sounding(src.serial()));
+    EXPECT_TRUE(src.isPlaying());
+    engine.step(0.2);  // longer than the clip: the source knows it has ended
+    EXPECT_FALSE(src.isPlaying());
+    auto& music = o.add<eng::AudioSource>("long", true);
+    music.Play();
+    music.Stop();
+    EXPECT_FALSE(audio->sounding(music.serial()));
+    engine.setAudio(nullptr);
+}
+
+TEST(AudioWithoutDevice, RunsSilentWithOneLogLine) {
+    platform::Log::capture(true);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no_such_driver", SDL_HINT_OVERRIDE);
+    {
+        MixerAudio audio([](const std::string&, int) { return std::vector<float>(100, 0.0f); });
+        EXPECT_FALSE(audio.open());
+        audio.play(1, "anything", true, 1.0f);
+        audio.stop(1);
+        EXPECT_FALSE(audio.sounding(1));
+        EXPECT_EQ(audio.clipLength("anything"), 0.0);
+    }
+    sdltest::useDummyDrivers();
+    std::vector<std::string> lines = platform::Log::take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("sound off:", 0), 0u) << lines[0];
+    platform::Log::capture(false);
+}
+
+TEST(FallbackClips, EffectsAreShortSoftBlipsAndLoopsAreSilent) {
+    std::vector<float> click = app::blipClip("click", 44100);
+    ASSERT_FALSE(click.empty());
+    EXPECT_LT(click.size(), 44100u / 5);
+    float peak = 0.0f;
+    for (float s : click) peak = std::max(peak, std::fabs(s));
+    EXPECT_GT(peak, 0.05f);
+    EXPECT_LE(peak, 0.3f);
+    EXPECT_TRUE(app::blipClip("music", 44100).empty());
+    EXPECT_NE(app::blipClip("pop", 44100), click) << "different cues sound different";
+}
+
+}  // namespace

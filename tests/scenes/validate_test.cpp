@@ -1,0 +1,157 @@
+// The scene validator: every registered scene passes it, and it catches the faults it is there for.
+#include "scenes/validate.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/ui.hpp"
+#include "game/flow/BackButton.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/nextSceneScript.hpp"
+#include "platform/device/log.hpp"
+#include "scenes/scenes.hpp"
+
+namespace {
+
+bool mentions(const std::vector<std::string>& problems, const std::string& part) {
+    for (const std::string& p : problems)
+        if (p.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::string joined(const std::vector<std::string>& problems) {
+    std::string out;
+    for (const std::string& p : problems) out += p + "\n";
+    return out;
+}
+
+TEST(SceneValidator, EveryRegisteredSceneIsSound) {
+    GameManager::resetForTests();
+    platform::Log::capture(true);
+    eng::Engine engine;
+    scenes::registerAll(engine);
+    for (const std::string& scene : engine.sceneNames()) {
+        SCOPED_TRACE(scene);
+        auto problems = scenes::validateScene(engine, scene);
+        EXPECT_TRUE(problems.empty()) << joined(problems);
+    }
+    platform::Log::capture(false);
+}
+
+// A stand-in for stage 2 with the parts that the checks look for, each of which a case leaves out or
+// gets wrong.
+struct StageParts {
+    bool backButton = true;
+    std::string backTo = "0MainScene";
+    bool nextButton = true;
+    int nextStage = 3;
+    std::string operation = "OnClickNextButtoN";
+    bool setsAspect = true;
+};
+
+class AspectScript : public eng::Behaviour {
+  public:
+    void Start() override { eng::Engine::current().camera().aspect = 1.5f; }
+};
+
+void buildStage(eng::Engine& e, const StageParts& parts) {
+    eng::World& w = e.world();
+    if (parts.setsAspect) w.create("script").add<AspectScript>();
+    if (parts.backButton) w.create("BackButton").add<BackButton>().goToScene = parts.backTo;
+    if (parts.nextButton) {
+        auto& next = w.create("nextButton");
+        next.add<eng::UIButton>(eng::Vec2{1, 1},
+                                eng::ButtonAction{next.id(), parts.operation, parts.nextStage});
+        next.add<nextSceneScript>();
+    }
+}
+
+struct FaultCase {
+    const char* what;
+    StageParts parts;
+    const char* problem;  // part of the expected report
+};
+
+TEST(SceneValidator, FindsWhatAStageLacks) {
+    auto with = [](auto change) {
+        StageParts p;
+        change(p);
+        return p;
+    };
+    const FaultCase cases[] = {
+        {"no back button", with([](StageParts& p) { p.backButton = false; }), "no BackButton"},
+        {"back to nowhere", with([](StageParts& p) { p.backTo = "0MainScen"; }), "not a scene"},
+        {"no next button", with([](StageParts& p) { p.nextButton = false; }), "no next button"},
+        {"next to the wrong stage", with([](StageParts& p) { p.nextStage = 4; }), "does not lead to stage 3"},
+        {"next to no stage", with([](StageParts& p) { p.nextStage = 11; }),
+         "no stage number of the scene table"},
+        {"a misspelt operation", with([](StageParts& p) { p.operation = "OnClickNextButton"; }),
+         "answers \"OnClickNextButton\""},
+        {"no aspect", with([](StageParts& p) { p.setsAspect = false; }), "aspect is not 1.5"},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Engine engine;
+        engine.registerScene("0MainScene", [](eng::Engine&) {});
+        StageParts parts = c.parts;
+        engine.registerScene("2shopping", [parts](eng::Engine& e) { buildStage(e, parts); });
+        auto problems = scenes::validateScene(engine, "2shopping");
+        EXPECT_TRUE(mentions(problems, c.problem)) << joined(problems);
+    }
+    // And the sound stand-in passes.
+    eng::Engine engine;
+    engine.registerScene("0MainScene", [](eng::Engine&) {});
+    engine.registerScene("2shopping", [](eng::Engine& e) { buildStage(e, {}); });
+    EXPECT_TRUE(scenes::validateScene(engine, "2shopping").empty());
+}
+
+TEST(SceneValidator, LooksUpAsScriptsDoAndChecksArraysOverTheOrderRanges) {
+    eng::Engine engine;
+    engine.registerScene("shelf", [](eng::Engine& e) {
+        e.world().create("visible").tag = "things";
+        e.world().create("hidden", nullptr, false);
+    });
+    engine.loadSceneNow("shelf");
+    scenes::SceneChecker c(engine, "shelf");
+    EXPECT_NE(c.object("visible"), nullptr);
+    EXPECT_EQ(c.object("hidden"), nullptr);  // Find sees only active objects
+    EXPECT_NE(c.anyObject("hidden"), nullptr);
+    EXPECT_NE(c.tagged("things"), nullptr);
+    EXPECT_EQ(c.component<BackButton>("visible"), nullptr);
+    ASSERT_EQ(c.problems().size(), 2u);
+    EXPECT_TRUE(mentions(c.problems(), "\"hidden\""));
+    EXPECT_TRUE(mentions(c.problems(), "lacks a BackButton"));
+
+    scenes::SceneChecker arrays(engine, "shelf");
+    arrays.covers("dresses", 5, scenes::order::Dress);        // 1 to 4: indices up to 4
+    arrays.covers("cloths", 12, scenes::order::Dress_Color);  // 2 to 12: one short
+    std::vector<std::string> sprites(10, "s");
+    sprites[3] = "";
+    arrays.coversEntries("scissors", sprites, scenes::order::sissor,
+                         [](const std::string& s) { return !s.empty(); });
+    ASSERT_EQ(arrays.problems().size(), 2u) << joined(arrays.problems());
+    EXPECT_TRUE(mentions(arrays.problems(), "cloths has 12 entries"));
+    EXPECT_TRUE(mentions(arrays.problems(), "scissors[3] is empty"));
+}
+
+TEST(SceneValidator, RunsAStageOncePerValueOfAnOrderFieldAndPutsTheFieldBack) {
+    GameManager::resetForTests();
+    eng::Engine engine;
+    std::vector<int> seen;
+    engine.registerScene("dresses", [&](eng::Engine& e) {
+        seen.push_back(GameManager::Instance().Dress);
+        if (GameManager::Instance().Dress != 3) e.world().create("dress");
+    });
+    engine.loadSceneNow("dresses");
+    scenes::SceneChecker c(engine, "dresses");
+    seen.clear();
+    c.acrossRange(scenes::order::Dress, [&](int) { c.object("dress"); });
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
+    ASSERT_EQ(c.problems().size(), 1u);
+    EXPECT_TRUE(mentions(c.problems(), "with Dress = 3: no active object \"dress\""));
+    EXPECT_EQ(GameManager::Instance().Dress, 4);
+}
+
+}  // namespace
