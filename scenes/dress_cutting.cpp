@@ -166,10 +166,14 @@ void addPieces(eng::World& w, eng::GameObject& pattern, int dress, int colour) {
     const std::string n = std::to_string(colour);
     for (std::size_t side = 0; side < 4; ++side) {
         const DressPieceMove& move = (*seq)[side];
-        // The piece's picture covers its share of the sheet and reaches a little past it.
-        const Rect& cell = cells[side];
-        const Rect drawn{cell.minX - kPieceOverlap, cell.minY - kPieceOverlap, cell.maxX + kPieceOverlap,
-                         cell.maxY + kPieceOverlap};
+        // The piece's picture covers its share of the sheet and reaches a little past it; a side piece also
+        // reaches across the middle under the dress, which makes it as wide for its height as the cloth
+        // picture, so its print matches the strips'.
+        Rect drawn = cells[side];
+        if (side == 0) drawn.minX = x0;
+        if (side == 2) drawn.maxX = x1;
+        drawn = {drawn.minX - kPieceOverlap, drawn.minY - kPieceOverlap, drawn.maxX + kPieceOverlap,
+                 drawn.maxY + kPieceOverlap};
         // Start far enough back that the move takes the picture wholly off the screen.
         constexpr float kClear = 0.1f;
         Vec3 from{move.x, move.y, 0};
@@ -191,7 +195,7 @@ void addPieces(eng::World& w, eng::GameObject& pattern, int dress, int colour) {
         piece.setPosition(from);
         const float width = drawn.maxX - drawn.minX;
         const float height = drawn.maxY - drawn.minY;
-        const Vec3 middle{(cell.minX + cell.maxX) * 0.5f, (cell.minY + cell.maxY) * 0.5f, 0};
+        const Vec3 middle{(drawn.minX + drawn.maxX) * 0.5f, (drawn.minY + drawn.maxY) * 0.5f, 0};
         auto& cloth = w.create("cloth", &piece);
         cloth.setPosition(middle);
         // The side pieces are cut pieces of cloth, the strips across are lengths of it.
