@@ -35,6 +35,8 @@ void registerAll(eng::Engine& engine) {
 }
 
 // The stage number starts at 0, so the first loading screen leads to the menu.
-std::string firstScene() { return "LoadingScene"; }
+std::string firstScene() {
+    return "LoadingScene";
+}
 
 }  // namespace scenes
