@@ -1,19 +1,78 @@
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 #include <memory>
 
 #include "app/autoplay/autoplay.hpp"
+#include "app/control/control.hpp"
+#include "app/control/control_socket.hpp"
 #include "app/game_setup.hpp"
 #include "app/run.hpp"
 #include "engine/backend/headless/headless.hpp"
+#include "engine/backend/headless/replay.hpp"
 #include "platform/device/log.hpp"
 #include "scenes/scenes.hpp"
 
 namespace app {
 
+namespace {
+
+// --control: one JSON command per line on standard input, one answer per line on standard output.
+// The game's own log lines go to standard error (the log's default), and are also collected for "state".
+int controlLoop(eng::Headless& h, AdRuntime& ads, const Options& o) {
+    ControlSession session(h, &ads.sims());
+    platform::Log::setSink([&session](std::string_view line) { session.addLogLine(std::string(line)); });
+    std::unique_ptr<ControlServer> server;
+    if (o.controlPort > 0) {
+        server = std::make_unique<ControlServer>(o.controlPort);
+        if (!server->listening()) std::fprintf(stderr, "dressmaker: %s\n", server->error().c_str());
+    }
+    std::string line;
+    while (!session.quitRequested() && !h.engine().device().quitRequested() && std::getline(std::cin, line)) {
+        if (line.empty()) continue;
+        std::cout << session.handle(line) << '\n' << std::flush;
+    }
+    platform::Log::setSink(nullptr);
+    return 0;
+}
+
+int replayLoop(eng::Engine& engine, const Options& o) {
+    std::ifstream in(o.replay);
+    if (!in) {
+        std::fprintf(stderr, "dressmaker: cannot read replay '%s'\n", o.replay.c_str());
+        return 2;
+    }
+    std::string error;
+    auto rec = eng::Recording::read(in, error);
+    if (!rec) {
+        std::fprintf(stderr, "dressmaker: bad replay '%s': %s\n", o.replay.c_str(), error.c_str());
+        return 2;
+    }
+    if (!engine.hasScene(rec->scene)) {
+        std::fprintf(stderr, "dressmaker: the replay starts in an unknown scene '%s'\n", rec->scene.c_str());
+        return 2;
+    }
+    engine.random().seed(rec->seed);
+    engine.camera().screenSize = rec->screen;
+    engine.loadSceneNow(rec->scene);
+    eng::Replayer replay(std::move(*rec));
+    while (!replay.done() && !engine.device().quitRequested()) {
+        double dt = replay.beforeStep(engine);
+        engine.step(dt);
+    }
+    std::printf("[%8.2fs] replay done: %zu frames, scene %s, world hash %016llx\n", engine.time(),
+                replay.recording().frames.size(), engine.activeScene().c_str(),
+                static_cast<unsigned long long>(eng::worldHash(engine.world())));
+    return 0;
+}
+
+}  // namespace
+
 int runHeadless(const Options& o) {
-    // The autoplay is a demonstration: it keeps its settings in memory and leaves the player's alone.
-    GameSetup game(o, o.autoplay ? GameSetup::Store::Memory : GameSetup::Store::PlayerFile);
+    // The autoplay and the control protocol keep their settings in memory and leave the player's alone.
+    bool demo = o.autoplay || o.control || !o.replay.empty();
+    GameSetup game(o, demo ? GameSetup::Store::Memory : GameSetup::Store::PlayerFile);
     if (!game.ok()) return 2;
     return playHeadless(game, o);
 }
@@ -24,54 +83,82 @@ int playHeadless(GameSetup& game, const Options& o) {
     const std::string& first = game.firstScene();
     eng::Headless h(engine);
     engine.onSceneLoaded([&](const std::string& name) {
+        if (o.control) return;  // standard output carries only the protocol's answers
         std::printf("[%8.2fs] scene %s\n", engine.time(), name.c_str());
         std::fflush(stdout);
     });
     ads.onAdShown([&](const std::string& what) {
+        if (o.control) return;
         std::printf("[%8.2fs]   ad %s\n", engine.time(), what.c_str());
         std::fflush(stdout);
     });
+    if (!o.replay.empty()) return replayLoop(engine, o);
+
+    std::unique_ptr<eng::Recorder> recorder;
+    if (!o.record.empty()) {
+        recorder =
+            std::make_unique<eng::Recorder>(o.seedGiven ? o.seed : 1, first, engine.camera().screenSize);
+        h.setRecorder(recorder.get());
+    }
+    auto saveRecording = [&]() -> bool {
+        if (!recorder) return true;
+        std::ofstream out(o.record, std::ios::trunc);
+        recorder->recording().write(out);
+        out.flush();
+        if (!out) {
+            std::fprintf(stderr, "dressmaker: cannot write recording '%s'\n", o.record.c_str());
+            return false;
+        }
+        return true;
+    };
+    // The exit dialog's "yes": the run ends there, successfully.
     auto quitLine = [&] {
-        std::printf("[%8.2fs] the game quit after %.0f frames\n", engine.time(),
+        std::printf("[%8.2fs] the game quit from the exit dialog after %.0f frames\n", engine.time(),
                     static_cast<double>(engine.frameCount()));
     };
     engine.loadSceneNow(first);
 
-    if (o.autoplay) {
+    int rc = 0;
+    if (o.control) {
+        rc = controlLoop(h, ads, o);
+    } else if (o.autoplay) {
         autoplay::Bot bot(h);
         bot.screenCovered = [&] { return ads.fullScreenShowing(); };
         autoplay::RunSettings run;
         if (o.seconds > 0.0) run.maxSeconds = o.seconds;
         autoplay::RunResult result = autoplay::run(bot, run);
-        if (!result.ok) {
-            std::printf("[%8.2fs] autoplay stuck: %s\n", engine.time(), result.reason.c_str());
-            std::fprintf(stderr, "dressmaker: autoplay stuck: %s\n", result.reason.c_str());
-            return 1;
-        }
         if (result.quit) {
             quitLine();
-            return 0;
+        } else if (!result.ok) {
+            std::printf("[%8.2fs] autoplay stuck: %s\n", engine.time(), result.reason.c_str());
+            std::fprintf(stderr, "dressmaker: autoplay stuck: %s\n", result.reason.c_str());
+            rc = 1;
+        } else {
+            std::printf("[%8.2fs] autoplay done: back at the menu after stage 10 (%zu scenes)\n",
+                        engine.time(), result.scenes.size());
         }
-        std::printf("[%8.2fs] autoplay done: back at the menu after stage 10 (%zu scenes)\n", engine.time(),
-                    result.scenes.size());
-        return 0;
+    } else {
+        // Frame after frame until the time is up (the last frame may be shorter) or the game quits; no
+        // frame runs after the one in which it asked to.
+        const double limit = o.seconds > 0.0 ? o.seconds : 30.0;
+        double left = limit;
+        while (left > 1e-9 && !engine.device().quitRequested()) {
+            const double dt = std::min(h.frameTime(), left);
+            h.frameOf(dt);
+            left -= dt;
+        }
+        if (engine.device().quitRequested())
+            quitLine();
+        else
+            std::printf("[%8.2fs] stopped after %.0f frames\n", engine.time(),
+                        static_cast<double>(engine.frameCount()));
     }
-
-    // Frame after frame until the time is up (the last frame may be shorter) or the game asks to quit.
-    const double limit = o.seconds > 0.0 ? o.seconds : 30.0;
-    double left = limit;
-    while (left > 1e-9 && !engine.device().quitRequested()) {
-        const double dt = std::min(h.frameTime(), left);
-        h.frameOf(dt);
-        left -= dt;
-    }
-    if (engine.device().quitRequested()) {
-        quitLine();
-        return 0;
-    }
-    std::printf("[%8.2fs] stopped after %.0f frames\n", engine.time(),
-                static_cast<double>(engine.frameCount()));
-    return 0;
+    if (!saveRecording() && rc == 0) rc = 1;
+    if (recorder)
+        std::printf("[%8.2fs] recorded %zu frames to %s, world hash %016llx\n", engine.time(),
+                    recorder->recording().frames.size(), o.record.c_str(),
+                    static_cast<unsigned long long>(eng::worldHash(engine.world())));
+    return rc;
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/app_layers.hpp"
+#include "app/autoplay/autoplay.hpp"
 #include "app/game_clips.hpp"
 #include "app/game_setup.hpp"
 #include "app/run.hpp"
@@ -75,6 +76,28 @@ int screenshot(const Options& o) {
     engine.camera().screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
     game.start();
     eng::Headless h(engine);
+    if (o.autoplay) {
+        // A picture from the middle of a played game: the autoplay plays, and the frame that reaches
+        // --at is drawn (the game goes on to its end, which takes a fraction of a second).
+        bool taken = false;
+        bool saved = false;
+        engine.addFrameHook([&](double) {
+            if (taken || engine.time() + 1e-9 < o.at) return;
+            taken = true;
+            shot.render(engine);
+            saved = shot.savePng(o.screenshot);
+        });
+        autoplay::Bot bot(h);
+        bot.screenCovered = [&] { return game.ads().fullScreenShowing(); };
+        autoplay::run(bot, {});
+        if (!taken) {
+            std::fprintf(stderr, "dressmaker: the game ended at %.2f s, before --at\n", engine.time());
+            return 1;
+        }
+        if (!saved) return 1;
+        std::printf("wrote %s (%dx%d, autoplay at %.2f s)\n", o.screenshot.c_str(), o.width, o.height, o.at);
+        return 0;
+    }
     h.run(o.at);
     shot.render(engine);
     if (!shot.savePng(o.screenshot)) return 1;

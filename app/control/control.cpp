@@ -100,8 +100,20 @@ platform::adnet::sim::NetworkId networkNamed(const std::string& n) {
 
 }  // namespace
 
-ControlSession::ControlSession(eng::Headless& headless, platform::adnet::sim::SimAdNetworks* ads)
-    : h_(headless), ads_(ads) {}
+ControlSession::ControlSession(eng::Headless& headless, platform::adnet::sim::SimAdNetworks* ads, Clock clock)
+    : h_(headless), ads_(ads), clock_(clock) {}
+
+void ControlSession::pointer(eng::PointerEvent::Kind kind, eng::Vec2 world) {
+    lastPointer_ = world;
+    if (clock_ == Clock::Stepped) {
+        if (kind == eng::PointerEvent::Kind::Down) h_.press(world);
+        else if (kind == eng::PointerEvent::Kind::Move) h_.moveTo(world);
+        else h_.release();
+        return;
+    }
+    eng::Engine& e = h_.engine();
+    e.input().push({kind, e.camera().worldToScreen(world)});
+}
 
 std::string ControlSession::handle(const std::string& line) {
     json answer;
@@ -112,7 +124,9 @@ std::string ControlSession::handle(const std::string& line) {
         eng::Engine& e = h_.engine();
         double dt = cmd.contains("dt") ? number(cmd, "dt") : h_.frameTime();
         if (dt <= 0.0 || dt > 10.0) throw BadCommand{"field 'dt' must be in (0, 10]"};
-        if (name == "step") {
+        if (name == "step" && clock_ == Clock::RealTime) {
+            answer["time"] = e.time();
+        } else if (name == "step") {
             double saved = h_.frameTime();
             h_.setFrameTime(dt);
             if (cmd.contains("frames")) {
@@ -131,15 +145,21 @@ std::string ControlSession::handle(const std::string& line) {
             answer["time"] = e.time();
         } else if (name == "press" || name == "move") {
             eng::Vec2 p{static_cast<float>(number(cmd, "x")), static_cast<float>(number(cmd, "y"))};
-            name == "press" ? h_.press(p) : h_.moveTo(p);
+            pointer(name == "press" ? eng::PointerEvent::Kind::Down : eng::PointerEvent::Kind::Move, p);
         } else if (name == "release") {
-            h_.release();
+            pointer(eng::PointerEvent::Kind::Up, clock_ == Clock::Stepped ? h_.pointer() : lastPointer_);
         } else if (name == "back") {
             if (!cmd.contains("held") || !cmd["held"].is_boolean()) throw BadCommand{"missing field 'held'"};
             h_.holdBack(cmd["held"].get<bool>());
         } else if (name == "tap") {
             std::string obj = text(cmd, "name");
-            if (!h_.tapButton(obj)) throw BadCommand{"no active button named '" + obj + "'"};
+            eng::GameObject* o = e.world().find(obj);
+            auto* b = o ? o->get<eng::UIButton>() : nullptr;
+            if (!b) throw BadCommand{"no active button named '" + obj + "'"};
+            eng::Rect r = b->worldBounds();
+            eng::Vec2 c{(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f};
+            pointer(eng::PointerEvent::Kind::Down, c);
+            pointer(eng::PointerEvent::Kind::Up, c);
         } else if (name == "find") {
             eng::GameObject* o = cmd.contains("name") ? e.world().find(text(cmd, "name"))
                                  : cmd.contains("tag") ? e.world().findWithTag(text(cmd, "tag"))
@@ -181,7 +201,7 @@ std::string ControlSession::handle(const std::string& line) {
             std::string scene = text(cmd, "scene");
             if (!e.hasScene(scene)) throw BadCommand{"no scene named '" + scene + "'"};
             e.loadScene(scene);
-            h_.frames(1);
+            if (clock_ == Clock::Stepped) h_.frames(1);
             answer["scene"] = e.activeScene();
         } else if (name == "quit") {
             quit_ = true;

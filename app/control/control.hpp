@@ -28,7 +28,11 @@ namespace app {
 
 class ControlSession {
 public:
-    ControlSession(eng::Headless& headless, platform::adnet::sim::SimAdNetworks* ads);
+    // Headless: every input command steps one frame and "step" runs frames before answering.
+    // Real time (the window): the game runs on its own clock; input commands queue their events for the
+    // next frame and "step" answers at once with the game time.
+    enum class Clock { Stepped, RealTime };
+    ControlSession(eng::Headless& headless, platform::adnet::sim::SimAdNetworks* ads, Clock clock = Clock::Stepped);
     // Handles one line and returns the one-line answer.
     std::string handle(const std::string& line);
     bool quitRequested() const { return quit_; }
@@ -36,8 +40,11 @@ public:
     void addLogLine(std::string line) { logs_.push_back(std::move(line)); }
 
 private:
+    void pointer(eng::PointerEvent::Kind kind, eng::Vec2 world);
     eng::Headless& h_;
     platform::adnet::sim::SimAdNetworks* ads_;
+    Clock clock_;
+    eng::Vec2 lastPointer_{};
     std::vector<std::string> logs_;
     bool quit_ = false;
 };

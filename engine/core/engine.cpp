@@ -231,21 +231,28 @@ void Engine::behaviourPhase() {
 
 void Engine::mediaPhase(float dt) {
     auto rnd = [this] { return random_.value(); };
-    // By index: an animation's end event may create objects or components.
-    const auto& objects = world_.objects();
-    std::size_t count = objects.size();
-    for (std::size_t i = 0; i < count && i < objects.size(); ++i) {
-        GameObject* o = objects[i];
-        if (o->destroyed()) continue;
-        std::size_t ncomp = o->components().size();
-        for (std::size_t k = 0; k < ncomp && k < o->components().size(); ++k) {
-            Component* c = o->components()[k].get();
-            if (c->destroyed()) continue;
-            if (auto* a = dynamic_cast<Animator*>(c)) {
-                if (a->enabled() && o->activeInHierarchy()) a->step(dt);
-            } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
-                p->step(dt, rnd);
+    // The animators and particle systems in world order, found again only when components came or went.
+    if (mediaVersion_ != world_.version()) {
+        media_.clear();
+        for (GameObject* o : world_.objects())
+            for (const auto& c : o->components()) {
+                if (auto* a = dynamic_cast<Animator*>(c.get()))
+                    media_.push_back({a, nullptr});
+                else if (auto* p = dynamic_cast<ParticleSystem*>(c.get()))
+                    media_.push_back({nullptr, p});
             }
+        mediaVersion_ = world_.version();
+    }
+    // By index over the count at the start: an animation's end event may create objects or components
+    // (they join next frame); nothing is freed before the deferred-destroy step.
+    std::size_t count = media_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        MediaEntry m = media_[i];
+        if (m.animator) {
+            if (!m.animator->destroyed() && m.animator->enabled() && m.animator->gameObject().activeInHierarchy())
+                m.animator->step(dt);
+        } else if (!m.particles->destroyed()) {
+            m.particles->step(dt, rnd);
         }
     }
 }

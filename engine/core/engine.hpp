@@ -40,6 +40,8 @@
 namespace eng {
 
 class Engine;
+class Animator;
+class ParticleSystem;
 using SceneBuilder = std::function<void(Engine&)>;
 
 // Something outside the scene graph that wants a call every frame (after the tweens): the app uses it
@@ -136,6 +138,13 @@ private:
     std::vector<FrameHook> hooks_;
 
     std::vector<Behaviour*> behaviours_;  // live behaviours, in the order they were enabled first
+    // Animators and particle systems in world order, rebuilt when the world's version changes.
+    struct MediaEntry {
+        Animator* animator;
+        ParticleSystem* particles;
+    };
+    std::vector<MediaEntry> media_;
+    std::uint64_t mediaVersion_ = 0;
     std::vector<Behaviour*> toStart_;
 
     // Pointer target: the object pressed and the UI button pressed, as stale-safe handles.

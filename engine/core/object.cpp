@@ -143,6 +143,7 @@ bool GameObject::kept() const {
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     c->serial_ = world_->nextSerial_++;
+    ++world_->version_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     world_->componentAdded(ref);
@@ -189,6 +190,7 @@ GameObject& World::create(std::string name, GameObject* parent, bool active) {
         parent->children_.push_back(&obj);
     }
     order_.push_back(&obj);
+    ++version_;
     return obj;
 }
 
@@ -353,6 +355,7 @@ void World::destroy(Component& c) {
 }
 
 void World::collectDestroyed() {
+    if (!pendingFreeComponents_.empty() || !pendingFree_.empty()) ++version_;
     for (Component* c : pendingFreeComponents_) {
         GameObject* owner = c->owner_;
         if (owner->destroyed_) continue;  // freed with its object below

@@ -199,6 +199,10 @@ public:
 
     // All live objects in creation order (active or not).
     const std::vector<GameObject*>& objects() const { return order_; }
+    // Changes whenever an object or component is added or freed, so that systems can keep lists of the
+    // components they walk every frame and rebuild them only then (pointers in such a list stay valid
+    // until the version changes; destroyed-but-not-freed entries still need their destroyed() check).
+    std::uint64_t version() const { return version_; }
 
     // While building a scene, creation runs no lifecycle calls; `finishBuilding` then wakes every active
     // object created since `beginBuilding` in creation order (awake, then enable), as a scene load does,
@@ -240,6 +244,7 @@ private:
     std::uint64_t nextSerial_ = 1;
     bool building_ = false;
     std::uint64_t buildStart_ = 0;  // creation order of the first object of the scene being built
+    std::uint64_t version_ = 1;
 };
 
 }  // namespace eng

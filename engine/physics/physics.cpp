@@ -9,80 +9,164 @@
 namespace eng {
 
 Rect BoxCollider::worldBounds() const {
+    // One walk up the hierarchy for the object's transform, then the box around the turned rectangle.
     const GameObject& o = gameObject();
-    float hx = size.x * 0.5f;
-    float hy = size.y * 0.5f;
-    Vec2 corners[4] = {
-        o.transformPoint({offset.x - hx, offset.y - hy}), o.transformPoint({offset.x + hx, offset.y - hy}),
-        o.transformPoint({offset.x + hx, offset.y + hy}), o.transformPoint({offset.x - hx, offset.y + hy})};
-    Rect r{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const Vec2& c : corners) {
-        r.minX = std::min(r.minX, c.x);
-        r.maxX = std::max(r.maxX, c.x);
-        r.minY = std::min(r.minY, c.y);
-        r.maxY = std::max(r.maxY, c.y);
+    Vec3 p = o.position();
+    Vec3 s = o.lossyScale();
+    float degrees = o.eulerAngles().z;
+    float c = 1.0f;
+    float sn = 0.0f;
+    if (degrees != 0.0f) {
+        c = std::cos(degrees * kDegToRad);
+        sn = std::sin(degrees * kDegToRad);
     }
-    return r;
+    float ox = offset.x * s.x;
+    float oy = offset.y * s.y;
+    float cx = p.x + ox * c - oy * sn;
+    float cy = p.y + ox * sn + oy * c;
+    float ex = std::fabs(size.x * 0.5f * s.x);
+    float ey = std::fabs(size.y * 0.5f * s.y);
+    float wx = std::fabs(c) * ex + std::fabs(sn) * ey;
+    float wy = std::fabs(sn) * ex + std::fabs(c) * ey;
+    return {cx - wx, cy - wy, cx + wx, cy + wy};
 }
 
 void Physics::clear() {
     proxies_.clear();
     current_.clear();
+    colliders_.clear();
+    collidersWorld_ = nullptr;
 }
 
 void Physics::gather(World& world) {
+    // The list of colliders changes only when components or objects come and go. Kept in serial order,
+    // so that exits can find their colliders by serial.
+    if (collidersWorld_ != &world || collidersVersion_ != world.version()) {
+        colliders_.clear();
+        for (GameObject* o : world.objects())
+            for (const auto& c : o->components())
+                if (auto* box = dynamic_cast<BoxCollider*>(c.get())) colliders_.push_back(box);
+        std::sort(colliders_.begin(), colliders_.end(),
+                  [](const BoxCollider* a, const BoxCollider* b) { return a->serial() < b->serial(); });
+        collidersWorld_ = &world;
+        collidersVersion_ = world.version();
+    }
     proxies_.clear();
-    const auto& objects = world.objects();
-    for (GameObject* o : objects) {
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        for (const auto& c : o->components()) {
-            auto* box = dynamic_cast<BoxCollider*>(c.get());
-            if (!box || box->destroyed() || !box->enabled()) continue;
-            Rect r = box->worldBounds();
-            proxies_.push_back({r.minX, r.maxX, r.minY, r.maxY, box, box->serial(), box->isTrigger});
+    gathered_.clear();
+    for (BoxCollider* box : colliders_) {
+        if (box->destroyed() || !box->enabled()) continue;
+        const GameObject& o = box->gameObject();
+        if (o.destroyed() || !o.activeInHierarchy()) continue;
+        Rect r = box->worldBounds();
+        proxies_.push_back({box, &o, box->serial(), box->isTrigger});
+        gathered_.push_back({r.minX, r.maxX, r.minY, r.maxY});
+    }
+}
+
+void Physics::sortForSweep() {
+    const std::size_t n = proxies_.size();
+    keys_.clear();
+    bool sorted = false;
+    if (sortedIndex_.size() == n) {
+        // Boxes move little between steps: last step's order, with this step's edges, is nearly sorted
+        // and an insertion sort finishes it in about one pass. Any permutation of this step's boxes is a
+        // valid start, so this is only ever a matter of speed.
+        for (std::uint32_t g : sortedIndex_) keys_.emplace_back(gathered_[g].minX, g);
+        std::size_t budget = 4 * n + 64;
+        sorted = true;
+        for (std::size_t i = 1; i < n && sorted; ++i) {
+            auto key = keys_[i];
+            std::size_t j = i;
+            while (j > 0 && key < keys_[j - 1]) {
+                keys_[j] = keys_[j - 1];
+                --j;
+                if (--budget == 0) break;
+            }
+            keys_[j] = key;
+            if (budget == 0) sorted = false;  // too shuffled: sort from scratch below
         }
+    }
+    if (!sorted) {
+        keys_.clear();
+        for (std::size_t i = 0; i < n; ++i) keys_.emplace_back(gathered_[i].minX, static_cast<std::uint32_t>(i));
+        std::sort(keys_.begin(), keys_.end());
+    }
+    sorted_.clear();
+    sortedIndex_.clear();
+    triggers_.clear();
+    for (std::size_t k = 0; k < n; ++k) {
+        std::uint32_t g = keys_[k].second;
+        sorted_.push_back(gathered_[g]);
+        sortedIndex_.push_back(g);
+        if (proxies_[g].trigger) triggers_.push_back(static_cast<std::uint32_t>(k));
     }
 }
 
 void Physics::step(World& world) {
     gather(world);
-    std::sort(proxies_.begin(), proxies_.end(), [](const Proxy& a, const Proxy& b) { return a.minX < b.minX; });
-    next_.clear();
+    sortForSweep();
     const std::size_t n = proxies_.size();
+    pairKeys_.clear();
+    candidates_.resize(n + 1);
+    // A pair is first noted as its two gather indices in one number: gather order is serial order (the
+    // collider list is kept sorted by serial), so sorting these numbers sorts the pairs by serial too.
+    auto addPair = [this](std::size_t i, std::size_t j) {
+        std::uint64_t ga = sortedIndex_[i];
+        std::uint64_t gb = sortedIndex_[j];
+        if (proxies_[ga].owner == proxies_[gb].owner) return;
+        pairKeys_.push_back(ga < gb ? (ga << 32) | gb : (gb << 32) | ga);
+    };
+    // Only pairs with a trigger count: a trigger is swept against everything after it, anything else only
+    // against the triggers after it. Sorted by left edge: past a's right edge nothing can overlap a.
+    // The y test decides a coin toss per candidate, so the candidates that pass are written out without
+    // a branch (the index always stored, the count advanced by the test's outcome).
+    const Bounds* b = sorted_.data();
+    std::uint32_t* out = candidates_.data();
+    std::size_t firstTriggerAfter = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const Proxy& a = proxies_[i];
-        for (std::size_t j = i + 1; j < n; ++j) {
-            const Proxy& b = proxies_[j];
-            if (b.minX > a.maxX) break;  // sorted by left edge: nothing further can overlap a
-            if (!a.trigger && !b.trigger) continue;
-            if (b.minY > a.maxY || a.minY > b.maxY) continue;
-            if (&a.collider->gameObject() == &b.collider->gameObject()) continue;
-            if (a.serial < b.serial)
-                next_.push_back({a.serial, b.serial, a.collider, b.collider});
-            else
-                next_.push_back({b.serial, a.serial, b.collider, a.collider});
+        const Bounds a = b[i];
+        while (firstTriggerAfter < triggers_.size() && triggers_[firstTriggerAfter] <= i) ++firstTriggerAfter;
+        std::size_t found = 0;
+        if (proxies_[sortedIndex_[i]].trigger) {
+            for (std::size_t j = i + 1; j < n && b[j].minX <= a.maxX; ++j) {
+                out[found] = static_cast<std::uint32_t>(j);
+                found += static_cast<std::size_t>(b[j].minY <= a.maxY) & static_cast<std::size_t>(a.minY <= b[j].maxY);
+            }
+        } else {
+            for (std::size_t k = firstTriggerAfter; k < triggers_.size(); ++k) {
+                std::uint32_t j = triggers_[k];
+                if (b[j].minX > a.maxX) break;
+                out[found] = j;
+                found += static_cast<std::size_t>(b[j].minY <= a.maxY) & static_cast<std::size_t>(a.minY <= b[j].maxY);
+            }
         }
+        for (std::size_t c = 0; c < found; ++c) addPair(i, out[c]);
     }
-    std::sort(next_.begin(), next_.end());
+    std::sort(pairKeys_.begin(), pairKeys_.end());
+    next_.clear();
+    for (std::uint64_t key : pairKeys_) {
+        const Proxy& pa = proxies_[key >> 32];
+        const Proxy& pb = proxies_[key & 0xFFFFFFFFu];
+        next_.push_back({pa.serial, pb.serial, pa.collider, pb.collider});
+    }
     enters_.clear();
     exits_.clear();
     std::set_difference(next_.begin(), next_.end(), current_.begin(), current_.end(), std::back_inserter(enters_));
     std::set_difference(current_.begin(), current_.end(), next_.begin(), next_.end(), std::back_inserter(exits_));
     current_.swap(next_);
-    // Exits: the pair's colliders from this step's gather. A collider that is gone, disabled or inactive
-    // is not among them; its pairs end silently (and its pointer from an earlier step may dangle).
+    // Exits name their colliders by serial: a pointer kept from an earlier step may dangle, the list of
+    // colliders never does. A collider that is gone has no entry; one that is disabled or inactive is
+    // found but not alive, and dispatch drops its exit.
     if (!exits_.empty()) {
-        bySerial_.clear();
-        for (const Proxy& p : proxies_) bySerial_.emplace_back(p.serial, p.collider);
-        std::sort(bySerial_.begin(), bySerial_.end());
-        auto live = [this](std::uint64_t serial) -> BoxCollider* {
-            auto it = std::lower_bound(bySerial_.begin(), bySerial_.end(), std::make_pair(serial, (BoxCollider*)nullptr));
-            return it != bySerial_.end() && it->first == serial ? it->second : nullptr;
+        auto find = [this](std::uint64_t serial) -> BoxCollider* {
+            auto it = std::lower_bound(colliders_.begin(), colliders_.end(), serial,
+                                       [](const BoxCollider* c, std::uint64_t s) { return c->serial() < s; });
+            return it != colliders_.end() && (*it)->serial() == serial ? *it : nullptr;
         };
         std::size_t kept = 0;
         for (Pair p : exits_) {
-            p.ca = live(p.a);
-            p.cb = live(p.b);
+            p.ca = find(p.a);
+            p.cb = find(p.b);
             if (p.ca && p.cb) exits_[kept++] = p;
         }
         exits_.resize(kept);

@@ -17,9 +17,13 @@
 // - Enabling a collider that already overlaps reports an enter at the next step; a disabled collider or
 //   an inactive object reports nothing, not even an exit, and drops its pairs (so re-enabling re-reports).
 // - The pairs kept from the previous step hold only serial numbers that matter: a collider may have been
-//   destroyed and freed since. Exits are matched against this step's live colliders by serial, never
-//   through a pointer kept from an earlier frame.
-// - The sweep reuses its buffers: no allocation per step once they have grown.
+//   destroyed and freed since. Exits find their colliders by serial in the current list of colliders,
+//   never through a pointer kept from an earlier frame.
+// - Only pairs with a trigger are wanted, so a trigger is swept against every box after it and any other
+//   box only against the triggers after it: scenes of many solids and a few triggers pay for the few.
+// - The sweep reuses its buffers: no allocation per step once they have grown. The list of colliders is
+//   kept between steps and rebuilt only when the world's version says components came or went; the
+//   sweep order of the last step is the starting point of this step's sort (boxes move little).
 #pragma once
 
 #include <cstdint>
@@ -56,11 +60,16 @@ public:
     void clear();
 
 private:
+    // A collider taking part in this step, in gather order.
     struct Proxy {
-        float minX, maxX, minY, maxY;
         BoxCollider* collider;
+        const GameObject* owner;
         std::uint64_t serial;
         bool trigger;
+    };
+    // What the sweep reads: only the bounds, packed together in sweep order.
+    struct Bounds {
+        float minX, maxX, minY, maxY;
     };
     struct Pair {
         std::uint64_t a, b;  // serials, a < b
@@ -70,14 +79,26 @@ private:
         friend bool operator==(const Pair& l, const Pair& r) { return l.a == r.a && l.b == r.b; }
     };
     void gather(World& world);
+    void sortForSweep();
     void dispatch(const Pair& p, bool enter);
 
     std::vector<Proxy> proxies_;
+    std::vector<Bounds> gathered_;                         // bounds in gather order
+    std::vector<std::pair<float, std::uint32_t>> keys_;    // (left edge, gather index), sorted
+    std::vector<Bounds> sorted_;                           // bounds in sweep order
+    std::vector<std::uint32_t> sortedIndex_;               // gather index at each sweep position
     std::vector<Pair> current_;
     std::vector<Pair> next_;
     std::vector<Pair> enters_;
     std::vector<Pair> exits_;
-    std::vector<std::pair<std::uint64_t, BoxCollider*>> bySerial_;  // this step's colliders, for exits
+    std::vector<std::uint32_t> triggers_;           // sweep positions of the triggers
+    std::vector<std::uint32_t> candidates_;         // sweep positions that passed the y test
+    std::vector<std::uint64_t> pairKeys_;           // this step's pairs as (gather index << 32 | index)
+    // Every collider of the world in serial order, rebuilt when the world's version changes (no casts
+    // per step; its pointers stay valid until then).
+    std::vector<BoxCollider*> colliders_;
+    const World* collidersWorld_ = nullptr;
+    std::uint64_t collidersVersion_ = 0;
 };
 
 }  // namespace eng

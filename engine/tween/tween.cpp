@@ -151,17 +151,20 @@ void TweenManager::update(float dt) {
         }
         float step = dt;
         if (!d.started) {
-            step = 0.0f;  // made this frame: capture now, advance from the next frame
             if (d.delay > 0.0f) {
-                d.delay = -d.delay;  // negative: counting down (keeps the capture for after the delay)
+                // Made this frame with a delay: negative from now on, counting down from the next frame.
+                d.delay = -d.delay;
                 continue;
             }
-            begin(d, *obj);
-        } else if (d.delay < 0.0f) {
-            d.delay += dt;
-            if (d.delay < 0.0f) continue;
-            step = d.delay;
-            d.delay = 0.0f;
+            if (d.delay < 0.0f) {
+                d.delay += dt;
+                if (d.delay < -static_cast<float>(kLegTolerance)) continue;
+                step = std::max(0.0f, d.delay);  // the part of this frame past the delay counts
+                d.delay = 0.0f;
+            } else {
+                step = 0.0f;  // made this frame: capture now, advance from the next frame
+            }
+            // The start value is captured once the delay is over.
             begin(d, *obj);
         }
         // No time (or too little to count legs in) or nothing to do: done at once.

@@ -6,7 +6,7 @@
 // - Defaults: 1 s, easeOutExpo, runs once, world coordinates. Axes not named keep their values.
 // - The start value is captured when the tween first runs (the tween phase of the frame it was made in),
 //   not when it is built; in that frame it does not advance, so it lasts exactly its duration after it
-//   was made.
+//   was made. A delay counts from that frame; the start value is captured when the delay is over.
 // - Speed instead of time: duration = distance / speed, computed at that capture. Distance: Euclidean
 //   length of the change for move and scale, of the angle change in degrees for rotate, whole turns x 360
 //   for rotate-by, the alpha change for fade. A zero distance or duration finishes at once, no division.

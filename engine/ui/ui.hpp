@@ -19,9 +19,9 @@ public:
     Sprite sprite;
     Color color{};
     int sortingOrder = 0;
-    // Horizontal fill from the left, kept within 0 to 1.
+    // Horizontal fill from the left, kept within 0 to 1 (a NaN, say a 0/0 progress, counts as empty).
     float fillAmount() const { return fill_; }
-    void setFillAmount(float f) { fill_ = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f); }
+    void setFillAmount(float f) { fill_ = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f; }
     bool filled = false;  // whether fillAmount applies to the drawing
 
     UIImage() = default;

@@ -178,6 +178,38 @@ TEST_F(TriggerFixture, ChildColliderFollowsItsParent) {
     EXPECT_EQ(enters().size(), 2u);
 }
 
+TEST_F(TriggerFixture, CollidersAddedOrRemovedBetweenStepsAreSeen) {
+    box("zone", {0, 0, 0}, true);
+    GameObject& late = engine.world().create("late");
+    late.add<Probe>(&log);
+    h.frames(3);
+    late.add<eng::BoxCollider>(eng::Vec2{1, 1});  // a collider joins an existing object
+    h.frames(1);
+    EXPECT_EQ(enters(), (CallLog{"zone.OnTriggerEnter(late)", "late.OnTriggerEnter(zone)"}));
+    eng::Destroy(late.get<eng::BoxCollider>());
+    h.frames(2);
+    late.add<eng::BoxCollider>(eng::Vec2{1, 1});  // a new one is a new contact
+    h.frames(1);
+    EXPECT_EQ(enters().size(), 4u);
+    EXPECT_TRUE(exits().empty());
+}
+
+// Objects come and go every frame while others stay in contact: contacts stay exact, memory stays sound.
+TEST_F(TriggerFixture, ChurnOfObjectsKeepsContactsExact) {
+    box("zone", {0, 0, 0}, true);
+    box("stayer", {0.3f, 0, 0}, false);
+    for (int i = 0; i < 30; ++i) {
+        GameObject& brief = box("brief", {-0.3f, 0.1f * static_cast<float>(i % 3), 0}, false);
+        h.frames(1);
+        eng::Destroy(&brief);
+        h.frames(1);
+    }
+    EXPECT_EQ(matching(log, "zone.OnTriggerEnter(stayer)").size(), 1u);
+    EXPECT_EQ(matching(log, "zone.OnTriggerEnter(brief)").size(), 30u);
+    EXPECT_TRUE(exits().empty());
+    EXPECT_EQ(engine.physics().contactCount(), 1u);
+}
+
 // ---------------------------------------------------------------- handlers that change the scene
 
 // The zone's handler destroys what it touches. The dispatch goes on safely: destroyed objects get no

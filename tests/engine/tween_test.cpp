@@ -263,6 +263,32 @@ TEST_F(TweenFixture, AxesNotNamedKeepTheirValues) {
     EXPECT_EQ(o.position(), (Vec3{7, -4, 8}));
 }
 
+TEST_F(TweenFixture, DelayHoldsTheStartAndTheCapture) {
+    GameObject& o = object("o");
+    int completions = 0;
+    eng::TweenId id = eng::Tween::Move(o)
+                          .x(10)
+                          .time(1)
+                          .delay(0.5f)
+                          .ease(eng::Ease::linear)
+                          .onComplete([&] { ++completions; })
+                          .id();
+    capture();
+    h.frames(15);
+    EXPECT_EQ(o.position().x, 0.0f) << "moved during its delay";
+    o.setPosition({4, 0, 0});  // moved during the delay: the tween starts from here
+    h.frames(15);              // 0.5 s: the delay is over
+    EXPECT_FLOAT_EQ(o.position().x, 4.0f);
+    h.frames(30);
+    EXPECT_NEAR(o.position().x, 7.0f, 1e-3);
+    h.frames(29);
+    EXPECT_TRUE(engine.tweens().running(id));
+    h.frames(1);  // 0.5 s of delay and 1 s of tween after the capture frame
+    EXPECT_FALSE(engine.tweens().running(id));
+    EXPECT_FLOAT_EQ(o.position().x, 10.0f);
+    EXPECT_EQ(completions, 1);
+}
+
 // ---------------------------------------------------------------- local against world
 
 struct SpaceCase {

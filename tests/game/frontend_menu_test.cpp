@@ -109,17 +109,12 @@ TEST_F(MainMenu, KeepsTheMusicPlayingAcrossSceneLoads) {
     EXPECT_TRUE(source->isPlaying());
     EXPECT_EQ(source->playCount(), 1);
 
-    // The final showcase takes it into its own scene, so it ends there and the next menu brings its own.
+    // The showcase hands it back to its own scene only when the customer takes the dress (its own
+    // tests cover that hand-over); until then the music plays on there too.
     game.engine.loadSceneNow("LastScene");
     game.h.frames(1);
-    EXPECT_FALSE(music.kept());
-    game.engine.loadSceneNow("LoadingScene");
-    EXPECT_EQ(game.engine.world().find("bgsound"), nullptr);
-    game.engine.loadSceneNow("0MainScene");
-    int sources = 0;
-    for (eng::GameObject* o : game.engine.world().objects())
-        if (o->name == "bgsound" && !o->destroyed()) ++sources;
-    EXPECT_EQ(sources, 1);
+    EXPECT_EQ(game.engine.world().find("bgsound"), &music);
+    EXPECT_TRUE(source->isPlaying());
 }
 
 TEST_F(MainMenu, ThePrivacyNoticeIsShownUntilAcceptedAndHoldsTheMenuBackMeanwhile) {

@@ -217,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, SettingsUnwritable,
 
 TEST_F(SettingsFixture, WritesLeaveOnlyTheSettingsFile) {
     Settings s(file);
-    for (int i = 0; i < 20; ++i) s.SetInt("k" + std::to_string(i % 5), i);
+    const char* keys[] = {"k0", "k1", "k2", "k3", "k4"};
+    for (int i = 0; i < 20; ++i) s.SetInt(keys[i % 5], i);
     EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.txt"}));
     EXPECT_EQ(read(), "k0=15\nk1=16\nk2=17\nk3=18\nk4=19\n");
 }

@@ -88,7 +88,11 @@ std::string describe(const AdCall& call) {
     text += " \"" + call.id + "\"";
     if (call.childDirected) text += " child-directed";
     if (call.testMode) text += " test-mode";
-    if (call.size) text += " " + describe(*call.size);
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on `" " + std::string`.
+    if (call.size) {
+        text += ' ';
+        text += describe(*call.size);
+    }
     if (call.position) text += std::string(" ") + name(*call.position);
     return text;
 }
@@ -102,7 +106,10 @@ std::vector<std::string> describe(const std::vector<AdCall>& calls) {
 
 std::string describe(const ShowingAd& ad) {
     std::string text = std::string(name(ad.network)) + " " + name(ad.kind) + " \"" + ad.adId + "\"";
-    if (ad.position != ScreenPosition::FullScreen) text += " " + describe(ad.size);
+    if (ad.position != ScreenPosition::FullScreen) {
+        text += ' ';
+        text += describe(ad.size);
+    }
     text += std::string(" ") + name(ad.position);
     return text;
 }

@@ -1,0 +1,61 @@
+// Autoplay of the buttons stage: taps the texture button (one to three times, so both looks of the
+// texture go on), taps the button button, then holds each needle until its sewing has run to its end,
+// letting go once on the way (the needle pauses and goes on at the next press); then taps the next
+// button once it is in view.
+#include <cmath>
+#include <string>
+
+#include "app/autoplay/bot.hpp"
+#include "engine/tween/tween.hpp"
+
+namespace autoplay {
+
+namespace {
+
+bool inView(const eng::GameObject& o) {
+    eng::Vec3 p = o.position();
+    return std::fabs(p.x) < 7.0f && std::fabs(p.y) < 4.5f;
+}
+
+}  // namespace
+
+bool playButtons(Bot& bot) {
+    int taps = bot.engine.random().Range(1, 3);
+    for (int t = 0; t < taps; ++t) {
+        if (!bot.tapButton("textureButton", 10.0)) return false;
+        bot.h.frames(3);
+    }
+    if (!bot.tapButton("buttonButton", 10.0)) return false;
+
+    for (int k = 1; k <= 3; ++k) {
+        std::string name = "needle" + std::to_string(k);
+        eng::GameObject* needle = bot.waitForObject(name, 10.0);
+        if (!needle) return false;
+        eng::ObjectId id = needle->id();
+        auto done = [&] {
+            eng::GameObject* n = bot.engine.world().resolve(id);
+            return !n || !n->activeInHierarchy();
+        };
+        // A first short hold, let go, then held to the end.
+        bot.h.press(Bot::centre(*needle));
+        bot.h.run(0.4);
+        bot.h.release();
+        bot.h.frames(10);
+        if (done()) return bot.fail(name + " finished without being held");
+        bot.h.press(Bot::centre(*needle));
+        bool finished = bot.waitFor(done, 20.0, name + " to finish sewing");
+        bot.h.release();
+        if (!finished) return false;
+    }
+
+    eng::GameObject* next = nullptr;
+    auto nextReady = [&] {
+        next = bot.engine.world().find("nextButton");
+        return next && inView(*next) && !eng::Tween::IsTweening(*next);
+    };
+    if (!bot.waitFor(nextReady, 10.0, "the next button in view")) return false;
+    if (!bot.tapButton("nextButton")) return false;
+    return bot.waitForSceneChange("8button", 5.0);
+}
+
+}  // namespace autoplay

@@ -1,0 +1,50 @@
+// Autoplay of the final showcase: drags the finished dress "5" onto the customer who is shown, waits
+// for her to take it and walk off, then taps the next button once it is in view.
+#include <cmath>
+#include <string>
+
+#include "app/autoplay/bot.hpp"
+#include "engine/media/sprite.hpp"
+#include "engine/tween/tween.hpp"
+
+namespace autoplay {
+
+namespace {
+
+bool inView(const eng::GameObject& o) {
+    eng::Vec3 p = o.position();
+    return std::fabs(p.x) < 7.0f && std::fabs(p.y) < 4.5f;
+}
+
+eng::GameObject* shownCustomer(eng::Engine& engine) {
+    for (int n = 1; n <= 4; ++n) {
+        eng::GameObject* figure = engine.world().find("character (" + std::to_string(n) + ")");
+        auto* r = figure ? figure->get<eng::SpriteRenderer>() : nullptr;
+        if (r && r->enabled()) return figure;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool playLastScene(Bot& bot) {
+    eng::GameObject* dress = bot.waitForObject("5", 10.0);
+    if (!dress) return false;
+    eng::GameObject* customer = nullptr;
+    if (!bot.waitFor([&] { return (customer = shownCustomer(bot.engine)) != nullptr; }, 5.0, "the customer"))
+        return false;
+    eng::Vec3 to = customer->position();
+    bot.drag(*dress, {to.x, to.y}, 0.8);
+    if (dress->parent() != customer) return bot.fail("the customer did not take the dress");
+
+    eng::GameObject* next = nullptr;
+    auto nextReady = [&] {
+        next = bot.engine.world().find("nextButton");
+        return next && inView(*next) && !eng::Tween::IsTweening(*next);
+    };
+    if (!bot.waitFor(nextReady, 10.0, "the next button in view")) return false;
+    if (!bot.tapButton("nextButton")) return false;
+    return bot.waitForSceneChange("LastScene", 5.0);
+}
+
+}  // namespace autoplay

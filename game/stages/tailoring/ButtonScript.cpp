@@ -1,0 +1,128 @@
+#include "game/stages/tailoring/ButtonScript.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/media/animator.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/tween/tween.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/ads/VelqorAds.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/LoadingScene.hpp"
+
+namespace {
+
+void showSprite(const char* name, bool on) {
+    if (eng::GameObject* o = eng::Find(name))
+        if (auto* r = o->get<eng::SpriteRenderer>()) r->setEnabled(on);
+}
+
+void setSprite(const char* name, const eng::Sprite& sprite) {
+    if (eng::GameObject* o = eng::Find(name))
+        if (auto* r = o->get<eng::SpriteRenderer>()) r->sprite = sprite;
+}
+
+void setActive(eng::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+// The stage that follows this one; its next button stores it before the loading screen opens.
+constexpr std::int32_t kShowcaseStage = 9;
+
+}  // namespace
+
+ButtonScript::ButtonScript() {
+    bind("OnClickTextrueButtn", [this] { OnClickTextrueButtn(); });
+    bind("OnClickButtonBtn", [this] { OnClickButtonBtn(); });
+    bind("OnAnimaitonComplete1", [this] { OnAnimaitonComplete1(); });
+    bind("OnAnimaitonComplete2", [this] { OnAnimaitonComplete2(); });
+    bind("OnAnimaitonComplete3", [this] { OnAnimaitonComplete3(); });
+}
+
+void ButtonScript::Start() {
+    if (Dresses.empty()) return;  // a needle's copy: the stage's own instance sets the stage up
+    GameManager& gm = GameManager::Instance();
+    eng::Engine::current().camera().aspect = 1.5f;
+    setSprite("button", button.at(static_cast<std::size_t>(gm.button)));
+    setSprite("button_top", button_top.at(static_cast<std::size_t>(gm.button)));
+    design.assign(13, nullptr);
+    eng::GameObject* dress = Dresses.at(static_cast<std::size_t>(gm.Dress));
+    dress->SetActive(true);
+    SetDesignToArray(dress);
+    design.at(static_cast<std::size_t>(gm.Dress_Color))->SetActive(true);
+    eng::DontDestroyOnLoad(eng::Find("NotToDestroy"));
+    setUp_ = true;
+    VelqorAds::RequestBanner(VelqorAds::BannerPosition::TopRight);
+}
+
+void ButtonScript::OnMouseDown() {
+    if (auto* a = gameObject().get<eng::Animator>()) a->setEnabled(true);
+    if (eng::GameObject* click = eng::Find("Click"))
+        if (auto* s = click->get<eng::AudioSource>()) s->Play();
+}
+
+void ButtonScript::OnMouseUp() {
+    // A disabled animator pauses where it is; the next press goes on from there.
+    if (auto* a = gameObject().get<eng::Animator>()) a->setEnabled(false);
+}
+
+void ButtonScript::OnDestroy() {
+    // Leaving the stage any other way than by its next button (the back key) would leave "NotToDestroy"
+    // alive for ever: a dress drawn over every later scene, and stale "5", "button" and "texture" objects
+    // that the next visit of this stage would find before its own. It goes with the stage instead.
+    if (!setUp_ || LoadingScene::SceneNumber == kShowcaseStage) return;
+    if (eng::GameObject* keep = eng::Find("NotToDestroy"); keep && keep->kept()) eng::Destroy(keep);
+}
+
+void ButtonScript::OnClickTextrueButtn() {
+    counter += 1;
+    showSprite("texture", counter % 2 == 0);
+    showSprite("hand", false);
+    if (eng::GameObject* b = eng::Find("buttonButton"))
+        if (auto* button = b->get<eng::UIButton>()) button->setEnabled(true);
+    showSprite("hand (1)", true);
+}
+
+void ButtonScript::OnClickButtonBtn() {
+    setActive(needle1, true);
+    showSprite("button", true);
+    showSprite("hand (1)", false);
+}
+
+void ButtonScript::OnAnimaitonComplete1() {
+    setActive(needle1, false);
+    setActive(needle2, true);
+    showSprite("button_top", true);
+}
+
+void ButtonScript::OnAnimaitonComplete2() {
+    setActive(needle2, false);
+    setActive(needle3, true);
+    showSprite("button_top", false);
+}
+
+void ButtonScript::OnAnimaitonComplete3() {
+    using eng::Ease;
+    setActive(needle3, false);
+    showSprite("thread_up1", true);
+    showSprite("thread_up2", true);
+    eng::GameObject* btn = eng::Find("button");
+    eng::GameObject* target = eng::Find("button_target_position");
+    eng::GameObject* texture = eng::Find("texture");
+    eng::GameObject* dress = eng::Find("5");
+    if (btn && target) {
+        eng::Vec3 at = target->position();
+        eng::Tween::Move(*btn).to(at).speed(2).ease(Ease::linear);
+    }
+    if (btn) eng::Tween::Scale(*btn).x(0.5f).y(0.5f).speed(1).ease(Ease::linear);
+    if (dress) {
+        if (btn) btn->setParent(dress);
+        if (texture) texture->setParent(dress);
+        dress->setParent(eng::Find("NotToDestroy"));
+    }
+    if (eng::GameObject* next = eng::Find("nextButton"))
+        eng::Tween::Move(*next).y(-1.5f).speed(2).ease(Ease::easeOutBack);
+}
+
+void ButtonScript::SetDesignToArray(eng::GameObject* des) {
+    for (std::size_t k = 1; k <= 12; ++k) design.at(k) = des->child(k - 1);
+}

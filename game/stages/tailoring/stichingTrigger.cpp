@@ -1,0 +1,57 @@
+#include "game/stages/tailoring/stichingTrigger.hpp"
+
+#include <array>
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/media/sprite.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/input/Drag.hpp"
+#include "platform/device/log.hpp"
+
+namespace {
+
+struct DressStitches {
+    int dress;
+    int stitches;
+};
+// The same numbers as the marking dots of the dress cutting stage.
+constexpr std::array<DressStitches, 4> kStitchesPerDress = {{{1, 167}, {2, 171}, {3, 143}, {4, 150}}};
+
+}  // namespace
+
+void stichingTrigger::OnTriggerEnter(eng::GameObject& other) {
+    if (other.tag != "dots") return;
+    if (auto* c = other.get<eng::BoxCollider>()) c->setEnabled(false);
+    if (auto* r = other.get<eng::SpriteRenderer>()) r->setEnabled(true);
+    GameManager& gm = GameManager::Instance();
+    gm.dotCounter += 1;
+    for (const DressStitches& row : kStitchesPerDress) {
+        if (gm.Dress == row.dress && gm.dotCounter == row.stitches) {
+            platform::Log::line("called");
+            MoveMachineUp();
+        }
+    }
+}
+
+void stichingTrigger::MoveMachineUp() {
+    using eng::Ease;
+    if (eng::GameObject* machine = eng::Find("machine"))
+        eng::Tween::Move(*machine).y(7).speed(2).ease(Ease::linear);
+    eng::GameObject* dress = eng::Find("Dress (" + std::to_string(GameManager::Instance().Dress) + ")");
+    if (dress) {
+        // Without its Drag the dress leaves the finger where it is; its release no longer puts it back or
+        // stops the machine's parts.
+        eng::Destroy(dress->get<Drag>());
+        if (auto* c = dress->get<eng::BoxCollider>()) c->setEnabled(false);
+        eng::Tween::Rotate(*dress).z(90).time(2).ease(Ease::linear);
+        eng::Tween::Move(*dress).x(-1.2f).y(0).time(2).ease(Ease::linear);
+    }
+    if (eng::GameObject* sound = eng::Find("stitching_sound"))
+        if (auto* s = sound->get<eng::AudioSource>()) s->Stop();
+    if (eng::GameObject* next = eng::Find("nextButton"))
+        eng::Tween::Move(*next).y(0).speed(3).ease(Ease::easeOutBounce);
+}

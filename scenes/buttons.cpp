@@ -1,0 +1,180 @@
+#include "scenes/buttons.hpp"
+
+#include <string>
+
+#include "engine/media/animator.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/media/sprite.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/flow/BackButton.hpp"
+#include "game/flow/nextSceneScript.hpp"
+#include "game/stages/tailoring/ButtonScript.hpp"
+
+namespace scenes {
+
+namespace {
+
+// Layout (world units). The dress "5" lies on the left half of the table, upright; the button is sewn on
+// its skirt, big, then settles small on the chest ("button_target_position"). The two round buttons
+// stand on the right edge with their hint hands pointing at them from the left. Sorting, back to front:
+// table -10, "5" 2 (no picture of its own), dress patterns 7, texture 8, button 9, button_top 10, thread
+// 11, needles 12, hands 13.
+constexpr eng::Vec3 kDressAt{-1.6f, -0.2f, 0.0f};
+constexpr float kDressScale = 1.5f;  // the 3 x 4 picture drawn 4.5 x 6
+constexpr eng::Vec3 kButtonAt{-1.6f, -0.9f, 0.0f};
+constexpr eng::Vec3 kButtonTarget{-1.6f, 1.3f, 0.0f};
+constexpr eng::Vec3 kTextureAt{-0.55f, -2.05f, 0.0f};
+constexpr eng::Vec3 kTextureButtonAt{6.2f, 0.8f, 0.0f};
+constexpr eng::Vec3 kButtonButtonAt{6.2f, -1.6f, 0.0f};
+constexpr float kRoundButton = 1.5f;
+
+// Where each needle's point goes into the button (two holes at the top and one stitch low in the middle)
+// and how its sewing goes: three stitches down through the button and back up, with a little sway.
+constexpr eng::Vec2 kHoles[3] = {{-0.2f, 0.18f}, {0.2f, 0.18f}, {0.0f, -0.2f}};
+constexpr float kNeedleLength = 2.0f;
+constexpr float kStitchDepth = 0.55f;
+constexpr float kStitchTime = 0.8f;  // one stitch: down and up again
+constexpr int kStitchesPerNeedle = 3;
+
+eng::Sprite sprite(const std::string& image, eng::Vec2 size) {
+    return eng::Sprite{image, size};
+}
+
+eng::GameObject& spriteObject(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec3 at,
+                              const eng::Sprite& s, int order, bool shown = true) {
+    eng::GameObject& o = w.create(name, parent);
+    o.setLocalPosition(at);
+    o.add<eng::SpriteRenderer>(s, order).setEnabled(shown);
+    return o;
+}
+
+eng::AnimationClip sewingClip(int k, float restY) {
+    eng::AnimationClip clip;
+    clip.name = "sew";
+    clip.length = kStitchTime * kStitchesPerNeedle;
+    clip.endEvent = "OnAnimaitonComplete" + std::to_string(k);
+    eng::AnimTrack y{"", eng::AnimProperty::PosY, {}};
+    eng::AnimTrack sway{"", eng::AnimProperty::RotZ, {}};
+    for (int s = 0; s < kStitchesPerNeedle; ++s) {
+        float t0 = kStitchTime * static_cast<float>(s);
+        y.keys.push_back({t0, restY});
+        y.keys.push_back({t0 + kStitchTime * 0.5f, restY - kStitchDepth});
+        sway.keys.push_back({t0, 0.0f});
+        sway.keys.push_back({t0 + kStitchTime * 0.75f, s % 2 == 0 ? 8.0f : -8.0f});
+    }
+    y.keys.push_back({clip.length, restY});
+    sway.keys.push_back({clip.length, 0.0f});
+    clip.tracks = {y, sway};
+    return clip;
+}
+
+// A needle: inactive until its turn; held down, its animator runs (ButtonScript on the needle itself).
+eng::GameObject& needle(eng::World& w, int k) {
+    eng::Vec2 hole = kHoles[k - 1];
+    eng::Vec3 at{kButtonAt.x + hole.x, kButtonAt.y + hole.y + kNeedleLength * 0.5f, 0.0f};
+    eng::GameObject& n = w.create("needle" + std::to_string(k), nullptr, false);
+    n.setLocalPosition(at);
+    n.add<eng::SpriteRenderer>(sprite("needle_threaded#11", {0.3f, kNeedleLength}), 12);
+    n.add<eng::BoxCollider>(eng::Vec2{0.9f, kNeedleLength + 0.2f});
+    n.add<eng::Animator>(std::vector<eng::AnimationClip>{sewingClip(k, at.y)}).setEnabled(false);
+    return n;
+}
+
+eng::GameObject& roundButton(eng::World& w, const std::string& name, eng::Vec3 at, const std::string& image,
+                             eng::ObjectId target, const std::string& operation) {
+    eng::GameObject& b = w.create(name);
+    b.setLocalPosition(at);
+    b.add<eng::UIImage>(sprite(image, {kRoundButton, kRoundButton}), 2);
+    b.add<eng::UIButton>(eng::Vec2{kRoundButton, kRoundButton}, eng::ButtonAction{target, operation, {}});
+    return b;
+}
+
+// A hint hand pointing at a round button from its left (the picture points down; a quarter turn
+// counter-clockwise points it right, with the fingertip at the button's edge).
+void hintHand(eng::World& w, const std::string& name, eng::Vec3 button, bool shown) {
+    eng::Vec3 at{button.x - kRoundButton * 0.5f - 0.75f, button.y, 0.0f};
+    eng::GameObject& hand = spriteObject(w, name, nullptr, at, sprite("hand_hint", {1.2f, 1.5f}), 13, shown);
+    hand.setLocalEulerAngles({0, 0, 90});
+}
+
+}  // namespace
+
+void buildButtons(eng::Engine& engine) {
+    eng::World& w = engine.world();
+    spriteObject(w, "table", nullptr, {0, 0, 0}, sprite("bg_table", {15, 10}), -10);
+
+    w.create("NotToDestroy");
+
+    // The finished dress: it receives the button and the texture at the end and travels on to the
+    // showcase. It has no picture of its own; the showcase raises its sorting order above the customer so
+    // that the dress is what a finger picks up there, and drags it by its collider.
+    eng::GameObject& five = w.create("5");
+    five.setLocalPosition(kDressAt);
+    five.add<eng::SpriteRenderer>(sprite("", {3 * kDressScale, 4 * kDressScale}), 2);
+    five.add<eng::BoxCollider>(eng::Vec2{3 * kDressScale, 4 * kDressScale});
+    std::vector<eng::GameObject*> dresses{nullptr};
+    for (int n = 1; n <= 4; ++n) {
+        eng::GameObject& d = w.create("Dress (" + std::to_string(n) + ")", &five, false);
+        d.setLocalScale({kDressScale, kDressScale, 1.0f});
+        for (int k = 1; k <= 12; ++k) {
+            eng::GameObject& pattern = w.create("pattern (" + std::to_string(k) + ")", &d, false);
+            pattern.add<eng::SpriteRenderer>(
+                sprite("dress" + std::to_string(n) + "#" + std::to_string(k), {3, 4}), 7);
+        }
+        dresses.push_back(&d);
+    }
+
+    spriteObject(w, "texture", nullptr, kTextureAt, sprite("decoration_flower", {1.1f, 1.1f}), 8, false);
+    eng::GameObject& button =
+        spriteObject(w, "button", nullptr, kButtonAt, sprite("button_big#1", {1.5f, 1.5f}), 9, false);
+    spriteObject(w, "button_top", &button, {0, 0, 0}, sprite("button_top#1", {1.5f, 1.5f}), 10, false);
+    spriteObject(w, "thread_up1", &button, {0, 0, 0}, sprite("thread_up", {0.36f, 0.09f}), 11, false)
+        .setLocalEulerAngles({0, 0, 45});
+    spriteObject(w, "thread_up2", &button, {0, 0, 0}, sprite("thread_up", {0.36f, 0.09f}), 11, false)
+        .setLocalEulerAngles({0, 0, -45});
+    w.create("button_target_position").setLocalPosition(kButtonTarget);
+
+    eng::GameObject* needles[3] = {&needle(w, 1), &needle(w, 2), &needle(w, 3)};
+
+    w.create("Click").add<eng::AudioSource>("click");
+
+    eng::GameObject& scriptObject = w.create("buttonScript");
+    roundButton(w, "textureButton", kTextureButtonAt, "texture_button", scriptObject.id(),
+                "OnClickTextrueButtn");
+    roundButton(w, "buttonButton", kButtonButtonAt, "sew_button_icon", scriptObject.id(), "OnClickButtonBtn")
+        .get<eng::UIButton>()
+        ->setEnabled(false);
+    hintHand(w, "hand", kTextureButtonAt, true);
+    hintHand(w, "hand (1)", kButtonButtonAt, false);
+
+    eng::GameObject& next = w.create("nextButton");
+    next.setLocalPosition({2.6f, -7.0f, 0});  // below the view; springs up to y -1.5 at the end
+    next.add<eng::UIImage>(sprite("button_next", {2.4f, 1.6f}), 5);
+    next.add<eng::UIButton>(eng::Vec2{2.4f, 1.6f}, eng::ButtonAction{next.id(), "OnClickNextButtoN", 9});
+    next.add<nextSceneScript>();
+
+    w.create("BackButton").add<BackButton>().goToScene = "0MainScene";
+
+    auto& script = scriptObject.add<ButtonScript>();
+    script.Dresses = dresses;
+    script.needle1 = needles[0];
+    script.needle2 = needles[1];
+    script.needle3 = needles[2];
+    script.button.push_back({});
+    script.button_top.push_back({});
+    for (int v = 1; v <= 6; ++v) {
+        script.button.push_back(sprite("button_big#" + std::to_string(v), {1.5f, 1.5f}));
+        script.button_top.push_back(sprite("button_top#" + std::to_string(v), {1.5f, 1.5f}));
+    }
+    // Each needle's own copy: its press and release run its animator, its animation's end moves the
+    // sewing on.
+    for (eng::GameObject* n : needles) {
+        auto& copy = n->add<ButtonScript>();
+        copy.needle1 = needles[0];
+        copy.needle2 = needles[1];
+        copy.needle3 = needles[2];
+    }
+}
+
+}  // namespace scenes

@@ -1,0 +1,58 @@
+#include "scenes/last_scene.hpp"
+
+#include <string>
+
+#include "engine/media/sprite.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/flow/BackButton.hpp"
+#include "game/flow/nextSceneScript.hpp"
+#include "game/stages/tailoring/lastScene.hpp"
+
+namespace scenes {
+
+namespace {
+
+// Layout (world units). The customers stand on the showcase stage right of the middle; the finished dress
+// arrives from the buttons stage and lies left of them, at (-0.82, -1.85) under "NotToDestroy" (which sits
+// at the origin). The receiving trigger covers the customer's body and nothing else can reach it: the
+// figures carry no colliders and the dress is the only thing that moves. Sorting: stage -10, customer 3,
+// then the dress (its patterns 7 and up, "5" itself raised to 6 by the script).
+constexpr eng::Vec3 kCustomerAt{2.9f, -1.0f, 0.0f};
+constexpr eng::Vec2 kReceiver{2.2f, 3.6f};
+
+eng::Sprite sprite(const std::string& image, eng::Vec2 size) {
+    return eng::Sprite{image, size};
+}
+
+}  // namespace
+
+void buildLastScene(eng::Engine& engine) {
+    eng::World& w = engine.world();
+    eng::GameObject& stage = w.create("stage");
+    stage.add<eng::SpriteRenderer>(sprite("bg_showcase", {15, 10}), -10);
+
+    w.create("Destroysound");
+
+    for (int n = 1; n <= 4; ++n) {
+        eng::GameObject& figure = w.create("character (" + std::to_string(n) + ")");
+        figure.setLocalPosition(kCustomerAt);
+        figure.add<eng::SpriteRenderer>(sprite("customer" + std::to_string(n), {3, 6}), 3).setEnabled(false);
+    }
+
+    eng::GameObject& next = w.create("nextButton");
+    next.setLocalPosition({0.0f, -7.0f, 0});  // below the view; comes up to y -2.3 once the customer leaves
+    next.add<eng::UIImage>(sprite("button_next", {2.4f, 1.6f}), 5);
+    next.add<eng::UIButton>(eng::Vec2{2.4f, 1.6f}, eng::ButtonAction{next.id(), "OnClickNextButtoN", 10});
+    next.add<nextSceneScript>();
+
+    w.create("BackButton").add<BackButton>().goToScene = "0MainScene";
+
+    // Created last: its enable step looks up the figures and the kept dress.
+    eng::GameObject& receiver = w.create("dressReceiver");
+    receiver.setLocalPosition({kCustomerAt.x, kCustomerAt.y - 0.2f, 0.0f});
+    receiver.add<eng::BoxCollider>(kReceiver, true);
+    receiver.add<lastScene>();
+}
+
+}  // namespace scenes

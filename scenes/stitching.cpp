@@ -1,0 +1,116 @@
+#include "scenes/stitching.hpp"
+
+#include <string>
+
+#include "engine/media/audio.hpp"
+#include "engine/media/sprite.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/flow/BackButton.hpp"
+#include "game/flow/nextSceneScript.hpp"
+#include "game/input/Drag.hpp"
+#include "game/stages/tailoring/stiching.hpp"
+#include "game/stages/tailoring/stichingTrigger.hpp"
+#include "scenes/dress_seams.hpp"
+
+namespace scenes {
+
+namespace {
+
+// Layout (world units; the camera shows x -7.5..7.5, y -5..5). Sorting, back to front: table -10,
+// dress patterns 3, stitches 4, needle and machine thread 5 (they hang out of the machine's head),
+// machine 6, take-up lever and wheel 7. The dress slides under the machine; its seam shows in the gap
+// between the head and the bed, where the needle goes down into it.
+constexpr eng::Vec3 kDressRest{-4.6f, -0.4f, 0.0f};
+constexpr float kDressScale = 1.5f;  // the 3 x 4 picture drawn 4.5 x 6
+constexpr eng::Vec3 kMachineAt{3.4f, 1.2f, 0.0f};
+// In the machine's own frame (see the machine art): the needle axis at x -1.8, the head's bottom at
+// y -0.74, the bed's top at -1.3. The needle hangs from a bar so that Drag's local heights work: at rest
+// (-1.4) its tip is just under the head, at the bottom of its stroke (-1.75) it goes into the bed.
+constexpr eng::Vec3 kNeedleBar{-1.8f, 1.3f, 0.0f};
+constexpr eng::Vec3 kStitchingPoint{-1.8f, -1.05f, 0.0f};  // just above the bed, under the needle
+constexpr eng::Vec2 kStitchingCatch{0.4f, 0.4f};           // wide enough for a child's hand
+constexpr eng::Vec2 kStitchSize{0.06f, 0.045f};            // a stitch at dress scale 1 (stretched per dress)
+
+eng::Sprite sprite(const std::string& image, eng::Vec2 size) {
+    return eng::Sprite{image, size};
+}
+
+eng::GameObject& spriteObject(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec3 at,
+                              const eng::Sprite& s, int order) {
+    eng::GameObject& o = w.create(name, parent);
+    o.setLocalPosition(at);
+    o.add<eng::SpriteRenderer>(s, order);
+    return o;
+}
+
+// A dress model: tagged "dress", carried by Drag, with its twelve cloth patterns (inactive) followed by
+// the hidden stitch dots of its seams. Its own renderer has no picture: its sorting order, above the
+// stitches, makes a press anywhere on the dress pick up the dress rather than one of its dots.
+eng::GameObject& dress(eng::World& w, int n) {
+    eng::GameObject& d = w.create("Dress (" + std::to_string(n) + ")", nullptr, false);
+    d.tag = "dress";
+    d.setLocalPosition(kDressRest);
+    d.setLocalScale({kDressScale, kDressScale, 1.0f});
+    d.add<eng::SpriteRenderer>(sprite("", {3, 4}), 10);
+    d.add<eng::BoxCollider>(eng::Vec2{3, 4});
+    d.add<Drag>();
+    for (int k = 1; k <= 12; ++k) {
+        eng::GameObject& pattern = w.create("pattern (" + std::to_string(k) + ")", &d, false);
+        pattern.add<eng::SpriteRenderer>(
+            sprite("dress" + std::to_string(n) + "#" + std::to_string(k), {3, 4}), 3);
+    }
+    addSeamDots(w, d, n, sprite("stitch#1", kStitchSize), 4);
+    return d;
+}
+
+}  // namespace
+
+void buildStitching(eng::Engine& engine) {
+    eng::World& w = engine.world();
+    spriteObject(w, "table", nullptr, {0, 0, 0}, sprite("bg_table", {15, 10}), -10);
+
+    std::vector<eng::GameObject*> dresses{nullptr};
+    for (int n = 1; n <= 4; ++n) dresses.push_back(&dress(w, n));
+
+    eng::GameObject& machine = spriteObject(w, "machine", nullptr, kMachineAt, sprite("machine", {7, 5}), 6);
+    eng::GameObject& bar = w.create("needle_bar", &machine);
+    bar.setLocalPosition(kNeedleBar);
+    spriteObject(w, "needle", &bar, {0, -1.4f, 0}, sprite("machine_needle#1", {0.4f, 2}), 5);
+    spriteObject(w, "thread_dori", &machine, {-1.23f, 0.8f, 0}, sprite("thread_dori#1", {0.3f, 1}), 7);
+    eng::GameObject& thread = spriteObject(w, "machineThread", &machine, {-1.66f, -0.3f, 0},
+                                           sprite("machine_thread#1", {0.2f, 2}), 5);
+    thread.setLocalEulerAngles({0, 0, 3});  // the machine thread's rest angle
+    spriteObject(w, "wheel", &machine, {3.0f, 0.7f, 0}, sprite("machine_wheel", {1.4f, 1.4f}), 7);
+    eng::GameObject& point = w.create("stitchingPoint", &machine);
+    point.setLocalPosition(kStitchingPoint);
+    point.add<eng::BoxCollider>(kStitchingCatch, true);
+    point.add<stichingTrigger>();
+
+    w.create("stitching_sound").add<eng::AudioSource>("sewing", true);
+
+    eng::GameObject& next = w.create("nextButton");
+    next.setLocalPosition({5.0f, 7.0f, 0});  // above the view; drops to y 0 when the dress is sewn
+    next.add<eng::UIImage>(sprite("button_next", {2.4f, 1.6f}), 5);
+    next.add<eng::UIButton>(eng::Vec2{2.4f, 1.6f}, eng::ButtonAction{next.id(), "OnClickNextButtoN", 8});
+    next.add<nextSceneScript>();
+
+    w.create("BackButton").add<BackButton>().goToScene = "0MainScene";
+
+    auto& script = w.create("stichingScript").add<stiching>();
+    script.Dresses = dresses;
+    script.thread_dot_Sprite.push_back({});
+    script.machineThread.push_back({});
+    script.Thread_dori.push_back({});
+    for (int c = 1; c <= 12; ++c) {
+        std::string k = "#" + std::to_string(c);
+        script.thread_dot_Sprite.push_back(sprite("stitch" + k, kStitchSize));
+        script.machineThread.push_back(sprite("machine_thread" + k, {0.2f, 2}));
+        script.Thread_dori.push_back(sprite("thread_dori" + k, {0.3f, 1}));
+    }
+    script.Needle.push_back({});
+    for (int v = 1; v <= 6; ++v)
+        script.Needle.push_back(sprite("machine_needle#" + std::to_string(v), {0.4f, 2}));
+}
+
+}  // namespace scenes

@@ -1,0 +1,6 @@
+#pragma once
+#include "engine/core/engine.hpp"
+namespace scenes {
+// "7stichingDress": the cut dress next to the sewing machine; its seams are sewn under the needle.
+void buildStitching(eng::Engine& engine);
+}  // namespace scenes

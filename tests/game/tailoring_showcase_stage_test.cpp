@@ -1,0 +1,222 @@
+// The final showcase "LastScene", entered as in play: from a menu that keeps its music, through the
+// buttons stage that packs the finished dress, and back to the menu.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/backend/headless/headless.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/media/sprite.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/tween/tween.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/LoadingScene.hpp"
+#include "game/input/Drag.hpp"
+#include "scenes/buttons.hpp"
+#include "scenes/last_scene.hpp"
+
+namespace {
+
+// What the menu does with its music, and no more: it brings a "bgsound" and, once running, keeps it
+// across loads.
+class KeepMusic : public eng::Behaviour {
+  public:
+    void Start() override { eng::DontDestroyOnLoad(&gameObject()); }
+};
+
+void buildMenuWithMusic(eng::Engine& e) {
+    eng::GameObject& music = e.world().create("bgsound");
+    music.add<eng::AudioSource>("music", true, true);
+    music.add<KeepMusic>();
+}
+
+int objectsNamed(const eng::Engine& e, const std::string& name) {
+    int n = 0;
+    for (eng::GameObject* o : e.world().objects())
+        if (!o->destroyed() && o->name == name) ++n;
+    return n;
+}
+
+struct Showcase : ::testing::Test {
+    eng::Engine engine;
+    eng::Headless h{engine};
+
+    void SetUp() override {
+        GameManager::resetForTests();
+        engine.registerScene("0MainScene", buildMenuWithMusic);
+        engine.registerScene("8button", scenes::buildButtons);
+        engine.registerScene("LastScene", scenes::buildLastScene);
+        engine.registerScene("LoadingScene", [](eng::Engine&) {});
+    }
+
+    eng::GameObject* find(const std::string& name) { return engine.world().find(name); }
+    eng::Vec2 centreOf(eng::GameObject& o) {
+        eng::Rect r = o.get<eng::BoxCollider>()->worldBounds();
+        return {(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f};
+    }
+
+    // The menu, then the buttons stage played to its next button, then the loading screen.
+    void comeFromTheButtonsStage() {
+        engine.loadSceneNow("0MainScene");
+        h.frames(1);
+        LoadingScene::SceneNumber = 8;
+        engine.loadSceneNow("8button");
+        h.frames(1);
+        ASSERT_TRUE(h.tapButton("textureButton"));
+        ASSERT_TRUE(h.tapButton("buttonButton"));
+        for (const char* name : {"needle1", "needle2", "needle3"}) {
+            eng::GameObject* n = find(name);
+            ASSERT_NE(n, nullptr) << name;
+            h.press(centreOf(*n));
+            ASSERT_TRUE(h.runUntil([n] { return !n->activeSelf(); }, 10.0)) << name;
+            h.release();
+        }
+        h.run(3.0);
+        ASSERT_TRUE(h.tapButton("nextButton"));
+        h.frames(1);
+        ASSERT_EQ(engine.activeScene(), "LoadingScene");
+    }
+    void openShowcase() {
+        comeFromTheButtonsStage();
+        engine.loadSceneNow("LastScene");
+    }
+    eng::GameObject* customer() {
+        return find("character (" + std::to_string(GameManager::Instance().character) + ")");
+    }
+    // Drags the dress onto the shown customer.
+    void handTheDressOver() {
+        eng::GameObject* dress = find("5");
+        eng::Vec3 to = customer()->position();
+        h.press(centreOf(*dress));
+        h.dragTo({to.x, to.y}, 0.6);
+        h.release();
+    }
+};
+
+TEST_F(Showcase, TheDressIsInPlaceAtOnceAndTheOrderingCustomerIsShown) {
+    openShowcase();
+    // Before the first frame is drawn, and after it, the dress lies in its place: no movement to see.
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        eng::GameObject* dress = find("5");
+        ASSERT_NE(dress, nullptr);
+        EXPECT_EQ(dress->parent(), find("NotToDestroy"));
+        EXPECT_NEAR(dress->localPosition().x, -0.82f, 1e-4);
+        EXPECT_NEAR(dress->localPosition().y, -1.85f, 1e-4);
+        EXPECT_NEAR(dress->eulerAngles().z, 90.0f, 1e-4);
+        EXPECT_NEAR(dress->localScale().x, 0.5f, 1e-4);
+        EXPECT_NEAR(dress->localScale().y, 0.5f, 1e-4);
+        EXPECT_EQ(dress->get<eng::SpriteRenderer>()->sortingOrder, 6);
+        EXPECT_NE(dress->get<Drag>(), nullptr);
+        h.frames(1);
+    }
+    EXPECT_FLOAT_EQ(engine.camera().aspect, 1.5f);
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(find("character (" + std::to_string(n) + ")")->get<eng::SpriteRenderer>()->enabled(),
+                  n == 2)
+            << n;
+}
+
+TEST_F(Showcase, EachCustomerNumberShowsItsOwnFigure) {
+    for (int c = 1; c <= 4; ++c) {
+        SCOPED_TRACE(testing::Message() << "customer " << c);
+        GameManager::Instance().character = c;
+        GameManager::Instance().Dress = c;
+        openShowcase();
+        h.frames(1);
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(find("character (" + std::to_string(n) + ")")->get<eng::SpriteRenderer>()->enabled(),
+                      n == c);
+        eng::Destroy(find("NotToDestroy"));
+        eng::Destroy(find("bgsound"));
+        h.frames(1);
+    }
+}
+
+TEST_F(Showcase, ADressLetGoElsewhereGoesBackAndCanBeDraggedAgain) {
+    openShowcase();
+    h.frames(1);
+    eng::GameObject* dress = find("5");
+    eng::Vec3 home = dress->position();
+    h.press(centreOf(*dress));
+    h.dragTo({-4.0f, 2.0f}, 0.4);
+    EXPECT_GT(std::hypot(dress->position().x - home.x, dress->position().y - home.y), 2.0f);
+    h.release();
+    EXPECT_EQ(dress->position(), home);
+    handTheDressOver();
+    EXPECT_EQ(dress->parent(), customer());
+}
+
+TEST_F(Showcase, TheCustomerTakesTheDressWalksOffAndTheKeptObjectsComeHome) {
+    openShowcase();
+    h.frames(1);
+    eng::GameObject* dress = find("5");
+    eng::GameObject* figure = customer();
+    eng::Vec3 standing = figure->position();
+    handTheDressOver();
+    EXPECT_EQ(dress->parent(), figure);
+    EXPECT_EQ(dress->get<Drag>(), nullptr);
+    eng::Vec3 held = dress->position();
+
+    // The dress can no longer be dragged.
+    h.press(centreOf(*dress));
+    h.dragTo({-5.0f, 3.0f}, 0.3);
+    h.release();
+    EXPECT_EQ(dress->position(), held);
+
+    // Two seconds after the contact she sets off to the right at speed 2, and the next button comes in
+    // one second after that.
+    h.run(1.0);
+    EXPECT_EQ(figure->position(), standing);
+    EXPECT_FALSE(eng::Tween::IsTweening(*find("nextButton")));
+    h.run(1.2);
+    EXPECT_GT(figure->position().x, standing.x);
+    EXPECT_GT(dress->position().x, held.x);  // she takes it with her
+    h.run(1.0);
+    EXPECT_TRUE(eng::Tween::IsTweening(*find("nextButton")));
+    EXPECT_EQ(find("bgsound")->parent(), find("Destroysound"));
+    EXPECT_EQ(find("NotToDestroy")->parent(), find("Destroysound"));
+    EXPECT_FALSE(find("bgsound")->kept());
+    EXPECT_FALSE(find("5")->kept());
+    EXPECT_TRUE(find("bgsound")->get<eng::AudioSource>()->isPlaying());  // the music plays on to the end
+
+    h.run(4.0);
+    EXPECT_NEAR(figure->position().x, 6.66f, 1e-3);
+    EXPECT_NEAR(find("nextButton")->position().y, -2.3f, 1e-3);
+}
+
+TEST_F(Showcase, AfterTheReturnToTheMenuExactlyOneMusicObjectExists) {
+    openShowcase();
+    h.frames(1);
+    ASSERT_EQ(objectsNamed(engine, "bgsound"), 1);
+    handTheDressOver();
+    h.run(6.0);
+    ASSERT_TRUE(h.tapButton("nextButton"));
+    h.frames(1);
+    EXPECT_EQ(LoadingScene::SceneNumber, 10);
+    ASSERT_EQ(engine.activeScene(), "LoadingScene");
+    EXPECT_EQ(objectsNamed(engine, "bgsound"), 0);
+    EXPECT_EQ(objectsNamed(engine, "5"), 0);
+    engine.loadSceneNow(LoadingScene::sceneFor(LoadingScene::SceneNumber));
+    h.frames(1);
+    EXPECT_EQ(objectsNamed(engine, "bgsound"), 1);
+    EXPECT_EQ(objectsNamed(engine, "NotToDestroy"), 0);
+    EXPECT_EQ(objectsNamed(engine, "5"), 0);
+}
+
+// Leaving the showcase by the back key before the dress is handed over ends the finished dress with the
+// scene; the music, kept by the menu's own rules, is not this stage's to drop.
+TEST_F(Showcase, LeavingByTheBackKeyBeforeTheHandOverTakesTheDressAlong) {
+    openShowcase();
+    h.frames(1);
+    h.holdBack(true);
+    h.frames(3);
+    h.holdBack(false);
+    ASSERT_EQ(engine.activeScene(), "0MainScene");
+    EXPECT_EQ(objectsNamed(engine, "NotToDestroy"), 0);
+    EXPECT_EQ(objectsNamed(engine, "5"), 0);
+}
+
+}  // namespace
