@@ -33,7 +33,8 @@ struct SceneCase {
 };
 
 TEST(AmbientScenes, EveryCustomerFigureBlinksWithItsOwnPictureAndTheDecorationsSway) {
-    const SceneCase cases[] = {{"0MainScene", 2, 4}, {"1CounterScene", 4, 2}, {"2shopping", 0, 10}};
+    const SceneCase cases[] = {
+        {"0MainScene", 2, 4}, {"1CounterScene", 4, 2}, {"2shopping", 0, 10}, {"LastScene", 4, 4}};
     for (const SceneCase& c : cases) {
         SCOPED_TRACE(c.scene);
         Game game;
