@@ -157,10 +157,11 @@ void buildExitDialog(eng::World& w, eng::GameObject& play, eng::GameObject& rate
     popup.rateOfMainPage = &rateUs;
     popup.moreFunOfMainPage = &moreGames;
 
-    // Hidden from the start (the script also hides it when the menu starts).
+    // Hidden from the start (the script also hides it when the menu starts). As large as the privacy
+    // notice's panel, which it covers when the back key opens it over the notice.
     auto& panel = w.create("ExitPopBg", nullptr, false);
     panel.setLocalPosition({0, 0.2f, 0});
-    panel.add<eng::UIImage>(eng::Sprite{"panel#1", {8.4f, 5.25f}}, kExitOrder + 1);
+    panel.add<eng::UIImage>(eng::Sprite{"panel#1", {9.6f, 6.0f}}, kExitOrder + 1);
     backdrop(w, panel, "exitBackdrop", kExitOrder);
     label(w, panel, "Leave the game?", {0, 1.65f, 0}, 0.7f, kExitOrder + 2);
     imageButton(w, "YesButton", "button_yes", {2.4f, 1.3f}, {-1.7f, 0.3f, 0}, kExitOrder + 2, object.id(),
