@@ -1,12 +1,11 @@
 #include "scenes/last_scene.hpp"
+#include "scenes/stage_controls.hpp"
 
 #include <string>
 
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/flow/BackButton.hpp"
-#include "game/flow/nextSceneScript.hpp"
 #include "game/stages/tailoring/lastScene.hpp"
 
 namespace scenes {
@@ -40,13 +39,9 @@ void buildLastScene(eng::Engine& engine) {
         figure.add<eng::SpriteRenderer>(sprite("customer" + std::to_string(n), {3, 6}), 3).setEnabled(false);
     }
 
-    eng::GameObject& next = w.create("nextButton");
-    next.setLocalPosition({0.0f, -7.0f, 0});  // below the view; comes up to y -2.3 once the customer leaves
-    next.add<eng::UIImage>(sprite("button_next", {2.4f, 1.6f}), 5);
-    next.add<eng::UIButton>(eng::Vec2{2.4f, 1.6f}, eng::ButtonAction{next.id(), "OnClickNextButtoN", 10});
-    next.add<nextSceneScript>();
+    addNextButton(w, eng::Vec3{0.0f, -7.0f, 0}, 10);  // below the view; comes up to y -2.3 once the customer leaves
 
-    w.create("BackButton").add<BackButton>().goToScene = "0MainScene";
+    addBackButton(w);
 
     // Created last: its enable step looks up the figures and the kept dress.
     eng::GameObject& receiver = w.create("dressReceiver");
