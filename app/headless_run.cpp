@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/autoplay/autoplay.hpp"
 #include "app/control/control.hpp"
@@ -19,22 +21,39 @@ namespace app {
 namespace {
 
 // --control: one JSON command per line on standard input, one answer per line on standard output.
+// --control-port N (without --control): the same protocol on 127.0.0.1:N, until a client says "quit".
 // The game's own log lines go to standard error (the log's default), and are also collected for "state".
 int controlLoop(eng::Headless& h, AdRuntime& ads, const Options& o) {
     ControlSession session(h, &ads.sims());
     platform::Log::setSink([&session](std::string_view line) { session.addLogLine(std::string(line)); });
-    std::unique_ptr<ControlServer> server;
-    if (o.controlPort > 0) {
-        server = std::make_unique<ControlServer>(o.controlPort);
-        if (!server->listening()) std::fprintf(stderr, "dressmaker: %s\n", server->error().c_str());
-    }
-    std::string line;
-    while (!session.quitRequested() && !h.engine().device().quitRequested() && std::getline(std::cin, line)) {
-        if (line.empty()) continue;
-        std::cout << session.handle(line) << '\n' << std::flush;
+    auto done = [&] { return session.quitRequested() || h.engine().device().quitRequested(); };
+    int rc = 0;
+    if (o.control) {
+        std::string line;
+        while (!done() && std::getline(std::cin, line)) {
+            if (line.empty()) continue;
+            std::cout << session.handle(line) << '\n' << std::flush;
+        }
+    } else {
+        ControlServer server(o.controlPort);
+        if (!server.listening()) {
+            std::fprintf(stderr, "dressmaker: %s\n", server.error().c_str());
+            rc = 2;
+        } else {
+            std::fprintf(stderr, "dressmaker: control protocol on 127.0.0.1:%d\n", server.port());
+            // Headless and stepped by the client: between commands the game does not advance.
+            while (!done()) {
+                bool handled = false;
+                server.poll([&](const std::string& line) {
+                    handled = true;
+                    return session.handle(line);
+                });
+                if (!handled) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
     }
     platform::Log::setSink(nullptr);
-    return 0;
+    return rc;
 }
 
 int replayLoop(eng::Engine& engine, const Options& o) {
@@ -119,7 +138,7 @@ int playHeadless(GameSetup& game, const Options& o) {
     engine.loadSceneNow(first);
 
     int rc = 0;
-    if (o.control) {
+    if (o.control || o.controlPort > 0) {
         rc = controlLoop(h, ads, o);
     } else if (o.autoplay) {
         autoplay::Bot bot(h);

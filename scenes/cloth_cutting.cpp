@@ -4,6 +4,7 @@
 // it. Then the roll slides off to the left with the "Cloth Rolls" group, the tapes drop off the bottom
 // with "InciTaps", and the cut length stays on the table.
 #include "scenes/cloth_cutting.hpp"
+#include "scenes/stage_controls.hpp"
 
 #include <string>
 
@@ -12,8 +13,6 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/flow/BackButton.hpp"
-#include "game/flow/nextSceneScript.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/cuttingMouseDown.hpp"
 #include "game/stages/tailoring/cuttingclothes.hpp"
@@ -242,13 +241,8 @@ void buildClothCutting(eng::Engine& engine) {
     sound(w, "scissor_cutting sound", "scissors", true);
     sound(w, "note", "pop");
 
-    w.create("BackButton").add<BackButton>().goToScene = "0MainScene";
-    auto& next = w.create("nextButton");
-    next.setPosition(kNextButtonAt);
-    next.add<eng::UIImage>(eng::Sprite{"button_next", {2.4f, 1.6f}}, 5);
-    next.add<eng::UIButton>(eng::Vec2{2.4f, 1.6f}, eng::ButtonAction{next.id(), "OnClickNextButtoN", 5})
-        .sortingOrder = 5;
-    next.add<nextSceneScript>();
+    addBackButton(w);
+    addNextButton(w, kNextButtonAt, 5);
 }
 
 }  // namespace scenes

@@ -11,6 +11,7 @@
 // that it passes each side about when the stage sends that side's piece away, and leaves the table at the
 // end.
 #include "scenes/dress_cutting.hpp"
+#include "scenes/stage_controls.hpp"
 
 #include <cmath>
 #include <string>
@@ -20,8 +21,6 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/flow/BackButton.hpp"
-#include "game/flow/nextSceneScript.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/CuttingDress.hpp"
 #include "game/stages/tailoring/cuttingDressTrigger.hpp"
@@ -286,13 +285,8 @@ void buildDressCutting(eng::Engine& engine) {
     w.create("scissor_sound").add<eng::AudioSource>("scissors", true);
     w.create("btnclick").add<eng::AudioSource>("click");
 
-    w.create("BackButton").add<BackButton>().goToScene = "0MainScene";
-    auto& next = w.create("nextButton");
-    next.setPosition(kNextButtonAt);
-    next.add<eng::UIImage>(eng::Sprite{"button_next", {2.4f, 1.6f}}, 5);
-    next.add<eng::UIButton>(Vec2{2.4f, 1.6f}, eng::ButtonAction{next.id(), "OnClickNextButtoN", 7})
-        .sortingOrder = 5;
-    next.add<nextSceneScript>();
+    addBackButton(w);
+    addNextButton(w, kNextButtonAt, 7);
 }
 
 }  // namespace scenes

@@ -1,12 +1,11 @@
 #include "scenes/last_scene.hpp"
+#include "scenes/stage_controls.hpp"
 
 #include <string>
 
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/flow/BackButton.hpp"
-#include "game/flow/nextSceneScript.hpp"
 #include "game/stages/tailoring/lastScene.hpp"
 #include "scenes/ambient.hpp"
 
@@ -49,13 +48,9 @@ void buildLastScene(eng::Engine& engine) {
     addDecoration(w, Decoration::flower, nullptr, {-5.3f, -4.25f, 0}, 10.0f, 2, 0.8f);
     addDecoration(w, Decoration::spool, nullptr, {-2.5f, -4.3f, 0}, 10.0f, 2, 0.8f);
 
-    eng::GameObject& next = w.create("nextButton");
-    next.setLocalPosition({0.0f, -7.0f, 0});  // below the view; comes up to y -2.3 once the customer leaves
-    next.add<eng::UIImage>(sprite("button_next", {2.4f, 1.6f}), 5);
-    next.add<eng::UIButton>(eng::Vec2{2.4f, 1.6f}, eng::ButtonAction{next.id(), "OnClickNextButtoN", 10});
-    next.add<nextSceneScript>();
+    addNextButton(w, eng::Vec3{0.0f, -7.0f, 0}, 10);  // below the view; comes up to y -2.3 once the customer leaves
 
-    w.create("BackButton").add<BackButton>().goToScene = "0MainScene";
+    addBackButton(w);
 
     // Created last: its enable step looks up the figures and the kept dress.
     eng::GameObject& receiver = w.create("dressReceiver");

@@ -2,6 +2,7 @@
 // three hidden spots; the ordered spray bottle waits at the left, nozzle towards the cloth, and the iron at
 // the right, nose towards it.
 #include "scenes/pressing.hpp"
+#include "scenes/stage_controls.hpp"
 
 #include <string>
 
@@ -12,8 +13,6 @@
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/flow/BackButton.hpp"
-#include "game/flow/nextSceneScript.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/PressingScene.hpp"
 #include "game/stages/tailoring/pressingTrigger.hpp"
@@ -143,13 +142,8 @@ void buildPressing(eng::Engine& engine) {
     w.create("spray_sound").add<eng::AudioSource>("spray", true);
     w.create("iron_sound").add<eng::AudioSource>("iron", true);
 
-    w.create("BackButton").add<BackButton>().goToScene = "0MainScene";
-    auto& next = w.create("nextButton");
-    next.setPosition(kNextButtonAt);
-    next.add<eng::UIImage>(eng::Sprite{"button_next", {2.4f, 1.6f}}, 5);
-    next.add<eng::UIButton>(Vec2{2.4f, 1.6f}, eng::ButtonAction{next.id(), "OnClickNextButtoN", 6})
-        .sortingOrder = 5;
-    next.add<nextSceneScript>();
+    addBackButton(w);
+    addNextButton(w, kNextButtonAt, 6);
 }
 
 }  // namespace scenes

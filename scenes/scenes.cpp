@@ -8,7 +8,6 @@
 #include "scenes/last_scene.hpp"
 #include "scenes/loading_scene.hpp"
 #include "scenes/main_menu.hpp"
-#include "scenes/placeholder_stages.hpp"
 #include "scenes/pressing.hpp"
 #include "scenes/shopping_scene.hpp"
 #include "scenes/stitching.hpp"
@@ -20,9 +19,6 @@ void registerAll(eng::Engine& engine) {
     engine.registerScene("TestScene", buildTestScene);
     engine.registerScene("LoadingScene", buildLoadingScene);
     engine.registerScene("0MainScene", buildMainMenu);
-    // Stages 1 to 9; each stage's own scene replaces its stand-in by registering under the same name
-    // after this line.
-    registerPlaceholderStages(engine);
     engine.registerScene("1CounterScene", buildCounterScene);
     engine.registerScene("2shopping", buildShoppingScene);
     engine.registerScene("3cashRgister", buildCashRegister);

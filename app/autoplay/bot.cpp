@@ -70,6 +70,21 @@ bool Bot::drag(eng::GameObject& obj, eng::Vec2 to, double seconds) {
     return true;
 }
 
+bool Bot::leaveByNextButton(const std::string& name, double maxSeconds) {
+    const std::string scene = engine.activeScene();
+    auto arrived = [&] {
+        eng::GameObject* o = engine.world().find(name);
+        auto* b = o ? o->get<eng::UIButton>() : nullptr;
+        if (!b || !b->enabled() || !b->interactable || eng::Tween::IsTweening(*o)) return false;
+        eng::Rect view = engine.camera().worldView();
+        eng::Rect r = b->worldBounds();
+        return r.minX >= view.minX && r.maxX <= view.maxX && r.minY >= view.minY && r.maxY <= view.maxY;
+    };
+    if (!waitFor(arrived, maxSeconds, "the next button " + name + " to arrive")) return false;
+    if (!tapButton(name)) return false;
+    return waitForSceneChange(scene, 10.0);
+}
+
 bool Bot::waitForSceneChange(const std::string& scene, double maxSeconds) {
     return waitFor([&] { return engine.activeScene() != scene; }, maxSeconds,
                    "the scene to change from " + scene);

@@ -36,6 +36,9 @@ class Bot {
     bool drag(eng::GameObject& obj, eng::Vec2 to, double seconds = 0.5);
     // The centre of the object's collider (or its position).
     static eng::Vec2 centre(const eng::GameObject& obj);
+    // The end of every stage: waits until the named next button stands fully inside the view, usable and
+    // settled, taps it, and waits until the stage has handed over to the loading screen.
+    bool leaveByNextButton(const std::string& name = "nextButton", double maxSeconds = 30.0);
     // Waits until the scene is no longer `scene` (a next button or the loading screen moved on).
     bool waitForSceneChange(const std::string& scene, double maxSeconds = 60.0);
     // Waits until nothing covers the screen.

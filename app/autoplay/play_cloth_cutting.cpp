@@ -40,7 +40,6 @@ bool lay(Bot& bot, const std::function<eng::GameObject*()>& find, const std::str
 }  // namespace
 
 bool play4cuttingClothes(Bot& bot) {
-    const std::string scene = bot.engine.activeScene();
     eng::GameObject* roll = nullptr;
     if (!bot.waitFor([&] { return (roll = armedWithTag(bot, "roll")) != nullptr; }, 10.0, "the cloth roll"))
         return false;
@@ -53,13 +52,7 @@ bool play4cuttingClothes(Bot& bot) {
         return colliderOn(s) ? s : nullptr;
     };
     if (!lay(bot, scissors, "hand (2)", "the scissors")) return false;
-    auto arrived = [&] {
-        eng::GameObject* next = bot.engine.world().find("nextButton");
-        return next && next->position().y > -1.5f && !eng::Tween::IsTweening(*next);
-    };
-    if (!bot.waitFor(arrived, 20.0, "the next button")) return false;
-    if (!bot.tapButton("nextButton")) return false;
-    return bot.waitForSceneChange(scene, 5.0);
+    return bot.leaveByNextButton();
 }
 
 }  // namespace autoplay

@@ -68,13 +68,7 @@ bool play6cuttingDress(Bot& bot) {
         bot.h.frames(2);
     }
     if (armed()) return bot.fail("could not lay the scissors on the dress");
-    auto arrived = [&] {
-        eng::GameObject* next = bot.engine.world().find("nextButton");
-        return next && next->position().y > -1.5f && !eng::Tween::IsTweening(*next);
-    };
-    if (!bot.waitFor(arrived, 20.0, "the next button")) return false;
-    if (!bot.tapButton("nextButton")) return false;
-    return bot.waitForSceneChange(scene, 5.0);
+    return bot.leaveByNextButton();
 }
 
 }  // namespace autoplay

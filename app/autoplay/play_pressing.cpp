@@ -41,7 +41,6 @@ bool passOverSpots(Bot& bot, const std::function<eng::GameObject*()>& find, cons
 }  // namespace
 
 bool play5pressingScene(Bot& bot) {
-    const std::string scene = bot.engine.activeScene();
     auto shower = [&]() -> eng::GameObject* {
         for (eng::GameObject* o : bot.engine.world().findAllWithTag("shower"))
             if (colliderOn(o)) return o;
@@ -56,13 +55,7 @@ bool play5pressingScene(Bot& bot) {
     if (!bot.waitFor([&] { return iron() != nullptr && !armedSpots(bot).empty(); }, 15.0, "the iron"))
         return false;
     if (!passOverSpots(bot, iron, "the iron")) return false;
-    auto arrived = [&] {
-        eng::GameObject* next = bot.engine.world().find("nextButton");
-        return next && next->position().y > -1.5f && !eng::Tween::IsTweening(*next);
-    };
-    if (!bot.waitFor(arrived, 20.0, "the next button")) return false;
-    if (!bot.tapButton("nextButton")) return false;
-    return bot.waitForSceneChange(scene, 5.0);
+    return bot.leaveByNextButton();
 }
 
 }  // namespace autoplay

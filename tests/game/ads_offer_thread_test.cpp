@@ -90,7 +90,10 @@ TEST(AdsOfferThread, RewardsRaisedOnTheNetworksThreadLeadToOneRequestEachOnTheEn
         w.game.h.run(3.5);  // the reward is raised 3 s after the show
         for (const sim::ShowingAd& ad : showingOf(w.game.sims, sim::AdKind::RewardedVideo))
             w.game.sims.close(ad);
-        w.game.h.run(1.5);  // the new request, 1 s after the reward was handed over
+        // However late the network's thread got to the reward (during the frames above or only now), it is
+        // handed over once, and the new request follows 1 s later.
+        w.settle();
+        w.game.h.run(1.5);
         requests += w.firstRequests();
     }
     w.settle();
