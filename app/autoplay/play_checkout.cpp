@@ -81,7 +81,6 @@ bool checkOut(Bot& bot, int n) {
 }  // namespace
 
 bool playCheckout(Bot& bot) {
-    const std::string scene = bot.engine.activeScene();
     for (int n = 0; n < kItems; ++n)
         if (!checkOut(bot, n)) return false;
 
@@ -93,12 +92,7 @@ bool playCheckout(Bot& bot) {
         return false;
     if (!bot.tapObject("cashregister", 5.0)) return false;
     // The next button waits above the view until the receipt is out; tap it once it has dropped in.
-    eng::GameObject* next = bot.engine.world().find("nextScene");
-    if (!next) return bot.fail("no next button");
-    auto inView = [&] { return next->position().y < 4.0f && !eng::Tween::IsTweening(*next); };
-    if (!bot.waitFor(inView, 20.0, "the next button to drop in")) return false;
-    if (!bot.tapButton("nextScene", 5.0)) return false;
-    return bot.waitForSceneChange(scene, 10.0);
+    return bot.leaveByNextButton("nextScene");
 }
 
 }  // namespace autoplay
