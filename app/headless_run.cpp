@@ -1,7 +1,10 @@
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/autoplay/autoplay.hpp"
 #include "app/control/control.hpp"
@@ -18,22 +21,39 @@ namespace app {
 namespace {
 
 // --control: one JSON command per line on standard input, one answer per line on standard output.
+// --control-port N (without --control): the same protocol on 127.0.0.1:N, until a client says "quit".
 // The game's own log lines go to standard error (the log's default), and are also collected for "state".
 int controlLoop(eng::Headless& h, AdRuntime& ads, const Options& o) {
     ControlSession session(h, &ads.sims());
     platform::Log::setSink([&session](std::string_view line) { session.addLogLine(std::string(line)); });
-    std::unique_ptr<ControlServer> server;
-    if (o.controlPort > 0) {
-        server = std::make_unique<ControlServer>(o.controlPort);
-        if (!server->listening()) std::fprintf(stderr, "dressmaker: %s\n", server->error().c_str());
-    }
-    std::string line;
-    while (!session.quitRequested() && !h.engine().device().quitRequested() && std::getline(std::cin, line)) {
-        if (line.empty()) continue;
-        std::cout << session.handle(line) << '\n' << std::flush;
+    auto done = [&] { return session.quitRequested() || h.engine().device().quitRequested(); };
+    int rc = 0;
+    if (o.control) {
+        std::string line;
+        while (!done() && std::getline(std::cin, line)) {
+            if (line.empty()) continue;
+            std::cout << session.handle(line) << '\n' << std::flush;
+        }
+    } else {
+        ControlServer server(o.controlPort);
+        if (!server.listening()) {
+            std::fprintf(stderr, "dressmaker: %s\n", server.error().c_str());
+            rc = 2;
+        } else {
+            std::fprintf(stderr, "dressmaker: control protocol on 127.0.0.1:%d\n", server.port());
+            // Headless and stepped by the client: between commands the game does not advance.
+            while (!done()) {
+                bool handled = false;
+                server.poll([&](const std::string& line) {
+                    handled = true;
+                    return session.handle(line);
+                });
+                if (!handled) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
     }
     platform::Log::setSink(nullptr);
-    return 0;
+    return rc;
 }
 
 int replayLoop(eng::Engine& engine, const Options& o) {
@@ -73,6 +93,10 @@ int runHeadless(const Options& o) {
     bool demo = o.autoplay || o.control || !o.replay.empty();
     GameSetup game(o, demo ? GameSetup::Store::Memory : GameSetup::Store::PlayerFile);
     if (!game.ok()) return 2;
+    return playHeadless(game, o);
+}
+
+int playHeadless(GameSetup& game, const Options& o) {
     AdRuntime& ads = game.ads();
     eng::Engine& engine = game.engine();
     const std::string& first = game.firstScene();
@@ -113,10 +137,15 @@ int runHeadless(const Options& o) {
         }
         return true;
     };
+    // The exit dialog's "yes": the run ends there, successfully.
+    auto quitLine = [&] {
+        std::printf("[%8.2fs] the game quit from the exit dialog after %.0f frames\n", engine.time(),
+                    static_cast<double>(engine.frameCount()));
+    };
     engine.loadSceneNow(first);
 
     int rc = 0;
-    if (o.control) {
+    if (o.control || o.controlPort > 0) {
         rc = controlLoop(h, ads, o);
     } else if (o.autoplay) {
         autoplay::Bot bot(h);
@@ -124,8 +153,8 @@ int runHeadless(const Options& o) {
         autoplay::RunSettings run;
         if (o.seconds > 0.0) run.maxSeconds = o.seconds;
         autoplay::RunResult result = autoplay::run(bot, run);
-        if (engine.device().quitRequested()) {
-            std::printf("[%8.2fs] quit from the exit dialog\n", engine.time());
+        if (result.quit) {
+            quitLine();
         } else if (!result.ok) {
             std::printf("[%8.2fs] autoplay stuck: %s\n", engine.time(), result.reason.c_str());
             std::fprintf(stderr, "dressmaker: autoplay stuck: %s\n", result.reason.c_str());
@@ -135,11 +164,20 @@ int runHeadless(const Options& o) {
                         engine.time(), result.scenes.size());
         }
     } else {
-        double limit = o.seconds > 0.0 ? o.seconds : 30.0;
-        // Whole frames until the limit or a quit from the exit dialog.
-        h.runUntil([&] { return engine.device().quitRequested(); }, limit);
-        std::printf("[%8.2fs] stopped after %.0f frames\n", engine.time(),
-                    static_cast<double>(engine.frameCount()));
+        // Frame after frame until the time is up (the last frame may be shorter) or the game quits; no
+        // frame runs after the one in which it asked to.
+        const double limit = o.seconds > 0.0 ? o.seconds : 30.0;
+        double left = limit;
+        while (left > 1e-9 && !engine.device().quitRequested()) {
+            const double dt = std::min(h.frameTime(), left);
+            h.frameOf(dt);
+            left -= dt;
+        }
+        if (engine.device().quitRequested())
+            quitLine();
+        else
+            std::printf("[%8.2fs] stopped after %.0f frames\n", engine.time(),
+                        static_cast<double>(engine.frameCount()));
     }
     if (!saveRecording() && rc == 0) rc = 1;
     if (recorder)

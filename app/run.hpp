@@ -5,7 +5,12 @@
 
 namespace app {
 
+class GameSetup;
+
+// Headless frames until the autoplay ends, the time is up or the game asks to quit (exit code 0).
 int runHeadless(const Options& options);
+// The same over a game already set up, so that a caller can reach the engine before it runs.
+int playHeadless(GameSetup& game, const Options& options);
 // Opens the window; returns -1 when no window can be opened (the caller then runs headless).
 int runWindow(const Options& options);
 int runScreenshot(const Options& options);

@@ -2,9 +2,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "app/app_layers.hpp"
 #include "app/autoplay/autoplay.hpp"
+#include "app/control/control.hpp"
+#include "app/control/control_socket.hpp"
 #include "app/game_clips.hpp"
 #include "app/game_setup.hpp"
 #include "app/run.hpp"
@@ -64,8 +67,27 @@ int windowGame(const Options& o) {
     Services services(engine, &audio, &device);
     installAppLayers(engine, window.scene(), &window.events(), &game.ads());
 
+    // --control-port: a test drives the real window while a person watches. Commands are answered
+    // between frames; the game keeps its own clock (input takes effect at the next frame).
+    std::unique_ptr<ControlServer> server;
+    eng::Headless driver(engine);
+    ControlSession session(driver, &game.ads().sims(), ControlSession::Clock::RealTime);
+    if (o.controlPort > 0) {
+        server = std::make_unique<ControlServer>(o.controlPort);
+        if (!server->listening()) {
+            std::fprintf(stderr, "dressmaker: %s\n", server->error().c_str());
+            return 2;
+        }
+        platform::Log::setSink([&session](std::string_view line) { session.addLogLine(std::string(line)); });
+        engine.addFrameHook([&](double) {
+            server->poll([&](const std::string& line) { return session.handle(line); });
+            if (session.quitRequested()) engine.device().requestQuit();
+        });
+    }
+
     game.start();
     window.run(engine, o.seconds);
+    platform::Log::setSink(nullptr);
 
     const eng::sdl::LoopStats& s = window.stats();
     eng::sdl::ArtStats art = window.scene().art().stats();

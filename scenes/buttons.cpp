@@ -1,4 +1,5 @@
 #include "scenes/buttons.hpp"
+#include "scenes/stage_controls.hpp"
 
 #include <string>
 
@@ -7,8 +8,6 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/flow/BackButton.hpp"
-#include "game/flow/nextSceneScript.hpp"
 #include "game/stages/tailoring/ButtonScript.hpp"
 
 namespace scenes {
@@ -148,13 +147,9 @@ void buildButtons(eng::Engine& engine) {
     hintHand(w, "hand", kTextureButtonAt, true);
     hintHand(w, "hand (1)", kButtonButtonAt, false);
 
-    eng::GameObject& next = w.create("nextButton");
-    next.setLocalPosition({2.6f, -7.0f, 0});  // below the view; springs up to y -1.5 at the end
-    next.add<eng::UIImage>(sprite("button_next", {2.4f, 1.6f}), 5);
-    next.add<eng::UIButton>(eng::Vec2{2.4f, 1.6f}, eng::ButtonAction{next.id(), "OnClickNextButtoN", 9});
-    next.add<nextSceneScript>();
+    addNextButton(w, eng::Vec3{2.6f, -7.0f, 0}, 9);  // below the view; springs up to y -1.5 at the end
 
-    w.create("BackButton").add<BackButton>().goToScene = "0MainScene";
+    addBackButton(w);
 
     auto& script = scriptObject.add<ButtonScript>();
     script.Dresses = dresses;

@@ -17,6 +17,7 @@
 // behind the bag at 5), the change, receipt and paid notes 2 behind the cash register at 3, calculator 4,
 // keys 5, signs 8, hint hands 9. Texts (labels, display, total) are in the UI layer above all of them.
 #include "scenes/cash_register.hpp"
+#include "scenes/stage_controls.hpp"
 
 #include <string>
 #include <vector>
@@ -26,8 +27,6 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/flow/BackButton.hpp"
-#include "game/flow/nextSceneScript.hpp"
 #include "game/stages/checkout/BeltStripes.hpp"
 #include "game/stages/checkout/PriceTag.hpp"
 #include "game/stages/checkout/calculator.hpp"
@@ -275,14 +274,6 @@ void buildRegister(eng::World& w, eng::GameObject& cashBox, eng::UIText& display
     hand(w, "hand (cashregister)", {4.9f, 3.0f});
 }
 
-void nextButton(eng::World& w, eng::Vec3 offScreen, int stage) {
-    auto& b = w.create("nextScene");
-    b.setLocalPosition(offScreen);
-    b.add<eng::UIImage>(eng::Sprite{"button_next", {2.4f, 1.6f}}, 5);
-    b.add<eng::UIButton>(eng::Vec2{2.4f, 1.6f}, eng::ButtonAction{b.id(), "OnClickNextButtoN", stage});
-    b.add<nextSceneScript>();
-}
-
 }  // namespace
 
 void buildCashRegister(eng::Engine& engine) {
@@ -294,8 +285,8 @@ void buildCashRegister(eng::Engine& engine) {
     buildBelt(w);
     buildBag(w);
     // Off screen above; drops in at the end. Stage 4, cloth cutting, follows.
-    nextButton(w, {-2.6f, 7.0f, 0}, 4);
-    w.create("BackButton").add<BackButton>();
+    addNextButton(w, {-2.6f, 7.0f, 0}, 4, "nextScene");
+    addBackButton(w);
 }
 
 }  // namespace scenes

@@ -12,6 +12,7 @@
 #include "game/flow/BackButton.hpp"
 #include "game/flow/nextSceneScript.hpp"
 #include "game/stages/shopping/counterScene.hpp"
+#include "scenes/ambient.hpp"
 
 namespace scenes {
 
@@ -95,14 +96,19 @@ void buildCounterScene(eng::Engine& engine) {
 
     sprite(w, "background", nullptr, {0, 0, 0}, {"bg_counter", {15, 10}}, -10);
 
-    // The four customers stand behind the counter (its top at y -2); the drawn one is shown.
+    // The four customers stand behind the counter (its top at y -2); the drawn one is shown, and blinks.
     for (int c = 1; c <= 4; ++c) {
         std::string n = std::to_string(c);
         auto& customer =
             sprite(w, "character (" + n + ")", nullptr, {-3.0f, -0.6f, 0}, {"customer" + n, {3, 6}}, -5);
         hide(customer);
+        addBlink(w, customer, c, {3, 6}, -5);
     }
     sprite(w, "counter", nullptr, {0, -3.5f, 0}, {"counter_front", {15, 3}}, -4);
+    // On the counter top between the customer and the list, and a star under the ceiling.
+    addDecoration(w, Decoration::flower, nullptr, {0.2f, -1.5f, 0}, 8.0f, -3);
+    addDecoration(w, Decoration::spool, nullptr, {2.7f, -1.5f, 0}, 8.0f, -3);
+    addDecoration(w, Decoration::star, nullptr, {3.3f, 4.35f, 0}, 12.0f, -3, 0.7f);
 
     auto& script = w.create("counterScene");
     auto& counter = script.add<counterScene>();

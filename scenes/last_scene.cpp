@@ -1,13 +1,13 @@
 #include "scenes/last_scene.hpp"
+#include "scenes/stage_controls.hpp"
 
 #include <string>
 
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/flow/BackButton.hpp"
-#include "game/flow/nextSceneScript.hpp"
 #include "game/stages/tailoring/lastScene.hpp"
+#include "scenes/ambient.hpp"
 
 namespace scenes {
 
@@ -17,7 +17,7 @@ namespace {
 // arrives from the buttons stage and lies left of them, at (-0.82, -1.85) under "NotToDestroy" (which sits
 // at the origin). The receiving trigger covers the customer's body and nothing else can reach it: the
 // figures carry no colliders and the dress is the only thing that moves. Sorting: stage -10, customer 3,
-// then the dress (its patterns 7 and up, "5" itself raised to 6 by the script).
+// then the dress (its patterns 7 and up, "5" itself raised to 6 by the script); the decorations 2.
 constexpr eng::Vec3 kCustomerAt{2.9f, -1.0f, 0.0f};
 constexpr eng::Vec2 kReceiver{2.2f, 3.6f};
 
@@ -38,15 +38,19 @@ void buildLastScene(eng::Engine& engine) {
         eng::GameObject& figure = w.create("character (" + std::to_string(n) + ")");
         figure.setLocalPosition(kCustomerAt);
         figure.add<eng::SpriteRenderer>(sprite("customer" + std::to_string(n), {3, 6}), 3).setEnabled(false);
+        addBlink(w, figure, n, {3, 6}, 3);  // only the shown one blinks
     }
+    // Balloons tied at the curtains, a star under the lights, a flower and a spool on the floor; behind the
+    // customer and the dress.
+    addDecoration(w, Decoration::balloon, nullptr, {-6.3f, 1.2f, 0}, 8.0f, 2);
+    addDecoration(w, Decoration::balloon, nullptr, {6.3f, 1.0f, 0}, 8.0f, 2);
+    addDecoration(w, Decoration::star, nullptr, {-0.4f, 2.1f, 0}, 12.0f, 2, 0.8f);
+    addDecoration(w, Decoration::flower, nullptr, {-5.3f, -4.25f, 0}, 10.0f, 2, 0.8f);
+    addDecoration(w, Decoration::spool, nullptr, {-2.5f, -4.3f, 0}, 10.0f, 2, 0.8f);
 
-    eng::GameObject& next = w.create("nextButton");
-    next.setLocalPosition({0.0f, -7.0f, 0});  // below the view; comes up to y -2.3 once the customer leaves
-    next.add<eng::UIImage>(sprite("button_next", {2.4f, 1.6f}), 5);
-    next.add<eng::UIButton>(eng::Vec2{2.4f, 1.6f}, eng::ButtonAction{next.id(), "OnClickNextButtoN", 10});
-    next.add<nextSceneScript>();
+    addNextButton(w, eng::Vec3{0.0f, -7.0f, 0}, 10);  // below the view; comes up to y -2.3 once the customer leaves
 
-    w.create("BackButton").add<BackButton>().goToScene = "0MainScene";
+    addBackButton(w);
 
     // Created last: its enable step looks up the figures and the kept dress.
     eng::GameObject& receiver = w.create("dressReceiver");

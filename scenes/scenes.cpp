@@ -2,11 +2,13 @@
 
 #include "scenes/buttons.hpp"
 #include "scenes/cash_register.hpp"
+#include "scenes/cloth_cutting.hpp"
 #include "scenes/counter_scene.hpp"
+#include "scenes/dress_cutting.hpp"
 #include "scenes/last_scene.hpp"
 #include "scenes/loading_scene.hpp"
 #include "scenes/main_menu.hpp"
-#include "scenes/placeholder_stages.hpp"
+#include "scenes/pressing.hpp"
 #include "scenes/shopping_scene.hpp"
 #include "scenes/stitching.hpp"
 #include "scenes/test_scene.hpp"
@@ -17,12 +19,12 @@ void registerAll(eng::Engine& engine) {
     engine.registerScene("TestScene", buildTestScene);
     engine.registerScene("LoadingScene", buildLoadingScene);
     engine.registerScene("0MainScene", buildMainMenu);
-    // Stages 1 to 9; each stage's own scene replaces its stand-in by registering under the same name
-    // after this line.
-    registerPlaceholderStages(engine);
     engine.registerScene("1CounterScene", buildCounterScene);
     engine.registerScene("2shopping", buildShoppingScene);
     engine.registerScene("3cashRgister", buildCashRegister);
+    engine.registerScene("4cuttingClothes", buildClothCutting);
+    engine.registerScene("5pressingScene", buildPressing);
+    engine.registerScene("6cuttingDress", buildDressCutting);
     engine.registerScene("7stichingDress", buildStitching);
     engine.registerScene("8button", buildButtons);
     engine.registerScene("LastScene", buildLastScene);

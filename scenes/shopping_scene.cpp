@@ -4,7 +4,7 @@
 // The aisle is a row of shelf segments (15 wide, posts every 7.5) with three shelf boards; each kind of
 // supply fills one bay between two posts, four columns by three boards (button and needle box two
 // columns, scissors three), variant numbers in reading order. Bays 4, 8 and 11 and the narrow bay at the
-// start are left for decorations. The first bay starts right of the customer, so that at Bgs x 0 no
+// start hold swaying decorations. The first bay starts right of the customer, so that at Bgs x 0 no
 // item is hidden behind her, and every bay passes fully through the view between Bgs x 0 and -86.
 //
 // On screen, not on Bgs: the customer "character" pushing the cart, the cart at world x 0 (a caught
@@ -27,6 +27,7 @@
 #include "game/stages/shopping/Shopping.hpp"
 #include "game/stages/shopping/shopingTrigger.hpp"
 #include "game/stages/shopping/shoppingMouseDown.hpp"
+#include "scenes/ambient.hpp"
 
 namespace scenes {
 
@@ -77,6 +78,35 @@ void shelf(eng::World& w, eng::GameObject& bgs, const Kind& k) {
     }
 }
 
+// The bays left free hold swaying decorations, two to a board (they take no finger: no collider), and
+// the narrow bay at the start one on each of its two upper boards, above the customer's head.
+void decorations(eng::World& w, eng::GameObject& bgs) {
+    using D = Decoration;
+    // Where a decoration stands on a board: its picture's half height above the board top.
+    auto on = [](int board, D kind) {
+        float half = kind == D::balloon ? 0.75f : 0.5f;
+        return kShelfTops[board] + half + 0.02f;
+    };
+    auto place = [&](float x, int board, D kind, float swing) {
+        addDecoration(w, kind, &bgs, {x, on(board, kind), 0}, swing, kItemOrder);
+    };
+    const float narrow = (-4.5f + kFirstPost) / 2.0f;  // between the end cap and the first post
+    place(narrow, 0, D::flower, 8.0f);
+    place(narrow, 1, D::spool, 8.0f);
+    const D looks[3][3][2] = {
+        {{D::flower, D::star}, {D::spool, D::balloon}, {D::star, D::flower}},
+        {{D::balloon, D::spool}, {D::flower, D::star}, {D::spool, D::balloon}},
+        {{D::star, D::balloon}, {D::balloon, D::flower}, {D::flower, D::spool}},
+    };
+    const int bays[3] = {4, 8, 11};
+    for (int b = 0; b < 3; ++b)
+        for (int board = 0; board < 3; ++board)
+            for (int side = 0; side < 2; ++side) {
+                float x = bayCentre(bays[b]) + (side == 0 ? -1.6f : 1.6f);
+                place(x, board, looks[b][board][side], side == 0 ? 8.0f : 10.0f);
+            }
+}
+
 void buildAisle(eng::World& w) {
     auto& bgs = w.create("Bgs");
     // Segments centred so that their posts fall on kFirstPost + 7.5 k; they cover Bgs x -9 to 96, the
@@ -95,6 +125,7 @@ void buildAisle(eng::World& w) {
         {"shower", "shower", 1, 12, 4, 10},
     };
     for (const Kind& k : kinds) shelf(w, bgs, k);
+    decorations(w, bgs);
 }
 
 void buildCustomerAndCart(eng::World& w) {

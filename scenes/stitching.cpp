@@ -1,4 +1,5 @@
 #include "scenes/stitching.hpp"
+#include "scenes/stage_controls.hpp"
 
 #include <string>
 
@@ -6,8 +7,6 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/flow/BackButton.hpp"
-#include "game/flow/nextSceneScript.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/stiching.hpp"
 #include "game/stages/tailoring/stichingTrigger.hpp"
@@ -89,13 +88,9 @@ void buildStitching(eng::Engine& engine) {
 
     w.create("stitching_sound").add<eng::AudioSource>("sewing", true);
 
-    eng::GameObject& next = w.create("nextButton");
-    next.setLocalPosition({5.0f, 7.0f, 0});  // above the view; drops to y 0 when the dress is sewn
-    next.add<eng::UIImage>(sprite("button_next", {2.4f, 1.6f}), 5);
-    next.add<eng::UIButton>(eng::Vec2{2.4f, 1.6f}, eng::ButtonAction{next.id(), "OnClickNextButtoN", 8});
-    next.add<nextSceneScript>();
+    addNextButton(w, eng::Vec3{5.0f, 7.0f, 0}, 8);  // above the view; drops to y 0 when the dress is sewn
 
-    w.create("BackButton").add<BackButton>().goToScene = "0MainScene";
+    addBackButton(w);
 
     auto& script = w.create("stichingScript").add<stiching>();
     script.Dresses = dresses;

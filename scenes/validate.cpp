@@ -11,8 +11,11 @@
 #include "game/flow/BackButton.hpp"
 #include "game/flow/LoadingScene.hpp"
 #include "game/flow/nextSceneScript.hpp"
+#include "scenes/cloth_cutting.hpp"
+#include "scenes/dress_cutting.hpp"
 #include "scenes/loading_scene.hpp"
 #include "scenes/main_menu.hpp"
+#include "scenes/pressing.hpp"
 
 namespace scenes {
 
@@ -23,6 +26,9 @@ SceneCheck checkFor(const std::string& scene) {
     static const std::map<std::string, SceneCheck> checks = {
         {"LoadingScene", checkLoadingScene},
         {"0MainScene", checkMainMenu},
+        {"4cuttingClothes", checkClothCutting},
+        {"5pressingScene", checkPressing},
+        {"6cuttingDress", checkDressCutting},
     };
     auto it = checks.find(scene);
     return it == checks.end() ? SceneCheck{} : it->second;

@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fonts-dejavu-core
-  libgtest-dev googletest libgmock-dev libbenchmark-dev libbox2d-dev nlohmann-json3-dev
+  libgtest-dev googletest libgmock-dev libbenchmark-dev libbox2d-dev libtweeny-dev nlohmann-json3-dev
   xvfb xauth imagemagick
   valgrind clang libclang-rt-14-dev
 )

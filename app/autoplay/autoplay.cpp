@@ -14,7 +14,15 @@ RunResult run(Bot& bot, const RunSettings& settings) {
     bool lastStageSeen = false;
     std::string scene = engine.activeScene();
     result.scenes.push_back(scene);
+    auto quitting = [&] {
+        if (!engine.device().quitRequested()) return false;
+        result.ok = true;
+        result.quit = true;
+        result.reason.clear();
+        return true;
+    };
     for (;;) {
+        if (quitting()) return result;
         if (scene == kMenu && lastStageSeen) {
             lastStageSeen = false;
             if (++result.laps >= settings.laps) {
@@ -32,7 +40,9 @@ RunResult run(Bot& bot, const RunSettings& settings) {
             result.reason = "no player for scene " + scene;
             return result;
         }
-        if (!player(bot)) {
+        const bool played = player(bot);
+        if (quitting()) return result;
+        if (!played) {
             result.reason = bot.reason.empty() ? "the player of " + scene + " gave up" : bot.reason;
             return result;
         }

@@ -3,7 +3,8 @@
 //
 // It starts wherever the game is (normally the start-up loading screen) and ends successfully when the
 // menu is entered again after the final showcase, `laps` times over. It stops with a reason when a scene
-// has no player, when a player is stuck, or when the game time passes `maxSeconds`.
+// has no player, when a player is stuck, or when the game time passes `maxSeconds`. When the game asks to
+// quit (the exit dialog's "yes"), it stops at once, successfully, with `quit` set.
 #pragma once
 
 #include <functional>
@@ -25,6 +26,7 @@ struct RunResult {
     std::string reason;               // why it stopped, when not ok
     std::vector<std::string> scenes;  // every scene entered, in order (the one open at the start first)
     int laps = 0;
+    bool quit = false;  // the game asked to quit
 };
 
 RunResult run(Bot& bot, const RunSettings& settings = {});

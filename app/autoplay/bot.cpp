@@ -7,7 +7,11 @@
 namespace autoplay {
 
 bool Bot::waitFor(const std::function<bool()>& cond, double maxSeconds, const std::string& what) {
-    if (h.runUntil(cond, maxSeconds)) return true;
+    auto quit = [&] { return engine.device().quitRequested(); };
+    // A game that has asked to quit gets no further frames: the player gives up and the run ends.
+    bool held = !quit() && h.runUntil([&] { return quit() || cond(); }, maxSeconds);
+    if (quit()) return fail("the game quit in " + engine.activeScene());
+    if (held) return true;
     return fail("timed out waiting for " + what + " in " + engine.activeScene());
 }
 
@@ -64,6 +68,21 @@ bool Bot::drag(eng::GameObject& obj, eng::Vec2 to, double seconds) {
     h.dragTo(to, seconds);
     h.release();
     return true;
+}
+
+bool Bot::leaveByNextButton(const std::string& name, double maxSeconds) {
+    const std::string scene = engine.activeScene();
+    auto arrived = [&] {
+        eng::GameObject* o = engine.world().find(name);
+        auto* b = o ? o->get<eng::UIButton>() : nullptr;
+        if (!b || !b->enabled() || !b->interactable || eng::Tween::IsTweening(*o)) return false;
+        eng::Rect view = engine.camera().worldView();
+        eng::Rect r = b->worldBounds();
+        return r.minX >= view.minX && r.maxX <= view.maxX && r.minY >= view.minY && r.maxY <= view.maxY;
+    };
+    if (!waitFor(arrived, maxSeconds, "the next button " + name + " to arrive")) return false;
+    if (!tapButton(name)) return false;
+    return waitForSceneChange(scene, 10.0);
 }
 
 bool Bot::waitForSceneChange(const std::string& scene, double maxSeconds) {

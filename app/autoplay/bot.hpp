@@ -23,7 +23,8 @@ class Bot {
     // has gone, as a player's would.
     std::function<bool()> screenCovered;
 
-    // Steps frames until `cond` holds; false (with a reason) after `maxSeconds`.
+    // Steps frames until `cond` holds; false (with a reason) after `maxSeconds`, or at once when the game
+    // has asked to quit.
     bool waitFor(const std::function<bool()>& cond, double maxSeconds, const std::string& what);
     // Waits until an active object of that name exists.
     eng::GameObject* waitForObject(const std::string& name, double maxSeconds = 30.0);
@@ -35,6 +36,9 @@ class Bot {
     bool drag(eng::GameObject& obj, eng::Vec2 to, double seconds = 0.5);
     // The centre of the object's collider (or its position).
     static eng::Vec2 centre(const eng::GameObject& obj);
+    // The end of every stage: waits until the named next button stands fully inside the view, usable and
+    // settled, taps it, and waits until the stage has handed over to the loading screen.
+    bool leaveByNextButton(const std::string& name = "nextButton", double maxSeconds = 30.0);
     // Waits until the scene is no longer `scene` (a next button or the loading screen moved on).
     bool waitForSceneChange(const std::string& scene, double maxSeconds = 60.0);
     // Waits until nothing covers the screen.

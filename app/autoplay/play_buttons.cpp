@@ -12,11 +12,6 @@ namespace autoplay {
 
 namespace {
 
-bool inView(const eng::GameObject& o) {
-    eng::Vec3 p = o.position();
-    return std::fabs(p.x) < 7.0f && std::fabs(p.y) < 4.5f;
-}
-
 }  // namespace
 
 bool playButtons(Bot& bot) {
@@ -48,14 +43,7 @@ bool playButtons(Bot& bot) {
         if (!finished) return false;
     }
 
-    eng::GameObject* next = nullptr;
-    auto nextReady = [&] {
-        next = bot.engine.world().find("nextButton");
-        return next && inView(*next) && !eng::Tween::IsTweening(*next);
-    };
-    if (!bot.waitFor(nextReady, 10.0, "the next button in view")) return false;
-    if (!bot.tapButton("nextButton")) return false;
-    return bot.waitForSceneChange("8button", 5.0);
+    return bot.leaveByNextButton();
 }
 
 }  // namespace autoplay

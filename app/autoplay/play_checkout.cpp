@@ -116,10 +116,7 @@ bool playCheckout(Bot& bot) {
     }
     if (shown(bot.engine, "hand (cashregister)") && !bot.tapObject("cashregister", 5.0)) return false;
     // The next button waits above the view until the receipt is out; tap it once it has dropped in.
-    auto inView = [&] { return next->position().y < 4.0f && !eng::Tween::IsTweening(*next); };
-    if (!bot.waitFor(inView, 20.0, "the next button to drop in")) return false;
-    if (!bot.tapButton("nextScene", 5.0)) return false;
-    return bot.waitForSceneChange(scene, 10.0);
+    return bot.leaveByNextButton("nextScene");
 }
 
 }  // namespace autoplay

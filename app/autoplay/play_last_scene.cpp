@@ -11,11 +11,6 @@ namespace autoplay {
 
 namespace {
 
-bool inView(const eng::GameObject& o) {
-    eng::Vec3 p = o.position();
-    return std::fabs(p.x) < 7.0f && std::fabs(p.y) < 4.5f;
-}
-
 eng::GameObject* shownCustomer(eng::Engine& engine) {
     for (int n = 1; n <= 4; ++n) {
         eng::GameObject* figure = engine.world().find("character (" + std::to_string(n) + ")");
@@ -37,14 +32,7 @@ bool playLastScene(Bot& bot) {
     bot.drag(*dress, {to.x, to.y}, 0.8);
     if (dress->parent() != customer) return bot.fail("the customer did not take the dress");
 
-    eng::GameObject* next = nullptr;
-    auto nextReady = [&] {
-        next = bot.engine.world().find("nextButton");
-        return next && inView(*next) && !eng::Tween::IsTweening(*next);
-    };
-    if (!bot.waitFor(nextReady, 10.0, "the next button in view")) return false;
-    if (!bot.tapButton("nextButton")) return false;
-    return bot.waitForSceneChange("LastScene", 5.0);
+    return bot.leaveByNextButton();
 }
 
 }  // namespace autoplay

@@ -19,16 +19,6 @@ namespace autoplay {
 
 namespace {
 
-// Whether the next button stands fully inside the view and has stopped moving.
-bool nextButtonInView(eng::Engine& engine) {
-    eng::GameObject* o = engine.world().find("nextButton");
-    auto* b = o ? o->get<eng::UIButton>() : nullptr;
-    if (!b || !b->enabled() || !b->interactable || eng::Tween::IsTweening(*o)) return false;
-    eng::Rect view = engine.camera().worldView();
-    eng::Rect r = b->worldBounds();
-    return r.minX >= view.minX && r.maxX <= view.maxX && r.minY >= view.minY && r.maxY <= view.maxY;
-}
-
 constexpr float kAisleStart = 0.0f;  // the arrows move the aisle between these
 constexpr float kAisleEnd = -86.0f;
 
@@ -172,10 +162,7 @@ bool playShopping(Bot& bot) {
         bot.h.frames(1);
     }
 
-    if (!bot.waitFor([&] { return nextButtonInView(bot.engine); }, 10.0, "the next button to arrive"))
-        return false;
-    if (!bot.tapButton("nextButton")) return false;
-    return bot.waitForSceneChange(scene, 10.0);
+    return bot.leaveByNextButton();
 }
 
 }  // namespace autoplay

@@ -33,11 +33,6 @@ void moveHand(Bot& bot, eng::Vec2 to) {
     bot.h.dragTo(to, std::max(dist / kHandSpeed, bot.h.frameTime()));
 }
 
-bool inView(const eng::GameObject& o) {
-    eng::Vec3 p = o.position();
-    return std::fabs(p.x) < 7.0f && std::fabs(p.y) < 4.5f;
-}
-
 }  // namespace
 
 bool playStitching(Bot& bot) {
@@ -78,14 +73,7 @@ bool playStitching(Bot& bot) {
     }
     if (held()) return bot.fail("stitches left unsewn after every pass");
 
-    eng::GameObject* next = nullptr;
-    auto nextReady = [&] {
-        next = bot.engine.world().find("nextButton");
-        return next && inView(*next) && !eng::Tween::IsTweening(*next);
-    };
-    if (!bot.waitFor(nextReady, 10.0, "the next button in view")) return false;
-    if (!bot.tapButton("nextButton")) return false;
-    return bot.waitForSceneChange("7stichingDress", 5.0);
+    return bot.leaveByNextButton();
 }
 
 }  // namespace autoplay

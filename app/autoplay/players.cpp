@@ -8,6 +8,9 @@ namespace autoplay {
 bool playCounterScene(Bot& bot);
 bool playShopping(Bot& bot);
 bool playCheckout(Bot& bot);
+bool play4cuttingClothes(Bot& bot);
+bool play5pressingScene(Bot& bot);
+bool play6cuttingDress(Bot& bot);
 bool playStitching(Bot& bot);
 bool playButtons(Bot& bot);
 bool playLastScene(Bot& bot);
@@ -19,9 +22,9 @@ ScenePlayer playerFor(const std::string& scene) {
         {"1CounterScene", playCounterScene},
         {"2shopping", playShopping},
         {"3cashRgister", playCheckout},
-        {"4cuttingClothes", playPlaceholderStage},
-        {"5pressingScene", playPlaceholderStage},
-        {"6cuttingDress", playPlaceholderStage},
+        {"4cuttingClothes", play4cuttingClothes},
+        {"5pressingScene", play5pressingScene},
+        {"6cuttingDress", play6cuttingDress},
         {"7stichingDress", playStitching},
         {"8button", playButtons},
         {"LastScene", playLastScene},

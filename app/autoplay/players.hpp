@@ -8,6 +8,5 @@ namespace autoplay {
 bool playLoadingScene(Bot& bot);
 bool play0MainScene(Bot& bot);
 // Any stage that is still a stand-in: taps its "nextButton".
-bool playPlaceholderStage(Bot& bot);
 
 }  // namespace autoplay

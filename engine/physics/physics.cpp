@@ -11,9 +11,10 @@ namespace eng {
 Rect BoxCollider::worldBounds() const {
     // One walk up the hierarchy for the object's transform, then the box around the turned rectangle.
     const GameObject& o = gameObject();
-    Vec3 p = o.position();
-    Vec3 s = o.lossyScale();
-    float degrees = o.eulerAngles().z;
+    const bool root = o.parent() == nullptr;  // a root's world values are its local ones, no calls needed
+    Vec3 p = root ? o.localPosition() : o.position();
+    Vec3 s = root ? o.localScale() : o.lossyScale();
+    float degrees = root ? o.localEulerAngles().z : o.eulerAngles().z;
     float c = 1.0f;
     float sn = 0.0f;
     if (degrees != 0.0f) {
@@ -188,8 +189,12 @@ void Physics::dispatch(const Pair& p, bool enter) {
     if (!alive(p.ca) || !alive(p.cb)) return;
     GameObject& a = p.ca->gameObject();
     GameObject& b = p.cb->gameObject();
-    auto tell = [enter](GameObject& self, GameObject& other) {
+    auto tell = [this, enter](GameObject& self, GameObject& other) {
+        // The behaviours are listed first (a handler may add components). The list's buffer is the
+        // physics' own, taken for the call (so a step allocates nothing for it) and given back after.
         std::vector<Behaviour*> bs;
+        bs.swap(listeners_);
+        bs.clear();
         self.getAll(bs);
         for (Behaviour* beh : bs) {
             if (beh->destroyed() || !beh->enabled() || self.destroyed() || !self.activeInHierarchy()) continue;
@@ -198,6 +203,7 @@ void Physics::dispatch(const Pair& p, bool enter) {
             else
                 beh->OnTriggerExit(other);
         }
+        listeners_.swap(bs);
     };
     // `other` may be destroyed by the first side's handler; its memory lives until the frame ends.
     tell(a, b);

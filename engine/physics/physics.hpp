@@ -21,7 +21,7 @@
 //   never through a pointer kept from an earlier frame.
 // - Only pairs with a trigger are wanted, so a trigger is swept against every box after it and any other
 //   box only against the triggers after it: scenes of many solids and a few triggers pay for the few.
-// - The sweep reuses its buffers: no allocation per step once they have grown. The list of colliders is
+// - The step reuses its buffers: no allocation per step once they have grown (handlers aside). The list of colliders is
 //   kept between steps and rebuilt only when the world's version says components came or went; the
 //   sweep order of the last step is the starting point of this step's sort (boxes move little).
 #pragma once
@@ -94,6 +94,7 @@ private:
     std::vector<std::uint32_t> triggers_;           // sweep positions of the triggers
     std::vector<std::uint32_t> candidates_;         // sweep positions that passed the y test
     std::vector<std::uint64_t> pairKeys_;           // this step's pairs as (gather index << 32 | index)
+    std::vector<Behaviour*> listeners_;             // the behaviours told of one contact
     // Every collider of the world in serial order, rebuilt when the world's version changes (no casts
     // per step; its pointers stay valid until then).
     std::vector<BoxCollider*> colliders_;

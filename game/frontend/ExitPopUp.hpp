@@ -9,11 +9,11 @@
 #include "engine/media/audio.hpp"
 
 class ExitPopUp : public eng::Behaviour {
-public:
-    std::vector<eng::Color> arrayOfColors = {
-        {1.0f, 0.80f, 0.80f, 1.0f}, {0.80f, 1.0f, 0.85f, 1.0f}, {0.80f, 0.88f, 1.0f, 1.0f},
-        {1.0f, 0.95f, 0.75f, 1.0f}, {0.95f, 0.82f, 1.0f, 1.0f}, {0.80f, 0.97f, 1.0f, 1.0f},
-        {1.0f, 0.87f, 0.72f, 1.0f}};
+  public:
+    std::vector<eng::Color> arrayOfColors = {{1.0f, 0.80f, 0.80f, 1.0f}, {0.80f, 1.0f, 0.85f, 1.0f},
+                                             {0.80f, 0.88f, 1.0f, 1.0f}, {1.0f, 0.95f, 0.75f, 1.0f},
+                                             {0.95f, 0.82f, 1.0f, 1.0f}, {0.80f, 0.97f, 1.0f, 1.0f},
+                                             {1.0f, 0.87f, 0.72f, 1.0f}};
     eng::GameObject* ExitPopBg = nullptr;
     eng::GameObject* playOfMainPage = nullptr;
     eng::GameObject* rateOfMainPage = nullptr;
@@ -34,7 +34,7 @@ public:
     void rateButton();
     void moreFunButton();
 
-private:
+  private:
     void click();
     void showMenuButtons(bool on);
 };

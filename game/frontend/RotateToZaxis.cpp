@@ -3,5 +3,9 @@
 #include "engine/tween/tween.hpp"
 
 void RotateToZaxis::Start() {
-    eng::Tween::Rotate(gameObject()).z(zValue).time(1.0f).ease(eng::Ease::linear).loop(eng::LoopType::pingPong);
+    eng::Tween::Rotate(gameObject())
+        .z(zValue)
+        .time(1.0f)
+        .ease(eng::Ease::linear)
+        .loop(eng::LoopType::pingPong);
 }

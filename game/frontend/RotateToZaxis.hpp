@@ -4,7 +4,7 @@
 #include "engine/core/behaviour.hpp"
 
 class RotateToZaxis : public eng::Behaviour {
-public:
+  public:
     float zValue = 10.0f;
     void Start() override;
 };

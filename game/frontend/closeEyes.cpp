@@ -2,13 +2,21 @@
 
 #include "engine/media/sprite.hpp"
 
-closeEyes::closeEyes() { bindRoutine("CloseEyesAnimation", [this] { return CloseEyesAnimation(); }); }
+closeEyes::closeEyes() {
+    bindRoutine("CloseEyesAnimation", [this] { return CloseEyesAnimation(); });
+}
 
-void closeEyes::Start() { StartCoroutine("CloseEyesAnimation"); }
+void closeEyes::Start() {
+    StartCoroutine("CloseEyesAnimation");
+}
 
 void closeEyes::setClosed(bool closed) {
     if (!closeEye) return;
-    if (auto* s = closeEye->get<eng::SpriteRenderer>()) s->setEnabled(closed);
+    // Closed eyes are drawn only over a figure that is itself shown: a scene may hold several figures
+    // with their pictures hidden and show one of them later (the drawn customer of the order).
+    bool figureShown = true;
+    if (auto* figure = gameObject().get<eng::SpriteRenderer>()) figureShown = figure->enabled();
+    if (auto* s = closeEye->get<eng::SpriteRenderer>()) s->setEnabled(closed && figureShown);
 }
 
 eng::Routine closeEyes::CloseEyesAnimation() {

@@ -34,6 +34,11 @@ struct Autoplayed {
     autoplay::Bot bot{h};
     int fullScreenAds = 0;
     int tapsUnderAnAd = 0;  // scenes left by a tap while a full-screen ad covered the screen
+    // How often the menu's exit dialog and rewarded-video offer panel opened, and whether each was closed
+    // again before the menu was left.
+    int exitOpenings = 0, offerOpenings = 0;
+    bool exitShown = false, offerShown = false;
+    int leftWithADialogOpen = 0;
 
     explicit Autoplayed(const std::string& mode) : ads(mode, true) {
         gametest::freshProcess();
@@ -49,6 +54,19 @@ struct Autoplayed {
         engine.onSceneLoaded([this](const std::string& name) {
             if (name == "LoadingScene" && ads.fullScreenShowing()) ++tapsUnderAnAd;
         });
+        engine.addFrameHook([this](double) { watchDialogs(); });
+    }
+    void watchDialogs() {
+        auto shown = [this](const char* name) {
+            eng::GameObject* o = engine.world().findIncludingInactive(name);
+            return o && o->activeSelf();
+        };
+        const bool exitNow = shown("ExitPopBg"), offerNow = shown("offerPanel");
+        exitOpenings += exitNow && !exitShown ? 1 : 0;
+        offerOpenings += offerNow && !offerShown ? 1 : 0;
+        if (engine.activeScene() != "0MainScene" && (exitShown || offerShown)) ++leftWithADialogOpen;
+        exitShown = exitNow;
+        offerShown = offerNow;
     }
     ~Autoplayed() { platform::Log::capture(false); }
 
@@ -63,10 +81,11 @@ struct Autoplayed {
 struct ModeCase {
     const char* mode;
     int interstitials;  // full-screen ads seen in one lap
+    int offerOpenings;  // the offer opens only when a network has a video
 };
 
 TEST(Autoplay, PlaysTheMenuTheNineStagesAndBackToTheMenuInEveryAdMode) {
-    const ModeCase cases[] = {{"fill", 6}, {"nofill", 0}, {"fail", 0}, {"offline", 0}};
+    const ModeCase cases[] = {{"fill", 6, 1}, {"nofill", 0, 0}, {"fail", 0, 0}, {"offline", 0, 0}};
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.mode);
         Autoplayed game(c.mode);
@@ -76,6 +95,11 @@ TEST(Autoplay, PlaysTheMenuTheNineStagesAndBackToTheMenuInEveryAdMode) {
         EXPECT_EQ(game.engine.activeScene(), "0MainScene");
         EXPECT_EQ(game.fullScreenAds, c.interstitials);
         EXPECT_EQ(game.tapsUnderAnAd, 0);
+        // The menu's two dialogs, each opened and closed again (no video was watched: the ad count holds).
+        EXPECT_EQ(game.exitOpenings, 1);
+        EXPECT_EQ(game.offerOpenings, c.offerOpenings);
+        EXPECT_EQ(game.leftWithADialogOpen, 0);
+        EXPECT_FALSE(game.engine.device().quitRequested());
         // The loading screen asked on the way to 1, 3, 5, 7, 9 and 10 whatever the networks had.
         auto lines = platform::Log::take();
         EXPECT_EQ(gametest::count(lines, LoadingScene::kGoogleInterstitialLine), 5);
@@ -98,6 +122,8 @@ TEST(Autoplay, ASecondPlayThroughStartsWithoutTheNoticeAndKeepsOneAdObject) {
     expected.insert(expected.end(), second.begin() + 2, second.end());
     EXPECT_EQ(result.scenes, expected);
     EXPECT_EQ(game.fullScreenAds, 12);
+    EXPECT_EQ(game.exitOpenings, 2);
+    EXPECT_EQ(game.offerOpenings, 2);
     EXPECT_EQ(noticeShown, (std::vector<bool>{true, false, false}));
     int managers = 0;
     for (eng::GameObject* o : game.engine.world().objects())

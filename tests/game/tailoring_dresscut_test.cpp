@@ -1,0 +1,430 @@
+// The dress cutting stage ("6cuttingDress") played through its real scene: marking the outline with the
+// chalk, the marking ending exactly at each dress's number of dots, the per-dress cutting sequences, and
+// the scene's set-up for every value of the order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/headless.hpp"
+#include "engine/media/animator.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/media/sprite.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/tween/tween.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/flow/BackButton.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/LoadingScene.hpp"
+#include "game/flow/nextSceneScript.hpp"
+#include "game/input/Drag.hpp"
+#include "game/stages/tailoring/CuttingDress.hpp"
+#include "game/stages/tailoring/cuttingDressTrigger.hpp"
+#include "platform/device/log.hpp"
+#include "scenes/scenes.hpp"
+
+namespace {
+
+constexpr int kDots[5] = {0, 167, 171, 143, 150};
+
+struct DressCutting : ::testing::Test {
+    eng::Engine engine;
+    eng::Headless h{engine};
+
+    void SetUp() override {
+        GameManager::resetForTests();
+        LoadingScene::SceneNumber = 0;
+        platform::Log::capture(true);
+        platform::Log::take();
+        scenes::registerAll(engine);
+        if (!engine.hasScene("LoadingScene")) engine.registerScene("LoadingScene", [](eng::Engine&) {});
+    }
+    void TearDown() override { platform::Log::capture(false); }
+    void open() {
+        engine.loadSceneNow("6cuttingDress");
+        h.frames(1);
+    }
+    eng::GameObject& obj(const std::string& name) {
+        eng::GameObject* o = engine.world().find(name);
+        EXPECT_NE(o, nullptr) << name;
+        if (!o) throw std::runtime_error("no " + name);
+        return *o;
+    }
+    eng::GameObject& carrier() {
+        return obj("Dress " + std::to_string(GameManager::Instance().Dress) + " Animation");
+    }
+    std::vector<eng::GameObject*> dots() { return engine.world().findAllWithTag("dots"); }
+    int shownDots() {
+        int n = 0;
+        for (eng::GameObject* d : dots()) n += shown(*d) ? 1 : 0;
+        return n;
+    }
+    static bool colliderOn(const eng::GameObject& o) {
+        auto* c = o.get<eng::BoxCollider>();
+        return c && c->enabled();
+    }
+    static bool shown(const eng::GameObject& o) {
+        auto* s = o.get<eng::SpriteRenderer>();
+        return s && s->enabled();
+    }
+    static bool animating(const eng::GameObject& o) {
+        auto* a = o.get<eng::Animator>();
+        return a && a->enabled();
+    }
+    static eng::Vec2 centre(const eng::GameObject& o) {
+        eng::Rect r = o.get<eng::BoxCollider>()->worldBounds();
+        return {(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f};
+    }
+    void runTo(double t) {
+        if (t > engine.time()) h.run(t - engine.time());
+    }
+    int dotCounter() const { return GameManager::Instance().dotCounter; }
+    int called() {
+        auto lines = platform::Log::take();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), "called"));
+    }
+
+    // Picks up the chalk and moves it so that its tip visits the points in turn (one frame each after a
+    // first approach); the chalk stays held.
+    void holdChalkAndTrace(const std::vector<eng::Vec2>& points) {
+        eng::GameObject& chalk = obj("Chalk");
+        const eng::Vec2 grip = centre(chalk);
+        const eng::Vec2 tip = centre(obj("chalk_collider"));
+        reach = {tip.x - grip.x, tip.y - grip.y};
+        h.press(grip);
+        if (points.empty()) return;
+        h.dragTo({points[0].x - reach.x, points[0].y - reach.y}, 0.3);
+        traceHeld(points);
+    }
+    // Moves the held chalk's tip over the points, one frame each, and holds it at the last for a frame
+    // (contacts are found at the start of the frame after a move).
+    void traceHeld(const std::vector<eng::Vec2>& points) {
+        for (eng::Vec2 p : points) h.dragTo({p.x - reach.x, p.y - reach.y}, h.frameTime());
+        h.frames(1);
+    }
+    eng::Vec2 reach{};  // from the finger to the chalk's tip
+    std::vector<eng::Vec2> positions(const std::vector<eng::GameObject*>& list) {
+        std::vector<eng::Vec2> out;
+        for (eng::GameObject* o : list) out.push_back({o->position().x, o->position().y});
+        return out;
+    }
+    // Traces every dot of the dress and lets go.
+    void markAll() {
+        holdChalkAndTrace(positions(dots()));
+        h.release();
+    }
+    eng::Vec3 caughtAt{};  // where the tool was in the frame a contact took it over
+    // Carries the tool towards the target until a contact takes it over (its Drag goes); returns the time
+    // of that frame, or -1.
+    double layOn(eng::GameObject& tool, const eng::GameObject& target) {
+        const eng::Vec2 from = centre(tool);
+        const eng::Vec2 to = centre(target);
+        double caught = -1.0;
+        h.press(from);
+        for (int i = 1; i <= 30; ++i) {
+            const float t = static_cast<float>(i) / 30.0f;
+            h.moveTo({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+            if (caught < 0.0 && tool.get<Drag>() == nullptr) {
+                caught = engine.time();
+                caughtAt = tool.position();
+            }
+        }
+        h.release();
+        return caught;
+    }
+};
+
+TEST_F(DressCutting, DefaultOrderShowsDress4InPattern5WithThreadDotsChalkAndScissors1) {
+    open();
+    EXPECT_FLOAT_EQ(engine.camera().aspect, 1.5f);
+    auto* stage = eng::FindObjectOfType<CuttingDress>();
+    ASSERT_NE(stage, nullptr);
+    for (int d = 1; d <= 4; ++d)
+        EXPECT_EQ(stage->Dresses[static_cast<std::size_t>(d)]->activeSelf(), d == 4) << d;
+    ASSERT_EQ(stage->design.size(), 13u);
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_EQ(stage->design[static_cast<std::size_t>(k)]->activeSelf(), k == 5) << k;
+    EXPECT_EQ(stage->design[5]->get<eng::SpriteRenderer>()->sprite.image, "dress4#5");
+    ASSERT_EQ(dots().size(), 150u);
+    for (eng::GameObject* d : dots()) EXPECT_EQ(d->get<eng::SpriteRenderer>()->sprite.image, "dot#1");
+    EXPECT_EQ(obj("Chalk").get<eng::SpriteRenderer>()->sprite.image, "chalk_big#1");
+    EXPECT_EQ(obj("scissors (1)").parent(), &obj("Dress 4 Animation"));
+    EXPECT_EQ(dotCounter(), 0);
+    EXPECT_LT(obj("nextButton").position().y, -5.0f);
+}
+
+TEST_F(DressCutting, SceneHoldsEveryObjectTheStageLooksUpForEveryOrderValue) {
+    for (int i = 0; i < 12; ++i) {
+        GameManager& gm = GameManager::Instance();
+        gm.Dress = 1 + i % 4;
+        gm.Dress_Color = 2 + (i * 5) % 11;
+        gm.thread_color = 1 + i;
+        gm.chalk = 12 - i;
+        gm.sissor = 1 + i % 9;
+        gm.dotCounter = 99;
+        open();
+        SCOPED_TRACE("dress " + std::to_string(gm.Dress) + ", cloth " + std::to_string(gm.Dress_Color) +
+                     ", thread " + std::to_string(gm.thread_color) + ", chalk " + std::to_string(gm.chalk) +
+                     ", scissors " + std::to_string(gm.sissor));
+        EXPECT_EQ(gm.dotCounter, 0);
+        auto* stage = eng::FindObjectOfType<CuttingDress>();
+        ASSERT_NE(stage, nullptr);
+        ASSERT_GT(stage->Dresses.size(), 4u);
+        ASSERT_GT(stage->thread_dot_Sprite.size(), 12u);
+        ASSERT_GT(stage->chalks.size(), 12u);
+        ASSERT_GT(stage->Sissor.size(), 9u);
+        eng::GameObject* dress = stage->Dresses[static_cast<std::size_t>(gm.Dress)];
+        ASSERT_NE(dress, nullptr);
+        ASSERT_GE(dress->children().size(), 12u);
+        EXPECT_EQ(stage->design[0], nullptr);
+        for (std::size_t k = 1; k <= 12; ++k) {
+            EXPECT_EQ(stage->design[k], dress->child(k - 1)) << k;
+            EXPECT_EQ(stage->design[k]->activeSelf(), static_cast<int>(k) == gm.Dress_Color) << k;
+        }
+        // The dots: exactly the dress's number, hidden, armed, in the thread's colour.
+        const auto found = dots();
+        EXPECT_EQ(static_cast<int>(found.size()), kDots[gm.Dress]);
+        for (eng::GameObject* d : found) {
+            EXPECT_EQ(&d->root(), dress);
+            EXPECT_FALSE(shown(*d));
+            ASSERT_NE(d->get<eng::BoxCollider>(), nullptr);
+            EXPECT_TRUE(d->get<eng::BoxCollider>()->isTrigger);
+            EXPECT_TRUE(colliderOn(*d));
+            EXPECT_EQ(d->get<eng::SpriteRenderer>()->sprite.image, "dot#" + std::to_string(gm.thread_color));
+        }
+        // The four pieces, found by name, are the ordered pattern's.
+        for (const char* piece : {"1", "2", "3", "4"}) {
+            eng::GameObject* p = engine.world().find(piece);
+            ASSERT_NE(p, nullptr) << piece;
+            EXPECT_EQ(p->parent(), stage->design[static_cast<std::size_t>(gm.Dress_Color)]) << piece;
+        }
+        for (int d = 1; d <= 4; ++d) {
+            eng::GameObject& c = obj("Dress " + std::to_string(d) + " Animation");
+            EXPECT_EQ(c.tag, "SissorMain");
+            EXPECT_FALSE(colliderOn(c));
+            EXPECT_NE(c.get<Drag>(), nullptr);
+            ASSERT_NE(c.get<eng::Animator>(), nullptr);
+            EXPECT_FALSE(animating(c));
+        }
+        eng::GameObject* scissors = stage->Sissor[static_cast<std::size_t>(gm.sissor)];
+        ASSERT_NE(scissors, nullptr);
+        EXPECT_EQ(scissors->parent(), &carrier());
+        EXPECT_TRUE(scissors->activeInHierarchy());
+        ASSERT_NE(scissors->get<eng::Animator>(), nullptr);
+        EXPECT_FALSE(animating(*scissors));
+        eng::GameObject& chalk = obj("Chalk");
+        EXPECT_EQ(chalk.get<eng::SpriteRenderer>()->sprite.image, "chalk_big#" + std::to_string(gm.chalk));
+        EXPECT_TRUE(colliderOn(chalk));
+        EXPECT_NE(chalk.get<Drag>(), nullptr);
+        eng::GameObject& tip = obj("chalk_collider");
+        EXPECT_EQ(tip.parent(), &chalk);
+        EXPECT_TRUE(tip.get<eng::BoxCollider>()->isTrigger);
+        EXPECT_TRUE(colliderOn(tip));
+        EXPECT_NE(tip.get<cuttingDressTrigger>(), nullptr);
+        eng::GameObject& hand = obj("hand");
+        EXPECT_NE(hand.get<cuttingDressTrigger>(), nullptr);
+        EXPECT_FALSE(shown(hand));
+        EXPECT_TRUE(hand.get<eng::BoxCollider>()->isTrigger);
+        EXPECT_FALSE(colliderOn(hand));
+        for (const char* name : {"Points", "chalk_sound", "scissor_sound", "btnclick", "nextButton"})
+            EXPECT_NE(engine.world().find(name), nullptr) << name;
+        for (const char* sound : {"chalk_sound", "scissor_sound", "btnclick"})
+            EXPECT_NE(obj(sound).get<eng::AudioSource>(), nullptr) << sound;
+        auto* button = obj("nextButton").get<eng::UIButton>();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->onClick.target, obj("nextButton").id());
+        EXPECT_EQ(button->onClick.operation, "OnClickNextButtoN");
+        EXPECT_EQ(std::get<int>(button->onClick.argument), 7);
+        EXPECT_NE(obj("nextButton").get<nextSceneScript>(), nullptr);
+        EXPECT_NE(eng::FindObjectOfType<BackButton>(), nullptr);
+    }
+}
+
+// With one dot short of the dress's number the scissors stay out of reach; that dot ends the marking at once.
+TEST_F(DressCutting, MarkingEndsExactlyAtEachDressesNumberOfDots) {
+    for (int dress = 1; dress <= 4; ++dress) {
+        SCOPED_TRACE("dress " + std::to_string(dress));
+        GameManager::Instance().Dress = dress;
+        open();
+        auto all = dots();
+        ASSERT_EQ(static_cast<int>(all.size()), kDots[dress]);
+        // Hold one dot back from the chalk and trace the whole outline.
+        eng::GameObject& last = *all[all.size() / 2];
+        last.get<eng::BoxCollider>()->setEnabled(false);
+        holdChalkAndTrace(positions(all));
+        EXPECT_EQ(dotCounter(), kDots[dress] - 1);
+        EXPECT_EQ(shownDots(), kDots[dress] - 1);
+        EXPECT_EQ(called(), 0);
+        EXPECT_FALSE(colliderOn(carrier()));
+        EXPECT_FALSE(colliderOn(obj("hand")));
+        EXPECT_NE(obj("Chalk").get<Drag>(), nullptr);
+        EXPECT_TRUE(obj("Points").activeInHierarchy());
+        // Let go, then hold the tip over the last dot as it comes back.
+        h.release();
+        holdChalkAndTrace({{last.position().x, last.position().y}});
+        last.get<eng::BoxCollider>()->setEnabled(true);
+        h.frames(1);
+        EXPECT_EQ(dotCounter(), kDots[dress]);
+        EXPECT_EQ(called(), 1);
+        eng::GameObject& chalk = obj("Chalk");
+        EXPECT_EQ(chalk.get<Drag>(), nullptr);
+        EXPECT_FALSE(colliderOn(chalk));
+        EXPECT_FALSE(colliderOn(obj("chalk_collider")));
+        EXPECT_TRUE(colliderOn(carrier()));
+        EXPECT_TRUE(shown(obj("hand")));
+        EXPECT_TRUE(colliderOn(obj("hand")));
+        EXPECT_EQ(engine.world().find("Points"), nullptr);
+        h.release();
+        h.run(6.0);
+        EXPECT_NEAR(chalk.position().x, 6.35f, 1e-4);
+        EXPECT_NEAR(chalk.position().y, 0.5f, 1e-4);
+        EXPECT_EQ(called(), 0);
+        EXPECT_EQ(dotCounter(), kDots[dress]);
+    }
+}
+
+TEST_F(DressCutting, ADotPassedTwiceCountsOnceAndAnEarlyReleaseKeepsTheMarks) {
+    open();
+    auto all = dots();
+    std::vector<eng::GameObject*> firstPart(all.begin(), all.begin() + 40);
+    auto there = positions(firstPart);
+    auto back = there;
+    std::reverse(back.begin(), back.end());
+    holdChalkAndTrace(there);
+    const int once = dotCounter();
+    EXPECT_GT(once, 30);
+    traceHeld(back);
+    EXPECT_EQ(dotCounter(), once);
+    EXPECT_EQ(shownDots(), once);
+    // Let go: the chalk goes back, the marks stay.
+    const eng::Vec3 home{-5.6f, 0.5f, 0};
+    h.release();
+    EXPECT_NEAR(obj("Chalk").position().x, home.x, 1e-4);
+    EXPECT_EQ(dotCounter(), once);
+    EXPECT_EQ(shownDots(), once);
+    EXPECT_FALSE(colliderOn(carrier()));
+    // Taking it up again finishes the outline.
+    markAll();
+    EXPECT_EQ(dotCounter(), 150);
+    EXPECT_TRUE(colliderOn(carrier()));
+}
+
+// The scene starts without contacts among its dots: each dot waits for the chalk alone.
+TEST_F(DressCutting, DotTriggersNeverTouchEachOther) {
+    for (int dress = 1; dress <= 4; ++dress) {
+        GameManager::Instance().Dress = dress;
+        open();
+        const auto all = dots();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j)
+                EXPECT_FALSE(all[i]->get<eng::BoxCollider>()->worldBounds().overlaps(
+                    all[j]->get<eng::BoxCollider>()->worldBounds()))
+                    << "dress " << dress << ": dots " << i << " and " << j;
+    }
+}
+
+TEST_F(DressCutting, ScissorsCannotBeLaidBeforeTheMarkingEnds) {
+    open();
+    eng::GameObject& c = carrier();
+    const eng::Vec3 home = c.position();
+    EXPECT_LT(layOn(c, obj("hand")), 0.0);
+    EXPECT_EQ(c.position(), home);
+    EXPECT_FALSE(animating(c));
+}
+
+// Each dress: the scissors laid on "hand" cut along the outline while the pieces slide off to the right,
+// downwards, to the left and upwards after the dress's waits; then the next button drops in.
+TEST_F(DressCutting, EachDressesCutSendsItsPiecesAwayOnItsOwnTimes) {
+    struct Move {
+        double at;  // seconds after the scissors were laid
+        const char* piece;
+        float x, y;
+    };
+    const Move cuts[5][4] = {
+        {},
+        {{1.1, "1", 6.4f, 0.014f},
+         {4.1, "2", 0.28f, -4.4f},
+         {6.6, "3", -5.5f, 0.007f},
+         {9.8, "4", 0.29f, 4.85f}},
+        {{1.1, "1", 6.4f, 0.014f},
+         {3.3, "2", 0.28f, -4.4f},
+         {5.4, "3", -5.5f, 0.007f},
+         {9.4, "4", 0.29f, 4.85f}},
+        {{1.2, "2", 6.3f, 0.023f},
+         {4.9, "3", 0.007f, -4.53f},
+         {5.5, "4", -5.3f, 0.023f},
+         {9.3, "1", 0.013f, 4.53f}},
+        {{1.0, "1", 6.4f, 0.014f},
+         {3.3, "2", 0.28f, -4.4f},
+         {6.0, "3", -5.5f, 0.007f},
+         {8.1, "4", 0.29f, 4.85f}},
+    };
+    for (int dress = 1; dress <= 4; ++dress) {
+        SCOPED_TRACE("dress " + std::to_string(dress));
+        GameManager& gm = GameManager::Instance();
+        gm.Dress = dress;
+        gm.sissor = 2 + dress;
+        gm.Dress_Color = 3 + dress;
+        open();
+        markAll();
+        ASSERT_EQ(dotCounter(), kDots[dress]);
+        eng::GameObject& c = carrier();
+        eng::GameObject& scissors = obj("scissors (" + std::to_string(gm.sissor) + ")");
+        eng::GameObject* pieces[4] = {};
+        eng::Vec3 starts[4];
+        for (int i = 0; i < 4; ++i) {
+            pieces[i] = &obj(cuts[dress][i].piece);
+            starts[i] = pieces[i]->position();
+        }
+        const eng::Vec2 target = centre(obj("hand"));
+        const double laid = layOn(c, obj("hand"));
+        ASSERT_GT(laid, 0.0);
+        // The cut starts where the scissors were laid.
+        EXPECT_NEAR(caughtAt.x, target.x, 0.1f);
+        EXPECT_NEAR(caughtAt.y, target.y, 0.1f);
+        EXPECT_FALSE(colliderOn(c));
+        EXPECT_TRUE(animating(c));
+        EXPECT_TRUE(animating(scissors));
+        EXPECT_FALSE(shown(obj("hand")));
+        EXPECT_FALSE(colliderOn(obj("hand")));
+        auto* sound = obj("scissor_sound").get<eng::AudioSource>();
+        EXPECT_TRUE(sound->isPlaying());
+        for (int i = 0; i < 4; ++i) {
+            const Move& m = cuts[dress][i];
+            runTo(laid + m.at - 0.03);
+            EXPECT_FALSE(eng::Tween::IsTweening(*pieces[i])) << m.piece;
+            EXPECT_EQ(pieces[i]->position(), starts[i]) << m.piece;
+            EXPECT_TRUE(sound->isPlaying());
+            EXPECT_FALSE(eng::Tween::IsTweening(obj("nextButton")));
+            runTo(laid + m.at + 0.02);
+            EXPECT_TRUE(eng::Tween::IsTweening(*pieces[i])) << m.piece;
+        }
+        // Right after the fourth move.
+        EXPECT_FALSE(sound->isPlaying());
+        EXPECT_TRUE(eng::Tween::IsTweening(obj("nextButton")));
+        runTo(laid + cuts[dress][3].at + 6.0);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(pieces[i]->position().x, cuts[dress][i].x, 1e-4) << cuts[dress][i].piece;
+            EXPECT_NEAR(pieces[i]->position().y, cuts[dress][i].y, 1e-4) << cuts[dress][i].piece;
+            // Wholly off the screen.
+            eng::GameObject* cloth = pieces[i]->child(0);
+            ASSERT_NE(cloth, nullptr);
+            const eng::Vec3 p = cloth->position();
+            const eng::Vec2 size = cloth->get<eng::SpriteRenderer>()->sprite.size;
+            const bool off = p.x - size.x / 2 >= 7.5f || p.x + size.x / 2 <= -7.5f ||
+                             p.y - size.y / 2 >= 5.0f || p.y + size.y / 2 <= -5.0f;
+            EXPECT_TRUE(off) << cuts[dress][i].piece;
+        }
+        EXPECT_NEAR(obj("nextButton").position().y, -1.0f, 1e-4);
+        // The scissors have finished and left the table; the dress stays.
+        EXPECT_GT(c.position().x, 7.5f);
+        EXPECT_TRUE(obj("cutting dress (" + std::to_string(dress) + ")").activeInHierarchy());
+        ASSERT_TRUE(h.tapButton("nextButton"));
+        h.frames(1);
+        EXPECT_EQ(LoadingScene::SceneNumber, 7);
+        EXPECT_EQ(engine.activeScene(), "LoadingScene");
+    }
+}
+
+}  // namespace
