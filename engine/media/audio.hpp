@@ -16,7 +16,7 @@
 namespace eng {
 
 class AudioDevice {
-  public:
+public:
     virtual ~AudioDevice() = default;
     // `voice` identifies the source (its serial); playing again restarts it.
     virtual void play(std::uint64_t voice, const std::string& clip, bool loop, float volume) = 0;
@@ -26,12 +26,10 @@ class AudioDevice {
     virtual double clipLength(const std::string& /*clip*/) const { return 0.0; }
 };
 
-// Records plays and stops; the default device of the headless backend.
-// Keeps the plays and stops instead of sounding them (the headless backend and tests). It is also what a
-// long headless run plays into, so it keeps only the most recent events: once kKeptEvents are held,
-// the older half goes.
+// Records plays and stops; the default device of the headless backend. A long headless run plays into
+// it too, so it keeps only the most recent events: once kKeptEvents are held, the older half goes.
 class RecordingAudioDevice : public AudioDevice {
-  public:
+public:
     struct Event {
         std::string clip;
         bool play = true;
@@ -42,7 +40,7 @@ class RecordingAudioDevice : public AudioDevice {
     void stop(std::uint64_t) override { add({"", false, false}); }
     std::vector<Event> events;
 
-  private:
+private:
     void add(Event e) {
         if (events.size() >= kKeptEvents)
             events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(kKeptEvents / 2));
@@ -51,7 +49,7 @@ class RecordingAudioDevice : public AudioDevice {
 };
 
 class AudioSource : public Component {
-  public:
+public:
     std::string clip;
     bool loop = false;
     bool playOnAwake = false;
@@ -72,7 +70,7 @@ class AudioSource : public Component {
     void wake();
     void silence();
 
-  private:
+private:
     bool playing_ = false;
     double startedAt_ = 0.0;
     int playCount_ = 0;
