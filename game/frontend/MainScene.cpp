@@ -39,7 +39,7 @@ eng::Routine MainScene::startMenu() {
 eng::Routine MainScene::playGame() {
     if (eng::GameObject* adObject = eng::Engine::current().world().resolve(ads)) adObject->SetActive(true);
     for (const char* name : {"RateUs", "MoreGames"})
-        if (eng::GameObject* button = eng::Find(name))
+        if (eng::GameObject* button = eng::Engine::current().world().findIncludingInactive(name))
             eng::Tween::Move(*button).y(-2.36f).speed(2).ease(eng::Ease::easeInOutBounce);
     StartCoroutine(ButtonAnimation());
     eng::DontDestroyOnLoad(eng::Find("bgsound"));
@@ -50,7 +50,7 @@ eng::Routine MainScene::playGame() {
 eng::Routine MainScene::ButtonAnimation() {
     co_await eng::Wait(4.0);
     for (const char* name : {"RateUs", "MoreGames"})
-        if (eng::GameObject* button = eng::Find(name))
+        if (eng::GameObject* button = eng::Engine::current().world().findIncludingInactive(name))
             eng::Tween::Scale(*button)
                 .x(1.15f)
                 .y(1.15f)
