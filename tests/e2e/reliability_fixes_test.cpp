@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "engine/media/audio.hpp"
+#include "engine/physics/physics.hpp"
+#include "game/input/Drag.hpp"
 #include "tests/e2e/reliability_support.hpp"
 
 namespace {
 
 using namespace reliability;
+using autoplay::Bot;
 
 // Plays scenes with the autoplay's players until `scene` is open.
 bool playUntil(WholeGame& game, const std::string& scene) {
@@ -82,4 +85,89 @@ TEST(ReliabilityFixes, TheLogsOfALongSessionKeepOnlyTheirRecentEntries) {
     ASSERT_GE(audio.events.size(), eng::RecordingAudioDevice::kKeptEvents / 2);
     EXPECT_EQ(audio.events.back().clip, std::to_string(plays - 1));
     EXPECT_EQ(audio.events.front().clip, std::to_string(plays - static_cast<int>(audio.events.size())));
+}
+
+// One long frame (a stall of several seconds) carried purchases across the till between two frames: the
+// two never overlapped at a frame, the belt ran out with the purchases on it, and the checkout could not
+// be finished. The open till now takes an item found beyond it.
+TEST(ReliabilityFixes, ALongFrameDoesNotCarryThePurchasesPastTheTill) {
+    WholeGame game;
+    game.engine.loadSceneNow("3cashRgister");
+    game.h.run(0.5);
+    game.h.frameOf(5.0);  // ten units of belt at once: more than an item and the till together
+    eng::GameObject* till = game.engine.world().find("collider");
+    eng::GameObject* main = game.engine.world().find("Main");
+    ASSERT_TRUE(till && main);
+    ASSERT_TRUE(game.h.runUntil([&] { return !main->children().empty(); }, 1.0))
+        << "no item reached the till";
+    EXPECT_NEAR(Bot::centre(*main->children().front()).x, till->position().x, 0.5f);
+    autoplay::ScenePlayer checkout = autoplay::playerFor("3cashRgister");
+    ASSERT_TRUE(checkout(game.bot)) << game.bot.reason;
+    EXPECT_EQ(GameManager::Instance().things, 0);  // all nine bagged
+}
+
+// The till gives an arriving item its Drag; a finger already on the item (pressed while it rode the
+// belt) then dragged it and, on release, put it where some other object had last been picked up: off the
+// till, often under the cash register, out of reach, and the checkout stuck. A Drag that did not receive
+// the press now ignores that finger.
+TEST(ReliabilityFixes, ADragAddedUnderAFingerIgnoresThatFinger) {
+    gametest::Game game;
+    game.engine.registerScene("OneItem", [](eng::Engine& e) {
+        auto& item = e.world().create("item");
+        item.add<eng::BoxCollider>(eng::Vec2{1, 1});
+    });
+    game.engine.loadSceneNow("OneItem");
+    eng::GameObject* item = game.engine.world().find("item");
+    GameManager::Instance().is_old_position = {5, 4, 0};  // where something else was picked up before
+    game.h.press({0, 0});
+    item->add<Drag>();  // as the till does while the finger is down
+    game.h.dragTo({2, 1}, 0.2);
+    game.h.release();
+    EXPECT_NEAR(item->position().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(item->position().y, 0.0f, 1e-4f);
+    // The next press is its own: the item follows the finger and goes back where it was picked up.
+    game.h.press({0, 0});
+    game.h.dragTo({2, 1}, 0.2);
+    EXPECT_NEAR(item->position().x, 2.0f, 1e-3f);
+    game.h.release();
+    EXPECT_NEAR(item->position().x, 0.0f, 1e-4f);
+}
+
+// A back press lasts several frames. It left the stage for the menu, and the menu, finding the key still
+// down, opened its exit dialog as well; the dialog also hid the rate-us and more-games buttons just as
+// the menu moved them into place, so they never came up. One press now does one thing, and the buttons
+// come up even under the dialog.
+TEST(ReliabilityFixes, OneBackPressLeavesTheStageWithoutOpeningTheExitDialog) {
+    WholeGame game;
+    game.start();
+    ASSERT_TRUE(playUntil(game, "2shopping")) << game.bot.reason;
+    game.h.holdBack(true);
+    game.h.frames(6);  // a tenth of a second
+    game.h.holdBack(false);
+    game.h.run(3.0);
+    ASSERT_EQ(game.engine.activeScene(), "0MainScene");
+    EXPECT_EQ(game.engine.world().find("ExitPopBg"), nullptr);
+    eng::GameObject* rateUs = game.engine.world().find("RateUs");
+    ASSERT_NE(rateUs, nullptr);
+    EXPECT_NEAR(rateUs->position().y, -2.36f, 0.01f);
+}
+
+TEST(ReliabilityFixes, TheMenuButtonsComeUpUnderAnExitDialogOpenedAtOnce) {
+    WholeGame game;
+    game.start();
+    ASSERT_TRUE(playUntil(game, "1CounterScene")) << game.bot.reason;
+    game.engine.loadSceneNow("0MainScene");
+    game.h.frames(2);
+    game.h.holdBack(true);  // a new press before the menu has come to life (0.3 s)
+    game.h.frames(3);
+    game.h.holdBack(false);
+    ASSERT_NE(game.engine.world().find("ExitPopBg"), nullptr);
+    game.h.run(3.0);
+    ASSERT_TRUE(game.h.tapButton("NoButton"));
+    game.h.frames(2);
+    eng::GameObject* rateUs = game.engine.world().find("RateUs");
+    ASSERT_NE(rateUs, nullptr);
+    EXPECT_NEAR(rateUs->position().y, -2.36f, 0.01f);
+    autoplay::RunResult r = autoplay::run(game.bot);
+    EXPECT_TRUE(r.ok) << r.reason;
 }

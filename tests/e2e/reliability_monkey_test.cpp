@@ -47,7 +47,10 @@ struct SceneStats {
 
 class Monkey {
   public:
-    Monkey(WholeGame& game, std::uint64_t seed) : g_(game), rng_(seed * 7919u + 13u) {}
+    explicit Monkey(std::uint64_t seed) : rng_(seed * 7919u + 13u) {}
+
+    // The game it plays from now on (a new one after the child has quit and started it again).
+    void attach(WholeGame& game) { game_ = &game; }
 
     std::map<std::string, SceneStats> stats;
     long longFrames = 0;
@@ -55,7 +58,7 @@ class Monkey {
 
     // Sends up to `actions` actions while the open scene stays the same; returns how many it sent.
     long burst(long actions) {
-        const std::string scene = g_.engine.activeScene();
+        const std::string scene = game_->engine.activeScene();
         const bool menu = scene == kMenu;
         long sent = 0;
         const long longFrameAt = pick(0, std::max(0L, actions - 1));
@@ -64,18 +67,18 @@ class Monkey {
         const long backAt = pick(0, std::max(0L, actions - 1));
         while (sent < actions && still(scene)) {
             if (covered()) {
-                g_.h.frameOf(1.0 / 60.0);
+                game_->h.frameOf(1.0 / 60.0);
                 continue;
             }
             SceneStats& st = stats[scene];
             ++st.actions;
             ++sent;
-            g_.h.setFrameTime(frameTime());
+            game_->h.setFrameTime(frameTime());
             if (sent - 1 == longFrameAt) {
                 // The longest frame, with the pointer down on something half the time.
                 bool hold = chance(0.5);
                 if (hold) press(st, target());
-                g_.h.frameOf(kLongFrame);
+                game_->h.frameOf(kLongFrame);
                 ++longFrames;
                 if (hold) release(st);
                 continue;
@@ -106,7 +109,7 @@ class Monkey {
                           p.y + static_cast<float>(uniform(-0.3, 0.3))});
                 release(st);
             } else {
-                g_.h.run(uniform(0.1, 1.5));  // looks at the screen for a while
+                game_->h.run(uniform(0.1, 1.5));  // looks at the screen for a while
             }
         }
         settle();
@@ -115,16 +118,16 @@ class Monkey {
 
     // Lets go of everything, back to the normal frame time.
     void settle() {
-        if (g_.h.pointerDown()) g_.h.release();
-        if (g_.engine.input().backKey()) g_.h.holdBack(false);
-        g_.h.setFrameTime(1.0 / 60.0);
+        if (game_->h.pointerDown()) game_->h.release();
+        if (game_->engine.input().backKey()) game_->h.holdBack(false);
+        game_->h.setFrameTime(1.0 / 60.0);
     }
 
   private:
     bool still(const std::string& scene) const {
-        return g_.engine.activeScene() == scene && !g_.engine.device().quitRequested();
+        return game_->engine.activeScene() == scene && !game_->engine.device().quitRequested();
     }
-    bool covered() const { return g_.ads.fullScreenShowing(); }
+    bool covered() const { return game_->ads.fullScreenShowing(); }
     bool chance(double p) { return uniform(0.0, 1.0) < p; }
     double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
     long pick(long lo, long hi) { return std::uniform_int_distribution<long>(lo, hi)(rng_); }
@@ -139,19 +142,19 @@ class Monkey {
     }
 
     eng::Vec2 anywhere() {
-        eng::Rect v = g_.engine.camera().worldView();
+        eng::Rect v = game_->engine.camera().worldView();
         return {static_cast<float>(uniform(v.minX, v.maxX)), static_cast<float>(uniform(v.minY, v.maxY))};
     }
 
     // The centres of what can be touched now and lies in the view: enabled colliders, usable buttons.
     std::vector<eng::Vec2> touchables() const {
         std::vector<eng::Vec2> out;
-        eng::Rect v = g_.engine.camera().worldView();
+        eng::Rect v = game_->engine.camera().worldView();
         auto add = [&](eng::Rect r) {
             eng::Vec2 c{(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f};
             if (c.x > v.minX && c.x < v.maxX && c.y > v.minY && c.y < v.maxY) out.push_back(c);
         };
-        for (eng::GameObject* o : g_.engine.world().objects()) {
+        for (eng::GameObject* o : game_->engine.world().objects()) {
             if (o->destroyed() || !o->activeInHierarchy()) continue;
             if (auto* c = o->get<eng::BoxCollider>(); c && c->enabled()) add(c->worldBounds());
             if (auto* b = o->get<eng::UIButton>(); b && b->enabled() && b->interactable)
@@ -174,19 +177,19 @@ class Monkey {
 
     void press(SceneStats& st, eng::Vec2 p) {
         ++st.events;
-        g_.h.press(p);
+        game_->h.press(p);
     }
     void move(SceneStats& st, eng::Vec2 p) {
         ++st.events;
-        g_.h.moveTo(p);
+        game_->h.moveTo(p);
     }
     void release(SceneStats& st) {
         ++st.events;
-        g_.h.release();
+        game_->h.release();
     }
     void moveOver(SceneStats& st, eng::Vec2 to, double seconds) {
-        eng::Vec2 from = g_.h.pointer();
-        int steps = std::max(1, static_cast<int>(std::ceil(seconds / g_.h.frameTime())));
+        eng::Vec2 from = game_->h.pointer();
+        int steps = std::max(1, static_cast<int>(std::ceil(seconds / game_->h.frameTime())));
         steps = std::min(steps, 240);
         for (int i = 1; i <= steps; ++i) {
             float t = static_cast<float>(i) / static_cast<float>(steps);
@@ -203,13 +206,13 @@ class Monkey {
     void dragBetweenTargets(SceneStats& st) {
         press(st, target());
         moveOver(st, target(), uniform(0.2, 1.0));
-        if (chance(0.5)) g_.h.frames(static_cast<int>(pick(1, 20)));
+        if (chance(0.5)) game_->h.frames(static_cast<int>(pick(1, 20)));
         release(st);
     }
 
     void hold(SceneStats& st, eng::Vec2 at, double seconds) {
         press(st, at);
-        g_.h.run(seconds);
+        game_->h.run(seconds);
         release(st);
     }
 
@@ -224,13 +227,13 @@ class Monkey {
     void back(SceneStats& st) {
         ++backPresses;
         st.events += 2;
-        g_.h.holdBack(true);
-        g_.h.frames(static_cast<int>(pick(1, 4)));
-        g_.h.holdBack(false);
-        g_.h.frames(1);
+        game_->h.holdBack(true);
+        game_->h.frames(static_cast<int>(pick(1, 4)));
+        game_->h.holdBack(false);
+        game_->h.frames(1);
     }
 
-    WholeGame& g_;
+    WholeGame* game_ = nullptr;
     std::mt19937_64 rng_;
 };
 
@@ -264,22 +267,20 @@ std::string countersNow() {
 }
 
 struct MonkeyGame {
-    std::string status = "ok";       // "ok", "quit" (the exit dialog's yes), or what failed
+    std::string status = "ok";       // "ok", "quit" (the exit dialog's yes, every time), or what failed
     std::vector<std::string> notes;  // known dead ends met, census faults
-    eng::Recording recording;        // every frame's input
-    std::uint64_t endHash = 0;       // the world's hash at the end
+    int quits = 0;                   // sessions ended by the exit dialog's yes; the game is started again
+    eng::Recording recording;        // every frame's input, of the last session
+    std::uint64_t endHash = 0;       // the world's hash at its end
     std::string endScene;
 };
 
-// One game: bursts of the monkey on every scene it enters, the autoplay after each.
-MonkeyGame playMonkeyGame(std::uint64_t seed, std::map<std::string, SceneStats>& statsOut, long& longFrames,
-                          long& backPresses, long actionsPerScene = kActionsPerScene) {
-    WholeGame game({.seed = seed});
-    eng::Recorder recorder(seed, scenes::firstScene(), game.engine.camera().screenSize);
-    game.h.setRecorder(&recorder);
-    Monkey monkey(game, seed);
-    MonkeyGame out;
+constexpr int kSessions = 60;  // starts of the game after quits (the menu's actions run out well before)
 
+// One session of the game, from its start to the menu after the final showcase (true), or to a quit
+// from the exit dialog (false) or a failure (out.status).
+bool playSession(WholeGame& game, Monkey& monkey, std::map<std::string, long>& budget, long actionsPerScene,
+                 MonkeyGame& out) {
     // The census of each menu visit, once the menu has had a second to wake its copy of the ad object.
     double menuSince = -1.0;
     bool menuChecked = false;
@@ -299,22 +300,21 @@ MonkeyGame playMonkeyGame(std::uint64_t seed, std::map<std::string, SceneStats>&
                                 "): " + describe(c));
     };
     game.engine.addFrameHook([&](double) { checkMenu(); });
-
     auto finished = [&] {
         std::size_t n = path.size();
         return n >= 3 && path[n - 1] == kMenu && path[n - 2] == "LoadingScene" && path[n - 3] == "LastScene";
     };
-    std::map<std::string, long> budget;
+
+    monkey.attach(game);
     bool monkeyDone = false;
+    bool done = false;
     game.start();
     const double deadline = 4000.0;
     while (out.status == "ok") {
-        if (game.engine.device().quitRequested()) {
-            out.status = "quit";
-            break;
-        }
+        if (game.engine.device().quitRequested()) break;
         if (finished()) {
             game.h.run(2.0);
+            done = true;
             break;
         }
         if (game.engine.time() > deadline) {
@@ -365,17 +365,38 @@ MonkeyGame playMonkeyGame(std::uint64_t seed, std::map<std::string, SceneStats>&
         }
     }
     checkMenu();
+    return done;
+}
 
-    for (const auto& [scene, s] : monkey.stats) {
-        statsOut[scene].actions += s.actions;
-        statsOut[scene].events += s.events;
+// One game: bursts of the monkey on every scene it enters, the autoplay after each. A quit from the exit
+// dialog ends the session as it ends the process; the child starts the game again, and the monkey goes on
+// with what is left of its actions.
+MonkeyGame playMonkeyGame(std::uint64_t seed, std::map<std::string, SceneStats>& statsOut, long& longFrames,
+                          long& backPresses, long actionsPerScene = kActionsPerScene) {
+    Monkey monkey(seed);
+    MonkeyGame out;
+    std::map<std::string, long> budget;
+    bool done = false;
+    for (int session = 0; session < kSessions && !done && out.status == "ok"; ++session) {
+        const std::uint64_t sessionSeed = seed + 100000u * static_cast<std::uint64_t>(session);
+        WholeGame game({.seed = sessionSeed});
+        eng::Recorder recorder(sessionSeed, scenes::firstScene(), game.engine.camera().screenSize);
+        game.h.setRecorder(&recorder);
+        done = playSession(game, monkey, budget, actionsPerScene, out);
+        if (!done && out.status == "ok") ++out.quits;
+        out.recording = recorder.recording();
+        out.endHash = eng::worldHash(game.engine.world());
+        out.endScene = game.engine.activeScene();
+    }
+    if (!done && out.status == "ok") out.status = "quit";
+
+    for (const auto& [scene, st] : monkey.stats) {
+        statsOut[scene].actions += st.actions;
+        statsOut[scene].events += st.events;
     }
     longFrames += monkey.longFrames;
     backPresses += monkey.backPresses;
 
-    out.recording = recorder.recording();
-    out.endHash = eng::worldHash(game.engine.world());
-    out.endScene = game.engine.activeScene();
     bool failed = out.status != "ok" && out.status != "quit";
     for (const std::string& n : out.notes)
         if (n.rfind("known dead end", 0) != 0) failed = true;
@@ -395,7 +416,7 @@ MonkeyGame playMonkeyGame(std::uint64_t seed, std::map<std::string, SceneStats>&
 std::string encode(const MonkeyGame& g, const std::map<std::string, SceneStats>& stats, long longFrames,
                    long backPresses) {
     std::ostringstream s;
-    s << "status " << g.status << '\n';
+    s << "status " << g.status << '\n' << "quits " << g.quits << '\n';
     for (const std::string& n : g.notes) s << "note " << n << '\n';
     for (const auto& [scene, st] : stats)
         s << "scene " << scene << ' ' << st.actions << ' ' << st.events << '\n';
@@ -430,10 +451,9 @@ TEST(ReliabilityMonkey, TheAutoplayFinishesEveryGameAfterTheMonkeyInEveryScene) 
             std::getline(l >> std::ws, rest);
             if (kind == "status") {
                 sawStatus = true;
-                if (rest == "quit")
-                    ++quits;
-                else
-                    EXPECT_EQ(rest, "ok");
+                EXPECT_EQ(rest, "ok");
+            } else if (kind == "quits") {
+                quits += std::stol(rest);
             } else if (kind == "note") {
                 if (rest.rfind("known dead end", 0) == 0)
                     ++deadEnds[rest];
