@@ -61,8 +61,13 @@ struct ReliabilityProgram : ::testing::Test {
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<std::string> envp = {"PATH=/usr/bin:/bin", "HOME=" + dir.string(),
                                          "XDG_DATA_HOME=" + (dir / "data").string()};
-        for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"})
+        for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
             if (const char* v = std::getenv(keep)) envp.push_back(std::string(keep) + "=" + v);
+        // The system's D-Bus library keeps the session bus connection SDL opens to the end of the process
+        // (this SDL does not shut it down): the sanitized build's leak check is told so.
+        const fs::path suppressions = dir / "lsan.supp";
+        std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+        envp.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string() + ":print_suppressions=0");
         envp.insert(envp.end(), env.begin(), env.end());
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
         std::fflush(nullptr);
