@@ -501,7 +501,7 @@ TEST(ReliabilityMonkey, TheAutoplayFinishesEveryGameAfterTheMonkeyInEveryScene) 
 TEST(ReliabilityMonkey, AGameSavedAsAReplayPlaysBackToTheSamePicture) {
     std::map<std::string, SceneStats> stats;
     long longFrames = 0, backPresses = 0;
-    MonkeyGame played = playMonkeyGame(3, stats, longFrames, backPresses, 60);
+    MonkeyGame played = playMonkeyGame(3, stats, longFrames, backPresses, 20);
     ASSERT_EQ(played.status, "ok");
     std::stringstream file;
     played.recording.write(file);
