@@ -282,13 +282,16 @@ constexpr int kSessions = 60;  // starts of the game after quits (the menu's act
 // from the exit dialog (false) or a failure (out.status).
 bool playSession(WholeGame& game, Monkey& monkey, std::map<std::string, long>& budget, long actionsPerScene,
                  MonkeyGame& out) {
-    // The census of each menu visit, once the menu has had a second to wake its copy of the ad object.
+    // The census of each menu visit, once the menu has run for a second since its first frame (its start
+    // ran then, however long that frame was), so that it has woken its copy of the ad object.
     double menuSince = -1.0;
+    bool menuLoaded = false;
     bool menuChecked = false;
     std::vector<std::string> path;
     game.engine.onSceneLoaded([&](const std::string& name) {
         path.push_back(name);
-        menuSince = name == kMenu ? game.engine.time() : -1.0;
+        menuLoaded = name == kMenu;
+        menuSince = -1.0;
         menuChecked = false;
     });
     auto checkMenu = [&] {
@@ -301,7 +304,10 @@ bool playSession(WholeGame& game, Monkey& monkey, std::map<std::string, long>& b
             out.notes.push_back("census at the menu (t=" + std::to_string(game.engine.time()) +
                                 "): " + describe(c));
     };
-    game.engine.addFrameHook([&](double) { checkMenu(); });
+    game.engine.addFrameHook([&](double) {
+        if (menuLoaded && menuSince < 0.0) menuSince = game.engine.time();  // the menu's first frame
+        checkMenu();
+    });
     auto finished = [&] {
         std::size_t n = path.size();
         return n >= 3 && path[n - 1] == kMenu && path[n - 2] == "LoadingScene" && path[n - 3] == "LastScene";
