@@ -113,15 +113,22 @@ int playHeadless(GameSetup& game, const Options& o) {
     });
     if (!o.replay.empty()) return replayLoop(engine, o);
 
+    // The recording's file is opened before the game starts, so that a path it cannot be written to
+    // is said at once instead of after the whole run.
     std::unique_ptr<eng::Recorder> recorder;
+    std::ofstream out;
     if (!o.record.empty()) {
+        out.open(o.record, std::ios::trunc);
+        if (!out) {
+            std::fprintf(stderr, "dressmaker: cannot write recording '%s'\n", o.record.c_str());
+            return 2;
+        }
         recorder =
             std::make_unique<eng::Recorder>(o.seedGiven ? o.seed : 1, first, engine.camera().screenSize);
         h.setRecorder(recorder.get());
     }
     auto saveRecording = [&]() -> bool {
         if (!recorder) return true;
-        std::ofstream out(o.record, std::ios::trunc);
         recorder->recording().write(out);
         out.flush();
         if (!out) {

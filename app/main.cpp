@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
         int rc = app::runWindow(o);
         if (rc >= 0) return rc;
         std::fputs("dressmaker: no window could be opened; running headless\n", stderr);
+    } else if (!o.headless) {
+        std::fputs("dressmaker: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n",
+                   stderr);
     }
     return app::runHeadless(o);
 }

@@ -1,5 +1,7 @@
 // The window run and the offscreen screenshot: the game over the SDL backend.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/app_layers.hpp"
@@ -35,7 +37,20 @@ class Services {
     eng::Engine& engine_;
 };
 
+// The game cannot be shown without its art: a missing art folder is a set-up error, said once, rather
+// than a game of empty placeholders (or a screenshot of them) that ends as if all was well.
+bool artFound() {
+    const std::string dir = eng::sdl::assetDirectory();
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::path(dir) / "art", ec)) return true;
+    const char* env = std::getenv("DRESSMAKER_ASSETS");
+    std::fprintf(stderr, "dressmaker: no art folder in the assets folder '%s'%s\n", dir.c_str(),
+                 env && *env ? " (DRESSMAKER_ASSETS)" : "");
+    return false;
+}
+
 int windowGame(const Options& o) {
+    if (!artFound()) return 2;
     GameSetup game(o, GameSetup::Store::PlayerFile, /*headlessAds=*/false);
     if (!game.ok()) return 2;
     eng::sdl::WindowConfig config;
@@ -88,6 +103,7 @@ int windowGame(const Options& o) {
 }
 
 int screenshot(const Options& o) {
+    if (!artFound()) return 2;
     GameSetup game(o, GameSetup::Store::Memory);
     if (!game.ok()) return 2;
     eng::Engine& engine = game.engine();

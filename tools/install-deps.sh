@@ -8,6 +8,7 @@ packages=(
   libfontconfig-dev fonts-dejavu-core
   libgtest-dev googletest libgmock-dev libbenchmark-dev libbox2d-dev libtweeny-dev nlohmann-json3-dev
   xvfb xauth imagemagick
+  valgrind clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -70,6 +70,14 @@ bool Bot::drag(eng::GameObject& obj, eng::Vec2 to, double seconds) {
     return true;
 }
 
+bool Bot::nextButtonComing(const std::string& name) const {
+    eng::GameObject* o = engine.world().find(name);
+    auto* b = o ? o->get<eng::UIButton>() : nullptr;
+    if (!b) return false;
+    eng::Rect r = b->worldBounds();
+    return engine.camera().worldView().contains({(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f});
+}
+
 bool Bot::leaveByNextButton(const std::string& name, double maxSeconds) {
     const std::string scene = engine.activeScene();
     auto arrived = [&] {

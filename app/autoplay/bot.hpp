@@ -39,6 +39,9 @@ class Bot {
     // The end of every stage: waits until the named next button stands fully inside the view, usable and
     // settled, taps it, and waits until the stage has handed over to the loading screen.
     bool leaveByNextButton(const std::string& name = "nextButton", double maxSeconds = 30.0);
+    // Whether the stage has sent its next button into the view (its centre is inside it): the stage is
+    // done, so a player taking over a stage someone else played skips to leaving it.
+    bool nextButtonComing(const std::string& name = "nextButton") const;
     // Waits until the scene is no longer `scene` (a next button or the loading screen moved on).
     bool waitForSceneChange(const std::string& scene, double maxSeconds = 60.0);
     // Waits until nothing covers the screen.

@@ -1,7 +1,8 @@
-// The main menu: accept the privacy notice if it is shown, wait for the menu to come to life (its rate-us
-// button has bounced into place), open the exit dialog with the back key and close it with its "no"
-// button, open the rewarded-video offer and close it with its cross when a video is on offer, then tap
-// the play button. So every played game goes through both dialogs once, without watching a video.
+// The main menu: close the exit dialog if it is open, accept the privacy notice if it is shown, wait for the
+// menu to come to life (its rate-us button has bounced into place), open the exit dialog with the back key
+// and close it with its "no" button, open the rewarded-video offer and close it with its cross when a video
+// is on offer, then tap the play button. So every played game goes through both dialogs once, without
+// watching a video.
 #include <cmath>
 
 #include "app/autoplay/players.hpp"
@@ -64,6 +65,13 @@ bool visitOffer(Bot& bot) {
 }  // namespace
 
 bool play0MainScene(Bot& bot) {
+    // The exit dialog (the back key opens it) covers everything: a player says no to it first.
+    if (bot.engine.world().find("ExitPopBg")) {
+        if (!bot.tapButton("NoButton", 5.0)) return false;
+        if (!bot.waitFor([&] { return bot.engine.world().find("ExitPopBg") == nullptr; }, 2.0,
+                         "the exit dialog to close"))
+            return false;
+    }
     if (bot.engine.world().find("privacyNotice")) {
         if (!bot.tapButton("acceptButton", 10.0)) return false;
         if (!bot.waitFor([&] { return bot.engine.world().find("privacyNotice") == nullptr; }, 2.0,

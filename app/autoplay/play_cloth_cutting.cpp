@@ -1,5 +1,5 @@
 // Plays "4cuttingClothes": taps the roll, lays the inch tape on its hand, lays the scissors on theirs,
-// then taps the next button once it has dropped in.
+// then taps the next button once it has dropped in. A step already taken (by someone else) is skipped.
 #include "app/autoplay/bot.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
@@ -40,18 +40,30 @@ bool lay(Bot& bot, const std::function<eng::GameObject*()>& find, const std::str
 }  // namespace
 
 bool play4cuttingClothes(Bot& bot) {
-    eng::GameObject* roll = nullptr;
-    if (!bot.waitFor([&] { return (roll = armedWithTag(bot, "roll")) != nullptr; }, 10.0, "the cloth roll"))
-        return false;
-    bot.h.tap(Bot::centre(*roll));
-    if (!lay(
-            bot, [&] { return armedWithTag(bot, "inchitap"); }, "hand (1)", "the inch tape"))
-        return false;
     auto scissors = [&]() -> eng::GameObject* {
         eng::GameObject* s = bot.engine.world().find("SissorMain");
         return colliderOn(s) ? s : nullptr;
     };
-    if (!lay(bot, scissors, "hand (2)", "the scissors")) return false;
+    // The stage arms one step at a time: the player takes whichever is armed until the next button comes,
+    // so a stage that someone else began is finished from where it is.
+    for (int step = 0; step < 6 && !bot.nextButtonComing(); ++step) {
+        eng::GameObject* roll = nullptr;
+        auto armed = [&] {
+            return (roll = armedWithTag(bot, "roll")) != nullptr || armedWithTag(bot, "inchitap") ||
+                   scissors() || bot.nextButtonComing();
+        };
+        if (!bot.waitFor(armed, 10.0, "the cloth roll")) return false;
+        if (roll) {
+            bot.h.tap(Bot::centre(*roll));
+        } else if (armedWithTag(bot, "inchitap")) {
+            if (!lay(
+                    bot, [&] { return armedWithTag(bot, "inchitap"); }, "hand (1)", "the inch tape"))
+                return false;
+        } else if (scissors()) {
+            if (!lay(bot, scissors, "hand (2)", "the scissors")) return false;
+        }
+        bot.h.frames(1);
+    }
     return bot.leaveByNextButton();
 }
 

@@ -52,15 +52,19 @@ bool traceOutline(Bot& bot) {
 
 bool play6cuttingDress(Bot& bot) {
     const std::string scene = bot.engine.activeScene();
-    auto ready = [&] { return colliderOn(bot.engine.world().find("Chalk")) && !unmarkedDots(bot).empty(); };
-    if (!bot.waitFor(ready, 10.0, "the chalk and the dress's dots")) return false;
-    if (!traceOutline(bot)) return false;
     eng::GameObject* carrier = nullptr;
     auto armed = [&] {
         for (eng::GameObject* o : bot.engine.world().findAllWithTag("SissorMain"))
             if (colliderOn(o)) return (carrier = o) != nullptr;
         return false;
     };
+    // The marking may have been done already (by someone else), or the whole stage.
+    auto ready = [&] {
+        return (colliderOn(bot.engine.world().find("Chalk")) && !unmarkedDots(bot).empty()) || armed() ||
+               bot.nextButtonComing();
+    };
+    if (!bot.waitFor(ready, 10.0, "the chalk and the dress's dots")) return false;
+    if (!traceOutline(bot)) return false;
     for (int attempt = 0; attempt < 3 && armed(); ++attempt) {
         eng::GameObject* hand = bot.engine.world().find("hand");
         if (!hand) return bot.fail("no hand in " + scene);

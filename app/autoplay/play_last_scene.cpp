@@ -29,7 +29,7 @@ bool playLastScene(Bot& bot) {
     if (!bot.waitFor([&] { return (customer = shownCustomer(bot.engine)) != nullptr; }, 5.0, "the customer"))
         return false;
     eng::Vec3 to = customer->position();
-    bot.drag(*dress, {to.x, to.y}, 0.8);
+    if (dress->parent() != customer) bot.drag(*dress, {to.x, to.y}, 0.8);  // unless she has it already
     if (dress->parent() != customer) return bot.fail("the customer did not take the dress");
 
     return bot.leaveByNextButton();

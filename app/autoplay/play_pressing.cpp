@@ -1,5 +1,5 @@
 // Plays "5pressingScene": carries the spray bottle over each wet spot, then the iron over each spot, then
-// taps the next button once it has dropped in.
+// taps the next button once it has dropped in. A phase already done (by someone else) is skipped.
 #include "app/autoplay/bot.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
@@ -46,15 +46,20 @@ bool play5pressingScene(Bot& bot) {
             if (colliderOn(o)) return o;
         return nullptr;
     };
-    if (!passOverSpots(bot, shower, "the spray bottle")) return false;
     auto iron = [&]() -> eng::GameObject* {
         eng::GameObject* o = bot.engine.world().find("Main_iron");
         return colliderOn(o) ? o : nullptr;
     };
-    // The spots come back for the iron once the cloth has soaked.
-    if (!bot.waitFor([&] { return iron() != nullptr && !armedSpots(bot).empty(); }, 15.0, "the iron"))
+    auto nextComing = [&] { return bot.nextButtonComing(); };  // both phases done
+    // The phase is read from the scene, so a stage someone else began is finished from where it is.
+    if (!bot.waitFor([&] { return shower() || iron() || nextComing(); }, 15.0, "the spray bottle"))
         return false;
-    if (!passOverSpots(bot, iron, "the iron")) return false;
+    if (shower() && !passOverSpots(bot, shower, "the spray bottle")) return false;
+    // The spots come back for the iron once the cloth has soaked (with none left, the ironing is done).
+    if (!nextComing()) {
+        if (!bot.waitFor([&] { return iron() != nullptr || nextComing(); }, 15.0, "the iron")) return false;
+        if (iron() && !passOverSpots(bot, iron, "the iron")) return false;
+    }
     return bot.leaveByNextButton();
 }
 

@@ -42,7 +42,9 @@ bool playStitching(Bot& bot) {
         return dress && dress->get<Drag>() && dress->get<eng::BoxCollider>() &&
                dress->get<eng::BoxCollider>()->enabled();
     };
-    if (!bot.waitFor(dressReady, 10.0, "the dress")) return false;
+    // A dress already sewn (by someone else) has left the finger and the next button is coming.
+    if (!bot.waitFor([&] { return dressReady() || bot.nextButtonComing(); }, 10.0, "the dress")) return false;
+    if (!dressReady()) return bot.leaveByNextButton();
     eng::GameObject* point = bot.waitForObject("stitchingPoint", 10.0);
     if (!point) return false;
     eng::ObjectId dressId = dress->id();

@@ -5,8 +5,10 @@
 // check sounds; the SDL device mixes the synthesised clips.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -24,7 +26,8 @@ public:
     virtual double clipLength(const std::string& /*clip*/) const { return 0.0; }
 };
 
-// Records plays and stops; the default device of the headless backend.
+// Records plays and stops; the default device of the headless backend. A long headless run plays into
+// it too, so it keeps only the most recent events: once kKeptEvents are held, the older half goes.
 class RecordingAudioDevice : public AudioDevice {
 public:
     struct Event {
@@ -32,11 +35,17 @@ public:
         bool play = true;
         bool loop = false;
     };
-    void play(std::uint64_t, const std::string& clip, bool loop, float) override {
-        events.push_back({clip, true, loop});
-    }
-    void stop(std::uint64_t) override { events.push_back({"", false, false}); }
+    static constexpr std::size_t kKeptEvents = 2048;
+    void play(std::uint64_t, const std::string& clip, bool loop, float) override { add({clip, true, loop}); }
+    void stop(std::uint64_t) override { add({"", false, false}); }
     std::vector<Event> events;
+
+private:
+    void add(Event e) {
+        if (events.size() >= kKeptEvents)
+            events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(kKeptEvents / 2));
+        events.push_back(std::move(e));
+    }
 };
 
 class AudioSource : public Component {

@@ -22,9 +22,12 @@ void setPanelColour(eng::GameObject* panel, eng::Color c) {
 
 void ExitPopUp::Start() {
     if (ExitPopBg) ExitPopBg->SetActive(false);
+    heldSinceStart_ = eng::Engine::current().input().backKey();
 }
 
 void ExitPopUp::Update() {
+    if (heldSinceStart_) heldSinceStart_ = eng::Engine::current().input().backKey();
+    if (heldSinceStart_) return;
     if (!ExitPopBg || ExitPopBg->activeSelf()) return;
     if (!eng::Engine::current().input().backKey()) return;
     // An empty colour array would make the draw meaningless: keep the panel's own colour then.

@@ -37,4 +37,7 @@ class ExitPopUp : public eng::Behaviour {
   private:
     void click();
     void showMenuButtons(bool on);
+    // The back key was already down when the menu started: the press that left a stage for the menu,
+    // still held. It is not taken as a second press (opening the dialog too) until it has been let go.
+    bool heldSinceStart_ = false;
 };

@@ -1,5 +1,7 @@
 #include "game/frontend/MainScene.hpp"
 
+#include <vector>
+
 #include "engine/core/engine.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/ads/VelqorAds.hpp"
@@ -17,7 +19,16 @@ MainScene::MainScene() {
 
 void MainScene::Start() {
     eng::Engine::current().camera().aspect = 1.5f;
+    keepOneMusic();
     StartCoroutine(startMenu());
+}
+
+void MainScene::keepOneMusic() {
+    std::vector<eng::GameObject*> kept, own;
+    for (eng::GameObject* o : eng::Engine::current().world().objects())
+        if (!o->destroyed() && o->name == "bgsound") (o->kept() ? kept : own).push_back(o);
+    if (kept.empty()) return;
+    for (eng::GameObject* o : own) eng::Destroy(o);
 }
 
 eng::Routine MainScene::startMenu() {
@@ -28,7 +39,7 @@ eng::Routine MainScene::startMenu() {
 eng::Routine MainScene::playGame() {
     if (eng::GameObject* adObject = eng::Engine::current().world().resolve(ads)) adObject->SetActive(true);
     for (const char* name : {"RateUs", "MoreGames"})
-        if (eng::GameObject* button = eng::Find(name))
+        if (eng::GameObject* button = eng::Engine::current().world().findIncludingInactive(name))
             eng::Tween::Move(*button).y(-2.36f).speed(2).ease(eng::Ease::easeInOutBounce);
     StartCoroutine(ButtonAnimation());
     eng::DontDestroyOnLoad(eng::Find("bgsound"));
@@ -39,7 +50,7 @@ eng::Routine MainScene::playGame() {
 eng::Routine MainScene::ButtonAnimation() {
     co_await eng::Wait(4.0);
     for (const char* name : {"RateUs", "MoreGames"})
-        if (eng::GameObject* button = eng::Find(name))
+        if (eng::GameObject* button = eng::Engine::current().world().findIncludingInactive(name))
             eng::Tween::Scale(*button)
                 .x(1.15f)
                 .y(1.15f)

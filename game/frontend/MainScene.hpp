@@ -6,6 +6,10 @@
 // "bgsound" across scene loads, and 2 s later asks for a banner at the top left. Accepting the privacy
 // notice stores 1 under "Consent_Accepted" and runs playGame once more. The play button is a next button
 // of its own; this script loads no scene, and it neither shows nor hides the privacy notice.
+// Back at the menu by the back key, the "bgsound" kept since an earlier visit still plays; the menu's own
+// copy is then destroyed when the menu starts, so that one music plays on without restarting. The two
+// buttons are moved and pulsed even while the exit dialog hides them, so that they are in place when it
+// closes.
 #pragma once
 
 #include <string>
@@ -30,4 +34,5 @@ class MainScene : public eng::Behaviour {
 
   private:
     eng::Routine startMenu();
+    void keepOneMusic();
 };

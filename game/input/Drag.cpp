@@ -46,6 +46,7 @@ eng::Vec3 Drag::pointerWorld() const {
 }
 
 void Drag::OnMouseDown() {
+    held_ = true;
     eng::GameObject& obj = gameObject();
     offset = obj.position() - pointerWorld();
     ActionDownEvent.raise();
@@ -72,11 +73,14 @@ void Drag::OnMouseDown() {
 }
 
 void Drag::OnMouseDrag() {
+    if (!held_) return;
     gameObject().setPosition(pointerWorld() + offset);
     ActionMoveEvent.raise();
 }
 
 void Drag::OnMouseUp() {
+    if (!held_) return;
+    held_ = false;
     ActionUpEvent.raise();
     eng::GameObject& obj = gameObject();
     obj.setPosition(GameManager::Instance().is_old_position);

@@ -3,6 +3,10 @@
 // The object follows the finger from pick-up to release, keeping the offset it had under the finger,
 // and jumps back to where it was picked up on release. A stage keeps an object where it was dropped by
 // destroying its Drag during the drag (a trigger contact), after which no release reaches it.
+// Only a press that this Drag received starts a drag: a Drag added to an object while the finger is
+// already on it (the checkout's till gives one to the item that arrives under a finger) ignores that
+// finger's drag and release; otherwise the release would put the object at the place where some other
+// object was last picked up, out of reach.
 // While particular tools are held, their effects run (by tag or name, a fixed table):
 //   tag "things"          pick-up enables the cart's "objectCollider"; release disables it
 //   tag "inchitap"        pick-up hides "hand-inchitap", shows "hand (1)" and enables its collider, clicks
@@ -55,6 +59,7 @@ public:
 
 private:
     eng::Vec3 pointerWorld() const;
+    bool held_ = false;  // this Drag received the press of the finger that is down
     void startSewingMachine();
     void stopSewingMachine();
 };

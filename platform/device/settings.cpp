@@ -1,18 +1,28 @@
 #include "platform/device/settings.hpp"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "platform/device/log.hpp"
 
 namespace platform {
 
 namespace {
+
+std::function<void(Settings::SaveStep)>& saveHook() {
+    static std::function<void(Settings::SaveStep)> hook;
+    return hook;
+}
+
+void reached(Settings::SaveStep step) {
+    if (saveHook()) saveHook()(step);
+}
 
 bool validKey(const std::string& key) {
     if (key.empty()) return false;
@@ -23,7 +33,9 @@ bool validKey(const std::string& key) {
 
 }  // namespace
 
-Settings::Settings(std::filesystem::path file) : file_(std::move(file)) { load(); }
+Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
+    load();
+}
 
 std::filesystem::path Settings::defaultFile() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -78,16 +90,23 @@ bool Settings::save() const {
     tmp += ".tmp" + std::to_string(::getpid());
     bool ok = false;
     {
+        reached(SaveStep::OpenTemporary);
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (out) {
+            reached(SaveStep::Write);
             for (const auto& [k, v] : values_) out << k << '=' << v << '\n';
+            reached(SaveStep::Flush);
             out.flush();
             ok = static_cast<bool>(out);
+            reached(SaveStep::Close);
+            out.close();
         }
     }
     if (ok) {
+        reached(SaveStep::Rename);
         std::filesystem::rename(tmp, file_, ec);
         ok = !ec;
+        if (ok) reached(SaveStep::Saved);
     }
     if (!ok) {
         std::filesystem::remove(tmp, ec);
@@ -110,6 +129,12 @@ void Settings::SetInt(const std::string& key, int value) {
     save();
 }
 
-bool Settings::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+void Settings::setSaveHookForTests(std::function<void(SaveStep)> hook) {
+    saveHook() = std::move(hook);
+}
+
+bool Settings::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 }  // namespace platform

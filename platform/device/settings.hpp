@@ -8,13 +8,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
 namespace platform {
 
 class Settings {
-public:
+  public:
     // A store kept only in memory (tests, and where no data folder exists).
     Settings() = default;
     // A store persisted at `file`; loads it now.
@@ -29,7 +30,13 @@ public:
     // The user's data folder for the game: $XDG_DATA_HOME/dressmaker or ~/.local/share/dressmaker.
     static std::filesystem::path defaultFile();
 
-private:
+    // The steps of a save, in order. For tests only: a hook that runs just before each step and once more
+    // after the last (Saved), where a test can stop the process as a crash or a power cut would. The
+    // game sets none; without one a save is exactly the same.
+    enum class SaveStep { OpenTemporary, Write, Flush, Close, Rename, Saved };
+    static void setSaveHookForTests(std::function<void(SaveStep)> hook);
+
+  private:
     void load();
     bool save() const;
     std::map<std::string, int> values_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/device/log.hpp"
 
@@ -28,6 +29,14 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
         return;
     }
     videoStarted_ = true;
+    // With no display server to reach, SDL falls back to a video driver that draws nowhere: a window
+    // there would run unseen and could not be closed. Only an explicit choice of driver opens one.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the environment variable or a hint
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+        platform::Log::line("window: no display to open it on");
+        return;
+    }
     int w = std::max(320, config_.width);
     int h = std::max(240, config_.height);
     // A window larger than the screen is shrunk to fit, keeping its shape.

@@ -50,6 +50,25 @@ void cashRegister::Start() {
     VelqorAds::RequestBanner(VelqorAds::BannerPosition::TopCcenter);
 }
 
+void cashRegister::Update() {
+    if (gameObject().name != "collider") return;
+    auto* till = gameObject().get<eng::BoxCollider>();
+    eng::GameObject* belt = eng::Find("conveyed-belt");
+    if (!till || !till->enabled() || !belt) return;
+    const eng::Rect at = till->worldBounds();
+    for (eng::GameObject* item : belt->children()) {
+        auto* box = item->get<eng::BoxCollider>();
+        if (!item->activeInHierarchy() || !box || !box->enabled() || box->worldBounds().minX <= at.maxX)
+            continue;
+        // Back to the till: its centre on the till's centre.
+        const eng::Rect b = box->worldBounds();
+        eng::Vec3 p = item->position();
+        item->setPosition({p.x + (at.minX + at.maxX) * 0.5f - (b.minX + b.maxX) * 0.5f, p.y, p.z});
+        itemAtTill(*item);
+        return;
+    }
+}
+
 void cashRegister::MoveBelt() {
     if (eng::GameObject* belt = eng::Find("conveyed-belt"))
         eng::Tween::Move(*belt).x(47).speed(2).ease(eng::Ease::linear);

@@ -9,6 +9,10 @@
 //   only one item waits at a time.
 // - the bag (opened by the calculator once the price is added): the item slides into the bag and can no
 //   longer be picked up, the belt runs on, the till opens for the next item.
+// Contacts are taken where things stand after each frame, so one long frame (a stall of more than a
+// second) can carry an item across the till without the two ever overlapping; the open till then takes
+// the first item it finds beyond it as arrived, back at the till, or the belt would run out with
+// purchases on it and the checkout could never finish.
 // A price that cannot be read (anything but decimal digits, or more than the calculator can type) is
 // taken as 0: the item is then priced with the "0" key like any other, so the checkout always finishes.
 #pragma once
@@ -38,6 +42,7 @@ class cashRegister : public eng::Behaviour {
     static constexpr int kHighestPrice = 10;
 
     void Start() override;
+    void Update() override;
     void OnTriggerEnter(eng::GameObject& other) override;
 
     void MoveBelt();

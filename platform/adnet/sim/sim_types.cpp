@@ -116,6 +116,8 @@ std::string describe(const ShowingAd& ad) {
 
 void CallLog::record(AdCall call) {
     std::lock_guard lock(mutex_);
+    if (calls_.size() >= kKeptCalls)
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kKeptCalls / 2));
     calls_.push_back(std::move(call));
 }
 

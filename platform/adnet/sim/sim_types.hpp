@@ -9,6 +9,7 @@
 // Behaviour and the reachability switch at that moment) and delivers it `latency` seconds later.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -92,9 +93,12 @@ const char* name(NetworkId network);
 const char* name(AdKind kind);
 const char* name(ScreenPosition position);
 
-// Thread-safe: the first network records from its own thread too.
+// Thread-safe: the first network records from its own thread too. The app itself never takes the calls
+// (only tests and the control protocol do), so the log keeps the most recent ones: once kKeptCalls are
+// held, the older half goes, and a process that plays all day runs in bounded memory.
 class CallLog {
   public:
+    static constexpr std::size_t kKeptCalls = 2048;
     void record(AdCall call);
     std::vector<AdCall> take();  // the calls since the last take(), oldest first
     std::vector<AdCall> peek() const;

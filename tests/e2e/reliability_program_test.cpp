@@ -1,0 +1,234 @@
+// Bad input to the program, tried on the built executable: unknown options, bad numbers, files that
+// cannot be read or written, no art, no display, a display that cannot be reached, no sound. Each run
+// must end with a clear message and the right exit code (2 for input it cannot use; 0 where the game
+// can still run, headless or silent), and must leave the player's stored settings as they were.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int rc = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A folder of its own for each test: the player's data folder with a settings file in it.
+struct ReliabilityProgram : ::testing::Test {
+    fs::path dir;
+    fs::path settings;
+    const std::string stored = "Consent_Accepted=1\ndigit=11\n";
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir = fs::temp_directory_path() / ("dm-program-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data" / "dressmaker");
+        settings = dir / "data" / "dressmaker" / "settings.txt";
+        std::ofstream(settings, std::ios::binary) << stored;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Runs the game with `args` and only the environment given (plus a home, a data folder and the
+    // sanitizers' options), for at most `seconds`.
+    Outcome run(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                double seconds = 60.0) {
+        std::vector<std::string> argv = {DRESSMAKER_EXE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<std::string> envp = {"PATH=/usr/bin:/bin", "HOME=" + dir.string(),
+                                         "XDG_DATA_HOME=" + (dir / "data").string()};
+        for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
+            if (const char* v = std::getenv(keep)) envp.push_back(std::string(keep) + "=" + v);
+        // The system's D-Bus library keeps the session bus connection SDL opens to the end of the process
+        // (this SDL does not shut it down): the sanitized build's leak check is told so.
+        const fs::path suppressions = dir / "lsan.supp";
+        std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+        envp.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string() + ":print_suppressions=0");
+        envp.insert(envp.end(), env.begin(), env.end());
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        std::fflush(nullptr);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            std::vector<char*> a, e;
+            for (std::string& s : argv) a.push_back(s.data());
+            for (std::string& s : envp) e.push_back(s.data());
+            a.push_back(nullptr);
+            e.push_back(nullptr);
+            if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr))
+                ::_exit(126);
+            ::chdir(dir.c_str());
+            ::execve(a[0], a.data(), e.data());
+            ::_exit(127);
+        }
+        Outcome r;
+        int status = 0;
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                r.err = "(killed after " + std::to_string(seconds) + " s)\n";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = slurp(out);
+        r.err += slurp(err);
+        return r;
+    }
+
+    void expectSettingsKept() const { EXPECT_EQ(slurp(settings), stored) << "the player's settings changed"; }
+};
+
+// ---------------------------------------------------------------- the command line
+
+struct BadArgs {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;  // in the error line
+};
+
+class ReliabilityProgramArguments : public ReliabilityProgram,
+                                    public ::testing::WithParamInterface<BadArgs> {};
+
+TEST_P(ReliabilityProgramArguments, SaySoShowTheUsageAndExitWithTwo) {
+    const BadArgs& c = GetParam();
+    Outcome r = run(c.args, {});
+    EXPECT_EQ(r.rc, 2) << r.err;
+    EXPECT_NE(r.err.find(std::string("dressmaker: ") + c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: dressmaker"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");  // no game ran
+    expectSettingsKept();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReliabilityProgramArguments,
+    ::testing::Values(
+        BadArgs{"UnknownOption", {"--bogus"}, "unknown option '--bogus'"},
+        BadArgs{"SingleDash", {"-x"}, "unknown option '-x'"},
+        BadArgs{"StrayWord", {"--headless", "play"}, "unknown option 'play'"},
+        BadArgs{"MissingValue", {"--headless", "--seed"}, "--seed needs a value"},
+        BadArgs{"NegativeSeed", {"--seed", "-1"}, "--seed needs a whole number, got '-1'"},
+        BadArgs{"SeedWithText", {"--seed", "12abc"}, "--seed needs a whole number, got '12abc'"},
+        BadArgs{"SeedTooLarge", {"--seed", "99999999999999999999999"}, "--seed needs a whole number"},
+        BadArgs{"SecondsNotANumber", {"--seconds", "nan"}, "--seconds needs a number of seconds, got 'nan'"},
+        BadArgs{"SecondsNegative", {"--seconds", "-5"}, "--seconds needs a number of seconds"},
+        BadArgs{"SecondsOverflow", {"--seconds", "1e400"}, "--seconds needs a number of seconds"},
+        BadArgs{"AtNotANumber", {"--at", "soon"}, "--at needs a number of seconds, got 'soon'"},
+        BadArgs{"SizeZero", {"--size", "0x100"}, "--size needs WIDTHxHEIGHT, got '0x100'"},
+        BadArgs{"SizeOneNumber", {"--size", "800"}, "--size needs WIDTHxHEIGHT, got '800'"},
+        BadArgs{"PortTooLarge", {"--control-port", "70000"}, "--control-port needs a port number 1 to 65535"},
+        BadArgs{"PortZero", {"--control-port", "0"}, "--control-port needs a port number 1 to 65535"},
+        BadArgs{"AdsModeUnknown", {"--ads", "sometimes"}, "--ads must be fill, nofill, fail or offline"},
+        BadArgs{"RecordAndReplay",
+                {"--record", "a.rec", "--replay", "b.rec"},
+                "--record and --replay cannot be used together"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReliabilityProgram, HelpGoesToStandardOutputWithZero) {
+    Outcome r = run({"--help"}, {});
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.out.rfind("usage: dressmaker", 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
+// ---------------------------------------------------------------- files and names
+
+TEST_F(ReliabilityProgram, FilesAndNamesItCannotUseEndWithTwoBeforeAnyGame) {
+    std::ofstream(dir / "garbage.rec") << "this is not a recording\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--headless", "--scene", "Nowhere"}, "no scene named 'Nowhere'"},
+        {{"--headless", "--replay", "missing.rec"}, "cannot read replay 'missing.rec'"},
+        {{"--headless", "--replay", "garbage.rec"}, "bad replay 'garbage.rec'"},
+        // Said before the game is played, not after the whole run.
+        {{"--headless", "--autoplay", "--record", "no/such/folder/x.rec"},
+         "cannot write recording 'no/such/folder/x.rec'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        Outcome r = run(c.args, {});
+        EXPECT_EQ(r.rc, 2) << r.err;
+        EXPECT_NE(r.err.find("dressmaker: " + c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("] scene "), std::string::npos) << r.out;
+    }
+    expectSettingsKept();
+}
+
+TEST_F(ReliabilityProgram, WithoutItsArtTheGameIsNotShownAndSaysWhy) {
+    const std::vector<std::string> noArt = {"DRESSMAKER_ASSETS=" + (dir / "no-assets").string(),
+                                            "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "DISPLAY=:0"};
+    const std::string message = "dressmaker: no art folder in the assets folder '" +
+                                (dir / "no-assets").string() + "' (DRESSMAKER_ASSETS)";
+    Outcome window = run({"--seconds", "1"}, noArt);
+    EXPECT_EQ(window.rc, 2) << window.err;
+    EXPECT_NE(window.err.find(message), std::string::npos) << window.err;
+    Outcome shot = run({"--screenshot", "menu.png", "--scene", "0MainScene", "--at", "1"}, noArt);
+    EXPECT_EQ(shot.rc, 2) << shot.err;
+    EXPECT_NE(shot.err.find(message), std::string::npos) << shot.err;
+    EXPECT_FALSE(fs::exists(dir / "menu.png"));
+    // The headless game needs no art.
+    Outcome headless = run({"--headless", "--autoplay"}, noArt);
+    EXPECT_EQ(headless.rc, 0) << headless.err;
+    EXPECT_NE(headless.out.find("autoplay done"), std::string::npos) << headless.out;
+    expectSettingsKept();
+}
+
+// ---------------------------------------------------------------- display and sound
+
+TEST_F(ReliabilityProgram, WithoutADisplayTheGameRunsHeadlessAndSaysSo) {
+    Outcome r = run({"--autoplay"}, {"SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.err.find("dressmaker: no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("autoplay done"), std::string::npos) << r.out;
+    expectSettingsKept();
+}
+
+// A display that is named but cannot be reached: SDL would fall back to drawing nowhere, and a window
+// nobody can see or close would run on. The game runs headless instead, and says so.
+TEST_F(ReliabilityProgram, ADisplayThatCannotBeReachedRunsHeadlessAndSaysSo) {
+    Outcome r = run({"--seconds", "2"}, {"DISPLAY=:4517", "SDL_AUDIODRIVER=dummy"}, 30.0);
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.err.find("dressmaker: no window could be opened; running headless"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("] stopped after "), std::string::npos) << r.out;
+    expectSettingsKept();
+}
+
+TEST_F(ReliabilityProgram, WithoutASoundDeviceTheGamePlaysSilently) {
+    Outcome r = run({"--seconds", "1"},
+                    {"DISPLAY=:0", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=nosuchdevice"}, 30.0);
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.err.find("sound off: no audio"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("window: "), std::string::npos) << r.err;  // the window ran its second
+    expectSettingsKept();
+}
+
+}  // namespace
