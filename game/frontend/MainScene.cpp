@@ -20,7 +20,15 @@ MainScene::MainScene() {
 void MainScene::Start() {
     eng::Engine::current().camera().aspect = 1.5f;
     keepOneMusic();
+    dropUnfinishedShoppingList();
     StartCoroutine(startMenu());
+}
+
+void MainScene::dropUnfinishedShoppingList() {
+    std::vector<eng::GameObject*> lists;
+    for (eng::GameObject* o : eng::Engine::current().world().objects())
+        if (!o->destroyed() && o->name == "Grid_not_Destroy" && o->kept()) lists.push_back(o);
+    for (eng::GameObject* o : lists) eng::Destroy(o);
 }
 
 void MainScene::keepOneMusic() {

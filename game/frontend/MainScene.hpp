@@ -9,7 +9,8 @@
 // Back at the menu by the back key, the "bgsound" kept since an earlier visit still plays; the menu's own
 // copy is then destroyed when the menu starts, so that one music plays on without restarting. The two
 // buttons are moved and pulsed even while the exit dialog hides them, so that they are in place when it
-// closes.
+// closes. A shopping list still kept from an order left unfinished by the back key goes when the menu
+// starts, rather than staying drawn over it (the next order makes its own).
 #pragma once
 
 #include <string>
@@ -35,4 +36,5 @@ class MainScene : public eng::Behaviour {
   private:
     eng::Routine startMenu();
     void keepOneMusic();
+    void dropUnfinishedShoppingList();
 };

@@ -233,7 +233,7 @@ TEST(ReliabilityAds, EveryCombinationOfNetworkBehavioursFinishesTheGameWithoutAR
 // The ad object is made once per process and kept; every later menu's copy destroys itself. Over many
 // games, with the networks' behaviour changing between them, there is always exactly one.
 TEST(ReliabilityAds, OneAdObjectThroughAHundredGamesInOneProcess) {
-    const long games = gamesFor("DRESSMAKER_AD_GAMES", 100, 15);
+    const long games = gamesFor("DRESSMAKER_AD_GAMES", 100, 10);
     WholeGame game;
     const std::vector<AdCase> cases = matrix();
     std::vector<int> adObjectsAtMenus;

@@ -171,3 +171,28 @@ TEST(ReliabilityFixes, TheMenuButtonsComeUpUnderAnExitDialogOpenedAtOnce) {
     autoplay::RunResult r = autoplay::run(game.bot);
     EXPECT_TRUE(r.ok) << r.reason;
 }
+
+// The shopping list is kept from the end of the order counter until the cart is full. Left earlier by
+// the back key (from the counter once the list was shown, or from the aisle), it stayed kept, drawn over
+// the menu and every scene until the next order. It now goes when the menu starts.
+TEST(ReliabilityFixes, TheShoppingListDoesNotFollowABackKeyToTheMenu) {
+    for (const char* stage : {"1CounterScene", "2shopping"}) {
+        SCOPED_TRACE(stage);
+        WholeGame game;
+        game.start();
+        ASSERT_TRUE(playUntil(game, stage)) << game.bot.reason;
+        if (std::string(stage) == "1CounterScene") {  // the whole order shown and the list kept
+            ASSERT_TRUE(game.h.runUntil([&] { return game.bot.nextButtonComing(); }, 30.0));
+        }
+        ASSERT_NE(game.engine.world().find("Grid_not_Destroy"), nullptr);
+        game.h.holdBack(true);
+        game.h.frames(2);
+        game.h.holdBack(false);
+        ASSERT_TRUE(game.h.runUntil([&] { return game.engine.activeScene() == "0MainScene"; }, 2.0));
+        game.h.run(2.0);
+        EXPECT_EQ(game.engine.world().findIncludingInactive("Grid_not_Destroy"), nullptr);
+        EXPECT_EQ(censusOf(game.engine).keptRoots, 2);    // the ad object and the music
+        autoplay::RunResult r = autoplay::run(game.bot);  // and the next order is bought as usual
+        EXPECT_TRUE(r.ok) << r.reason;
+    }
+}

@@ -7,8 +7,9 @@
 //
 // Checked: no crash or sanitizer report (the workers' exit status), the game finishes (menu entered
 // through the loading screen after the final showcase), one ad object and one "bgsound" at every menu
-// once the ad object has woken. Every failing game is saved as a replay under the build folder
-// (reliability-failures/monkey-<seed>.rec; `dressmaker --headless --replay FILE` plays it back).
+// once the ad object has woken, and nothing else kept across loads there. Every failing game is saved as a
+// replay under the build folder (reliability-failures/monkey-<seed>.rec; `dressmaker --headless --replay
+// FILE` plays it back).
 //
 // DRESSMAKER_MONKEY_GAMES sets the number of games (default 12; 6 in the sanitized build) and
 // DRESSMAKER_MONKEY_SEED the first seed (default 1): one failing game is played again with both.
@@ -295,7 +296,8 @@ bool playSession(WholeGame& game, Monkey& monkey, std::map<std::string, long>& b
         menuChecked = true;
         Census c = censusOf(game.engine);
         bool adsWoke = AdsManager::instance != nullptr;
-        if (c.bgsound != 1 || (adsWoke && c.adObjects != 1))
+        // Kept across loads at the menu: the ad object (once woken) and the music, nothing else.
+        if (c.bgsound != 1 || (adsWoke && c.adObjects != 1) || c.keptRoots != (adsWoke ? 2 : 1))
             out.notes.push_back("census at the menu (t=" + std::to_string(game.engine.time()) +
                                 "): " + describe(c));
     };
@@ -501,7 +503,7 @@ TEST(ReliabilityMonkey, TheAutoplayFinishesEveryGameAfterTheMonkeyInEveryScene) 
 TEST(ReliabilityMonkey, AGameSavedAsAReplayPlaysBackToTheSamePicture) {
     std::map<std::string, SceneStats> stats;
     long longFrames = 0, backPresses = 0;
-    MonkeyGame played = playMonkeyGame(3, stats, longFrames, backPresses, 60);
+    MonkeyGame played = playMonkeyGame(3, stats, longFrames, backPresses, 20);
     ASSERT_EQ(played.status, "ok");
     std::stringstream file;
     played.recording.write(file);

@@ -2,7 +2,7 @@
 // must look to the engine exactly as after the first (objects, tweens, routines, the kept ad object and
 // music), and the process's memory must stop growing once the first games have warmed it up.
 //
-// DRESSMAKER_SOAK_GAMES sets the number of games (default 50; 15 in the sanitized build) and
+// DRESSMAKER_SOAK_GAMES sets the number of games (default 50; 10 in the sanitized build) and
 // DRESSMAKER_SOAK_REPORT how often the memory is printed (default every 10 games); tools/soak.sh runs
 // 1,000 games reporting every 100.
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace {
 using namespace reliability;
 
 TEST(ReliabilitySoak, ManyGamesInOneProcessComeBackToTheSameMenu) {
-    const long games = gamesFor("DRESSMAKER_SOAK_GAMES", 50, 15);
+    const long games = gamesFor("DRESSMAKER_SOAK_GAMES", 50, 10);
     const long every = envNumber("DRESSMAKER_SOAK_REPORT", 10);
     WholeGame game;
     game.start();

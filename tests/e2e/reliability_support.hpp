@@ -80,7 +80,8 @@ inline std::vector<int> orderNow() {
 // ---------------------------------------------------------------- what outlives the scenes
 
 struct Census {
-    int adObjects = 0;  // live objects carrying the ad facade or the manager
+    int adObjects = 0;  // active objects carrying the ad facade or the manager (a menu's own copy waits
+                        // inactive until the menu activates it, and then destroys itself)
     int bgsound = 0;
     int keptRoots = 0;
     std::size_t objects = 0;
@@ -94,7 +95,7 @@ inline Census censusOf(eng::Engine& engine) {
     for (eng::GameObject* o : engine.world().objects()) {
         if (o->destroyed()) continue;
         ++c.objects;
-        if (o->get<VelqorAds>() || o->get<AdsManager>()) ++c.adObjects;
+        if ((o->get<VelqorAds>() || o->get<AdsManager>()) && o->activeInHierarchy()) ++c.adObjects;
         if (o->name == "bgsound") ++c.bgsound;
         if (!o->parent() && o->kept()) ++c.keptRoots;
     }
