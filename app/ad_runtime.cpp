@@ -39,6 +39,10 @@ void AdRuntime::afterFrame(double dt) {
         sims_.advance(dt);
         sims_.pump();
     }
+    // Only when something new came on screen: building the list each frame would allocate every frame.
+    std::uint64_t appearances = sims_.appearances();
+    if (appearances == appearances_) return;
+    appearances_ = appearances;
     std::vector<sim::ShowingAd> now = sims_.showing();
     std::vector<std::uint64_t> ids;
     for (const sim::ShowingAd& ad : now) {

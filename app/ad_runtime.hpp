@@ -44,6 +44,7 @@ class AdRuntime {
 
     platform::adnet::sim::SimAdNetworks sims_;
     bool headless_ = true;
+    std::uint64_t appearances_ = 0;    // appearances reported so far
     std::vector<std::uint64_t> seen_;  // showing ids already reported, per frame
     std::function<void(const std::string&)> shown_;
 };

@@ -62,7 +62,7 @@ int windowGame(const Options& o) {
 
     eng::Engine& engine = game.engine();
     eng::sdl::MixerAudio audio(gameClips());
-    audio.preload(gameClipNames());
+    audio.preloadInBackground(gameClipNames());
     eng::sdl::SdlDevice device;
     Services services(engine, &audio, &device);
     installAppLayers(engine, window.scene(), &window.events(), &game.ads());

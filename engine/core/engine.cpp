@@ -137,8 +137,20 @@ void Engine::step(double dt) {
 }
 
 void Engine::callOn(GameObject& obj, void (Behaviour::*handler)()) {
-    std::vector<Behaviour*> bs;
+    // The frame's pointer buffer, unless a handler re-enters (then a local one): no allocation per event.
+    std::vector<Behaviour*> local;
+    std::vector<Behaviour*>& bs = callBufferInUse_ ? local : callBuffer_;
+    bool outer = !callBufferInUse_;
+    callBufferInUse_ = true;
+    bs.clear();
     obj.getAll(bs);
+    struct Release {
+        bool& flag;
+        bool outer;
+        ~Release() {
+            if (outer) flag = false;
+        }
+    } release{callBufferInUse_, outer};
     for (Behaviour* b : bs)
         if (!b->destroyed() && b->enabled() && obj.activeInHierarchy()) (b->*handler)();
 }
@@ -187,8 +199,10 @@ void Engine::release() {
 
 void Engine::pointerPhase() {
     pressedThisFrame_ = false;
-    auto events = std::move(input_.queue());
-    input_.queue().clear();
+    // Swap the queue with the frame's buffer (both keep their capacity: no allocation per event).
+    std::vector<PointerEvent>& events = eventBuffer_;
+    events.clear();
+    events.swap(input_.queue());
     for (const PointerEvent& e : events) {
         switch (e.kind) {
             case PointerEvent::Kind::Down:

@@ -137,6 +137,9 @@ private:
     std::vector<std::function<void(const std::string&)>> loaded_;
     std::vector<FrameHook> hooks_;
 
+    std::vector<Behaviour*> callBuffer_;
+    bool callBufferInUse_ = false;
+    std::vector<PointerEvent> eventBuffer_;
     std::vector<Behaviour*> behaviours_;  // live behaviours, in the order they were enabled first
     // Animators and particle systems in world order, rebuilt when the world's version changes.
     struct MediaEntry {

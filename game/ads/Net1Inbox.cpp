@@ -28,6 +28,11 @@ platform::adnet::net1::Listener Net1Inbox::listener(Source source) const {
 }
 
 std::vector<Net1Inbox::Event> Net1Inbox::take() {
+    // Most frames bring nothing: return before making a deque (libstdc++'s allocates even when empty).
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->events.empty()) return {};
+    }
     std::deque<Event> due;
     {
         std::lock_guard lock(state_->mutex);

@@ -18,6 +18,11 @@ Host::~Host() {
 void Host::update() {
     // A local reference, so the mailbox outlives this host if a callback destroys it.
     std::shared_ptr<Mailbox> mailbox = mailbox_;
+    // The usual frame delivers nothing: return before making a deque (libstdc++'s allocates even empty).
+    {
+        std::lock_guard lock(mailbox->mutex_);
+        if (mailbox->queue_.empty()) return;
+    }
     std::deque<std::function<void()>> due;
     {
         std::lock_guard lock(mailbox->mutex_);

@@ -59,6 +59,8 @@ MixerAudio::MixerAudio(ClipProvider provider) : provider_(std::move(provider)) {
 }
 
 MixerAudio::~MixerAudio() {
+    stopWorker_ = true;
+    if (worker_.joinable()) worker_.join();
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [name, c] : clips_)
@@ -72,7 +74,15 @@ const MixerAudio::Clip* MixerAudio::clip(const std::string& name) const {
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second.get();
     if (unknown_.count(name)) return nullptr;
-    std::vector<float> mono = provider_ ? provider_(name, rate_) : std::vector<float>{};
+    std::vector<float> mono;
+    {
+        std::lock_guard lock(readyMutex_);
+        if (auto r = ready_.find(name); r != ready_.end()) {
+            mono = std::move(r->second);
+            ready_.erase(r);
+        }
+    }
+    if (mono.empty() && provider_) mono = provider_(name, rate_);
     if (mono.empty()) {
         unknown_.insert(name);
         platform::Log::line("sound missing: " + name);
@@ -107,6 +117,18 @@ const MixerAudio::Clip* MixerAudio::clip(const std::string& name) const {
 
 void MixerAudio::preload(const std::vector<std::string>& names) {
     for (const auto& n : names) clip(n);
+}
+
+void MixerAudio::preloadInBackground(std::vector<std::string> names) {
+    if (!open_ || !provider_ || worker_.joinable()) return;
+    worker_ = std::thread([this, names = std::move(names)] {
+        for (const std::string& n : names) {
+            if (stopWorker_) return;
+            std::vector<float> samples = provider_(n, rate_);
+            std::lock_guard lock(readyMutex_);
+            ready_.emplace(n, std::move(samples));
+        }
+    });
 }
 
 void MixerAudio::play(std::uint64_t voice, const std::string& name, bool loop, float volume) {

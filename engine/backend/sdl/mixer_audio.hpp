@@ -15,6 +15,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <map>
 #include <memory>
 #include <set>
@@ -44,6 +47,10 @@ class MixerAudio : public AudioDevice {
 
     // Makes the named clips now (at start-up), so a first play does not wait for its clip.
     void preload(const std::vector<std::string>& names);
+    // Synthesises the named clips on a worker thread, so start-up does not wait for them; a clip asked
+    // for before the worker has made it is made at once on the caller's thread (the provider must be
+    // safe to call from two threads).
+    void preloadInBackground(std::vector<std::string> names);
     // Whether a voice is sounding on a channel right now.
     bool sounding(std::uint64_t voice) const;
     std::size_t clipsMade() const { return clips_.size(); }
@@ -62,6 +69,11 @@ class MixerAudio : public AudioDevice {
     Uint16 format_ = 0;
     int channels_ = 0;
     mutable std::map<std::string, std::unique_ptr<Clip>> clips_;
+    // Samples made by the background worker, waiting to be converted on the main thread.
+    mutable std::mutex readyMutex_;
+    mutable std::map<std::string, std::vector<float>> ready_;
+    std::atomic<bool> stopWorker_{false};
+    std::thread worker_;
     mutable std::set<std::string> unknown_;
     std::map<std::uint64_t, int> voiceChannel_;
     std::vector<std::uint64_t> channelVoice_;  // by channel: the voice it was last given to (0: none)

@@ -53,6 +53,8 @@ class SimAdNetworks {
     void step(double seconds);     // advance, flush, pump
 
     std::vector<ShowingAd> showing() const;  // first, then second, then video network
+    // Changes exactly when a new ad comes on screen on any network (cheap: no list is built).
+    std::uint64_t appearances() const { return first_.appearances() + second_.appearances() + video_.appearances(); }
     bool close(const ShowingAd& ad);         // closes a full-screen ad of any network
     bool click(const ShowingAd& ad);
     std::vector<AdCall> takeCalls() { return log_.take(); }  // the calls since the last take

@@ -209,10 +209,18 @@ struct SimNet1::Core {
         auto gone = [](const std::shared_ptr<AdState>& ad) {
             return ad->destroyed || (ad.use_count() == 1 && ad->showingId == 0);
         };
-        // Moved, not copied: a copy would raise the use count that gone() reads.
-        std::vector<std::shared_ptr<AdState>> kept;
-        for (auto& ad : ads) (gone(ad) ? dropped : kept).push_back(std::move(ad));
-        ads = std::move(kept);
+        // Compacted in place (no allocation on the usual frame where nothing goes). Moved, not copied:
+        // a copy would raise the use count that gone() reads.
+        std::size_t keep = 0;
+        for (std::size_t i = 0; i < ads.size(); ++i) {
+            if (gone(ads[i])) {
+                dropped.push_back(std::move(ads[i]));
+            } else {
+                if (keep != i) ads[keep] = std::move(ads[i]);
+                ++keep;
+            }
+        }
+        ads.resize(keep);
     }
 
     // --- the ads' calls, taking the lock ---
@@ -488,6 +496,11 @@ void SimNet1::flush() {
     std::unique_lock lock(core_->mutex);
     if (std::this_thread::get_id() == core_->worker.get_id()) return;  // a listener would wait for itself
     core_->idle.wait(lock, [this] { return core_->deliveries.empty() && !core_->busy; });
+}
+
+std::uint64_t SimNet1::appearances() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->nextShowingId - 1;
 }
 
 std::vector<ShowingAd> SimNet1::showing() const {

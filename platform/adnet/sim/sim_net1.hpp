@@ -45,6 +45,8 @@ class SimNet1 final : public net1::Network {
     Behaviour behaviour() const;
     void advance(double seconds);
     void flush();
+    // How many appearances have begun so far: it changes exactly when something new comes on screen.
+    std::uint64_t appearances() const;
     std::vector<ShowingAd> showing() const;  // visible banners and full-screen ads, oldest first
     bool close(std::uint64_t showingId);     // a full-screen ad: raises closed; false if not showing
     bool click(std::uint64_t showingId);     // raises opening (banners) and leaving-application

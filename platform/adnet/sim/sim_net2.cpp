@@ -284,6 +284,8 @@ void SimNet2::advance(double seconds) {
     core_->prune();
 }
 
+std::uint64_t SimNet2::appearances() const { return core_->nextShowingId - 1; }
+
 std::vector<ShowingAd> SimNet2::showing() const {
     std::vector<ShowingAd> result;
     for (const auto& ad : core_->ads) {

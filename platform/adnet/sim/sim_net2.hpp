@@ -40,6 +40,8 @@ class SimNet2 final : public net2::Network {
     void setBehaviour(const Behaviour& behaviour);  // applies to loads requested from now on
     Behaviour behaviour() const;
     void advance(double seconds);
+    // How many appearances have begun so far: it changes exactly when something new comes on screen.
+    std::uint64_t appearances() const;
     std::vector<ShowingAd> showing() const;         // shown banners and full-screen ads, oldest first
     bool close(std::uint64_t showingId);            // a full-screen ad: closed, then activity-destroyed
     bool destroyActivity(std::uint64_t showingId);  // a full-screen ad gone without a close

@@ -176,6 +176,7 @@ std::shared_ptr<video::PlacementContent> SimVideo::placementContent(const std::s
 }
 
 void SimVideo::pump() {
+    if (core_->posted.empty()) return;
     std::deque<std::function<void()>> due;
     due.swap(core_->posted);
     for (auto& callback : due) callback();
@@ -198,6 +199,8 @@ void SimVideo::advance(double seconds) {
     }
     core_->now = target;
 }
+
+std::uint64_t SimVideo::appearances() const { return core_->nextShowingId - 1; }
 
 std::vector<ShowingAd> SimVideo::showing() const {
     std::vector<ShowingAd> result;

@@ -44,6 +44,8 @@ class SimVideo final : public video::Network {
     void setBehaviour(const Behaviour& behaviour);  // fill attempts from now on use it
     Behaviour behaviour() const;
     void advance(double seconds);
+    // How many appearances have begun so far: it changes exactly when something new comes on screen.
+    std::uint64_t appearances() const;
     std::vector<ShowingAd> showing() const;  // videos on screen, oldest first
     bool close(std::uint64_t showingId);
 
