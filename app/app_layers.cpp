@@ -42,8 +42,10 @@ void drawItems(const eng::sdl::OverlayContext& ctx, const std::vector<AdOverlayI
             SDL_SetRenderDrawColor(r, 60, 50, 70, 230);
             SDL_RenderFillRectF(r, &c);
             if (ctx.text) {
-                int px = static_cast<int>(c.h * 0.6f);
-                ctx.text->draw(it.closeLabel, c.x + c.w * 0.5f, c.y + c.h * 0.2f, px, {255, 255, 255, 255},
+                // The text is drawn centred on its y: the glyph's line sits in the middle of the box.
+                const OverlayBox& g = it.closeGlyph;
+                ctx.text->draw(it.closeLabel, g.x + g.w * 0.5f, g.y + g.h * 0.5f,
+                               static_cast<int>(it.closeGlyphPx), {255, 255, 255, 255},
                                eng::sdl::TextRenderer::Align::Center);
             }
         }

@@ -129,7 +129,7 @@ std::uint64_t worldHash(const World& world) {
 void Recorder::beforeStep(Engine& engine, double dt) {
     RecordedFrame f;
     f.dt = dt;
-    f.back = engine.input().backKey();
+    f.back = engine.input().backKeyFed();
     f.events = engine.input().queue();
     rec_.frames.push_back(std::move(f));
 }
