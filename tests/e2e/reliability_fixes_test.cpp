@@ -196,3 +196,30 @@ TEST(ReliabilityFixes, TheShoppingListDoesNotFollowABackKeyToTheMenu) {
         EXPECT_TRUE(r.ok) << r.reason;
     }
 }
+
+namespace {
+
+// Play tapped at any moment of the menu, even before its first 0.3 s are over, starts a play-through
+// with its music: one "bgsound", kept from the menu and playing, through the stages.
+TEST(ReliabilityFixes, PlayTappedAtOnceStillBringsTheMusic) {
+    for (double after : {0.0, 0.1, 0.29, 0.31, 2.5}) {
+        SCOPED_TRACE("play tapped " + std::to_string(after) + " s after the menu appeared");
+        WholeGame game;
+        game.settings.SetInt("Consent_Accepted", 1);  // a later visit: no privacy notice over the menu
+        game.start();
+        ASSERT_TRUE(game.h.runUntil([&] { return game.engine.activeScene() == "0MainScene"; }, 10.0));
+        game.h.run(after);
+        ASSERT_TRUE(game.h.tapButton("playButton"));
+        ASSERT_TRUE(game.h.runUntil([&] { return game.engine.activeScene() == "1CounterScene"; }, 30.0));
+        std::vector<eng::GameObject*> now = music(game.engine);
+        ASSERT_EQ(now.size(), 1u);
+        EXPECT_TRUE(now[0]->kept());
+        EXPECT_TRUE(now[0]->get<eng::AudioSource>()->isPlaying());
+        // The play-through finishes and its menu has one music again.
+        autoplay::RunResult r = autoplay::run(game.bot);
+        ASSERT_TRUE(r.ok) << r.reason;
+        EXPECT_EQ(music(game.engine).size(), 1u);
+    }
+}
+
+}  // namespace
