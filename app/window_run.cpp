@@ -117,10 +117,14 @@ int screenshot(const Options& o) {
     if (o.autoplay) {
         // A picture from the middle of a played game: the autoplay plays, and the frame that reaches
         // --at is drawn (the game goes on to its end, which takes a fraction of a second).
+        // --at counts the run's time as a person watches it: a full-screen ad stops the game's clock,
+        // not this one, so an ad can be pictured too.
         bool taken = false;
         bool saved = false;
-        engine.addFrameHook([&](double) {
-            if (taken || engine.time() + 1e-9 < o.at) return;
+        double watched = 0.0;
+        engine.addFrameHook([&](double dt) {
+            watched += dt;
+            if (taken || watched + 1e-9 < o.at) return;
             taken = true;
             shot.render(engine);
             saved = shot.savePng(o.screenshot);
