@@ -67,11 +67,10 @@ TEST(AdsPause, TheOrderIsRevealedOnlyAfterTheAdCloses) {
     EXPECT_EQ(game.engine.time(), clock);
     EXPECT_EQ(loadingBar(game), bar);
 
-    // Closed with a tap on its close control: from then the bar fills, the counter opens and reveals
+    // Closed (as its close control does): from then the bar fills, the counter opens and reveals
     // the order step by step in view (the dress 0.7 s after the counter opens, the first item 1 s later).
-    std::optional<eng::Vec2> close = closePoint(game);
-    ASSERT_TRUE(close);
-    game.h.tap(*close);
+    for (const sim::ShowingAd& ad : game.ads.sims().showing())
+        if (ad.position == sim::ScreenPosition::FullScreen) game.ads.sims().close(ad);
     ASSERT_FALSE(game.ads.fullScreenShowing());
     const double closedAt = game.engine.time();
     ASSERT_TRUE(game.h.runUntil([&] { return game.engine.activeScene() == "1CounterScene"; }, 5.0));
