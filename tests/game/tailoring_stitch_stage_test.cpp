@@ -353,9 +353,9 @@ double childSews(eng::Headless& h, eng::Engine& engine, eng::GameObject& dress, 
     // What the child sees of the hint: where the hand started its way to the needle when it came up.
     std::optional<eng::Vec2> hintFrom;
     bool wasShown = false;
-    const float lift = hand->get<eng::SpriteRenderer>()->sprite.size.y * 0.5f;
+    const float lift = hand ? hand->get<eng::SpriteRenderer>()->sprite.size.y * 0.5f : 0.0f;
     auto look = [&] {
-        const bool shown = hand->activeSelf();
+        const bool shown = hand && hand->activeSelf();
         if (shown && !wasShown) hintFrom = eng::Vec2{hand->position().x, hand->position().y - lift};
         if (!shown) hintFrom.reset();
         wasShown = shown;
