@@ -78,3 +78,90 @@ export async function worldToPage(page, x, y) {
     return { x: r.left + r.width / 2 + wx * k, y: r.top + r.height / 2 - wy * k };
   }, [x, y]);
 }
+
+// The game time of the running page, in seconds.
+export async function gameTime(page) {
+  return (await control(page, { cmd: 'step', frames: 0 })).time;
+}
+
+export async function waitForGameTime(page, seconds, timeout = 30000) {
+  await page.waitForFunction((s) => {
+    const a = window.dressmaker && window.dressmaker.control({ cmd: 'step', frames: 0 });
+    return a && a.ok && a.time >= s;
+  }, seconds, { timeout, polling: 16 });
+}
+
+// Mean colour of each cell of a cols x rows grid over two PNG pictures of the same size, compared in the
+// page's own canvas (no image library needed): the largest channel difference of each cell's means.
+export async function cellDifferences(page, pngA, pngB, cols, rows) {
+  return page.evaluate(async ([a, b, c, r]) => {
+    async function pixels(b64) {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const cv = document.createElement('canvas');
+      cv.width = img.width;
+      cv.height = img.height;
+      const g = cv.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return { w: img.width, h: img.height, data: g.getImageData(0, 0, img.width, img.height).data };
+    }
+    const A = await pixels(a);
+    const B = await pixels(b);
+    if (A.w !== B.w || A.h !== B.h) return { error: `sizes differ: ${A.w}x${A.h} and ${B.w}x${B.h}` };
+    const means = (P) => {
+      const out = [];
+      for (let cy = 0; cy < r; ++cy) for (let cx = 0; cx < c; ++cx) {
+        const x0 = Math.floor(cx * P.w / c), x1 = Math.floor((cx + 1) * P.w / c);
+        const y0 = Math.floor(cy * P.h / r), y1 = Math.floor((cy + 1) * P.h / r);
+        const m = [0, 0, 0];
+        for (let y = y0; y < y1; ++y) for (let x = x0; x < x1; ++x) {
+          const i = (y * P.w + x) * 4;
+          m[0] += P.data[i]; m[1] += P.data[i + 1]; m[2] += P.data[i + 2];
+        }
+        const n = (x1 - x0) * (y1 - y0);
+        out.push(m.map((v) => v / n));
+      }
+      return out;
+    };
+    const ma = means(A);
+    const mb = means(B);
+    return { cells: ma.map((m, i) => Math.max(...m.map((v, k) => Math.abs(v - mb[i][k])))) };
+  }, [pngA.toString('base64'), pngB.toString('base64'), cols, rows]);
+}
+
+// Taps a world point with a DevTools touch event (a finger, not the mouse).
+export async function touchTap(page, x, y) {
+  const p = await worldToPage(page, x, y);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y }] });
+  await page.waitForTimeout(80);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// Drags a finger from one world point to another in steps, one every animation frame or so.
+export async function touchDrag(page, from, to, steps = 20) {
+  const a = await worldToPage(page, from.x, from.y);
+  const b = await worldToPage(page, to.x, to.y);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: a.x, y: a.y }] });
+  await page.waitForTimeout(50);
+  for (let i = 1; i <= steps; ++i) {
+    const t = i / steps;
+    await cdp.send('Input.dispatchTouchEvent',
+      { type: 'touchMove', touchPoints: [{ x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t }] });
+    await page.waitForTimeout(20);
+  }
+  await page.waitForTimeout(50);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// The centre of an active object's collider (or its position), from the game itself.
+export async function objectCentre(page, name) {
+  const a = await control(page, { cmd: 'find', name });
+  if (!a.ok) throw new Error(`no object ${name}: ${a.error}`);
+  const b = a.object.collider && a.object.collider.bounds;
+  return b ? { x: (b[0] + b[2]) / 2, y: (b[1] + b[3]) / 2 } : { x: a.object.position[0], y: a.object.position[1] };
+}
