@@ -59,6 +59,14 @@ void Settings::load() {
         Log::line("settings: cannot read " + file_.string() + ", starting empty");
         return;
     }
+    if (!parse(in, file_.string())) return;
+    if (in.bad()) {
+        values_.clear();
+        Log::line("settings: cannot read " + file_.string() + ", starting empty");
+    }
+}
+
+bool Settings::parse(std::istream& in, const std::string& where) {
     std::map<std::string, int> read;
     std::string line;
     while (std::getline(in, line)) {
@@ -70,19 +78,51 @@ void Settings::load() {
         const char* last = line.data() + line.size();
         auto [ptr, err] = std::from_chars(first, last, value);
         if (eq == std::string::npos || eq == 0 || err != std::errc() || ptr != last) {
-            Log::line("settings: " + file_.string() + " is corrupt, starting empty");
-            return;
+            Log::line("settings: " + where + " is corrupt, starting empty");
+            return false;
         }
         read[line.substr(0, eq)] = value;
     }
-    if (in.bad()) {
-        Log::line("settings: cannot read " + file_.string() + ", starting empty");
-        return;
-    }
     values_ = std::move(read);
+    return true;
+}
+
+std::string Settings::format() const {
+    std::string text;
+    for (const auto& [k, v] : values_) text += k + '=' + std::to_string(v) + '\n';
+    return text;
+}
+
+Settings::Settings(std::shared_ptr<SettingsBacking> backing) : backing_(std::move(backing)) {
+    loadBacking();
+}
+
+void Settings::loadBacking() {
+    std::string text;
+    switch (backing_->read(text)) {
+        case SettingsBacking::Read::Missing:
+            return;
+        case SettingsBacking::Read::Failed:
+            Log::line("settings: cannot read " + backing_->name() + ", starting empty");
+            return;
+        case SettingsBacking::Read::Ok:
+            break;
+    }
+    std::istringstream in(text);
+    parse(in, backing_->name());
+}
+
+bool Settings::saveBacking() const {
+    if (backing_->write(format())) return true;
+    if (!saveFailureLogged_) {
+        Log::line("settings: cannot save " + backing_->name() + ", keeping values in memory");
+        saveFailureLogged_ = true;
+    }
+    return false;
 }
 
 bool Settings::save() const {
+    if (backing_) return saveBacking();
     if (file_.empty()) return true;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
@@ -94,7 +134,7 @@ bool Settings::save() const {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (out) {
             reached(SaveStep::Write);
-            for (const auto& [k, v] : values_) out << k << '=' << v << '\n';
+            out << format();
             reached(SaveStep::Flush);
             out.flush();
             ok = static_cast<bool>(out);

@@ -9,10 +9,24 @@
 
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace platform {
+
+// Where a store's text is kept when it is not a file of its own (the browser's local storage). The store
+// reads the whole text once and writes the whole text on every change, in the file's format.
+class SettingsBacking {
+  public:
+    enum class Read { Missing, Ok, Failed };
+    virtual ~SettingsBacking() = default;
+    virtual Read read(std::string& text) = 0;
+    virtual bool write(const std::string& text) = 0;
+    // Names the place in log lines.
+    virtual std::string name() const = 0;
+};
 
 class Settings {
   public:
@@ -20,6 +34,9 @@ class Settings {
     Settings() = default;
     // A store persisted at `file`; loads it now.
     explicit Settings(std::filesystem::path file);
+    // A store persisted through `backing`; loads it now. A backing that cannot be read reads as an empty
+    // store, and one that cannot be written keeps the values in memory, each with one log line.
+    explicit Settings(std::shared_ptr<SettingsBacking> backing);
 
     int GetInt(const std::string& key) const;
     void SetInt(const std::string& key, int value);
@@ -39,6 +56,12 @@ class Settings {
   private:
     void load();
     bool save() const;
+    // Reads "key=value" lines; false (with `values_` untouched) when a line is corrupt.
+    bool parse(std::istream& in, const std::string& where);
+    std::string format() const;
+    void loadBacking();
+    bool saveBacking() const;
+    std::shared_ptr<SettingsBacking> backing_;
     std::map<std::string, int> values_;
     std::filesystem::path file_;
     mutable bool saveFailureLogged_ = false;
