@@ -6,6 +6,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import {
   launch, serve, openPage, waitForScene, waitForGameTime, control, touchTap, touchDrag, objectCentre, worldToPage,
+  waitForSceneClosingAds,
 } from './support.mjs';
 
 let browser;
@@ -207,7 +208,7 @@ test('offline: after one visit the game starts and plays with no network', async
   const p = await worldToPage(page, play.x, play.y);
   await page.mouse.click(p.x, p.y);
   await waitForScene(page, 'LoadingScene', 10000);
-  await waitForScene(page, '1CounterScene', 20000);
+  await waitForSceneClosingAds(page, '1CounterScene', 20000);
   const missing = await page.evaluate(() => document.body.dataset.missing || '');
   assert.equal(missing, '');
   await context.close();

@@ -69,6 +69,22 @@ export async function waitForScene(page, scene, timeout = 30000) {
   }, scene, { timeout, polling: 50 });
 }
 
+// Waits for `scene`, closing any full-screen ad on the way as a person would (it pauses the game until it
+// is closed): a click on the ad's close box, top right (52 of the view's 375 points, 10 in from the
+// corner), once a second.
+export async function waitForSceneClosingAds(page, scene, timeout = 30000) {
+  const side = (52 / 375) * 10, inset = (10 / 375) * 10;
+  const close = await worldToPage(page, 7.5 - inset - side / 2, 5 - inset - side / 2);
+  const until = Date.now() + timeout;
+  for (;;) {
+    const state = await control(page, { cmd: 'state' });
+    if (state.ok && state.scene === scene) return;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${scene} (in ${state.scene})`);
+    await page.mouse.click(close.x, close.y);
+    await page.waitForTimeout(1000);
+  }
+}
+
 // The page position (CSS pixels) of a world point, by the game's letterbox rule: the 15 x 10 view fitted
 // into the canvas and centred.
 export async function worldToPage(page, x, y) {
