@@ -16,8 +16,8 @@ std::string figures(std::vector<double> s) {
     const double median = s[s.size() / 2];
     const double p99 = s[std::min(s.size() - 1, s.size() * 99 / 100)];
     char text[160];
-    std::snprintf(text, sizeof text, "{\"frames\":%zu,\"median_us\":%.2f,\"p99_us\":%.2f,\"total_ms\":%.3f}", s.size(),
-                  median * 1e6, p99 * 1e6, total * 1e3);
+    std::snprintf(text, sizeof text, "{\"frames\":%zu,\"median_us\":%.2f,\"p99_us\":%.2f,\"total_ms\":%.3f}",
+                  s.size(), median * 1e6, p99 * 1e6, total * 1e3);
     return text;
 }
 
@@ -40,10 +40,11 @@ std::string idleStepFigures(eng::Headless& h, const std::vector<std::string>& sc
         h.run(1.0);
         const auto start = std::chrono::steady_clock::now();
         h.frames(frames);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         char text[200];
-        std::snprintf(text, sizeof text, "%s\"%s\":{\"frames\":%d,\"mean_us\":%.3f}", out.size() > 1 ? "," : "",
-                      scene.c_str(), frames, seconds * 1e6 / frames);
+        std::snprintf(text, sizeof text, "%s\"%s\":{\"frames\":%d,\"mean_us\":%.3f}",
+                      out.size() > 1 ? "," : "", scene.c_str(), frames, seconds * 1e6 / frames);
         out += text;
     }
     return out + "}";

@@ -69,7 +69,8 @@ WebOptions optionsFromPage() {
             if (value == "fill" || value == "nofill" || value == "fail" || value == "offline")
                 o.ads = value;
             else
-                eng::web::consoleLine("dressmaker: ignoring ads '" + value + "' (fill, nofill, fail or offline)");
+                eng::web::consoleLine("dressmaker: ignoring ads '" + value +
+                                      "' (fill, nofill, fail or offline)");
         } else {
             eng::web::consoleLine("dressmaker: ignoring the unknown parameter '" + name + "'");
         }
@@ -198,8 +199,9 @@ int runAutoplay(WebGame& g) {
     } else if (!result.ok) {
         std::snprintf(line, sizeof line, "[%8.2fs] autoplay stuck: %s", engine.time(), result.reason.c_str());
     } else {
-        std::snprintf(line, sizeof line, "[%8.2fs] autoplay done: back at the menu after stage 10 (%zu scenes)",
-                      engine.time(), result.scenes.size());
+        std::snprintf(line, sizeof line,
+                      "[%8.2fs] autoplay done: back at the menu after stage 10 (%zu scenes)", engine.time(),
+                      result.scenes.size());
     }
     eng::web::consoleLine(line);
     if (g.options.bench) {
@@ -234,7 +236,8 @@ int main() {
     platform::Log::echo(false);
     platform::Log::setSink([](std::string_view line) {
         eng::web::consoleLine(std::string(line));
-        if (theGame && theGame->control && theGame->collectLog) theGame->control->addLogLine(std::string(line));
+        if (theGame && theGame->control && theGame->collectLog)
+            theGame->control->addLogLine(std::string(line));
     });
 
     app::Options setup = o;
@@ -247,10 +250,12 @@ int main() {
         }
     }
     if (o.autoplay) {
-        g->game = std::make_unique<app::GameSetup>(setup, app::GameSetup::Store::Memory, /*headlessAds=*/true);
+        g->game =
+            std::make_unique<app::GameSetup>(setup, app::GameSetup::Store::Memory, /*headlessAds=*/true);
     } else {
-        g->game = std::make_unique<app::GameSetup>(setup, app::GameSetup::Store::PlayerFile, /*headlessAds=*/false,
-                                                   std::make_shared<eng::web::WebStorage>());
+        g->game =
+            std::make_unique<app::GameSetup>(setup, app::GameSetup::Store::PlayerFile, /*headlessAds=*/false,
+                                             std::make_shared<eng::web::WebStorage>());
     }
     eng::Engine& engine = g->game->engine();
 

@@ -124,7 +124,11 @@
     printErr: function (text) { console.warn(text); },
     locateFile: function (path) { return path; },
     preRun: [],
-    onRuntimeInitialized: function () { started = true; keepBackEntry(); },
+    onRuntimeInitialized: function () {
+      if (performance.mark) performance.mark('dressmaker-runtime-ready');
+      started = true;
+      keepBackEntry();
+    },
   };
   window.Module = Module;
   // For tests and tools: one control-protocol command in, its answer out (as JSON objects).
