@@ -120,6 +120,12 @@ std::optional<sim::ShowingAd> closeHit(const std::vector<AdOverlayItem>& items, 
     return std::nullopt;
 }
 
+std::optional<sim::ShowingAd> bannerHit(const std::vector<AdOverlayItem>& items, float x, float y) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (!it->fullScreen && it->box.contains(x, y)) return it->ad;
+    return std::nullopt;
+}
+
 bool coversView(const std::vector<AdOverlayItem>& items) {
     return std::any_of(items.begin(), items.end(), [](const AdOverlayItem& i) { return i.fullScreen; });
 }

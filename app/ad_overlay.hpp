@@ -56,6 +56,10 @@ std::vector<AdOverlayItem> adOverlay(const std::vector<platform::adnet::sim::Sho
 std::optional<platform::adnet::sim::ShowingAd> closeHit(const std::vector<AdOverlayItem>& items, float x,
                                                         float y);
 
+// The banner under the point, if any (the topmost one); full-screen ads are not banners.
+std::optional<platform::adnet::sim::ShowingAd> bannerHit(const std::vector<AdOverlayItem>& items, float x,
+                                                         float y);
+
 // Whether any item covers the whole view (pointer input then belongs to the ad, not the game).
 bool coversView(const std::vector<AdOverlayItem>& items);
 

@@ -4,6 +4,7 @@
 
 #include "app/ad_overlay.hpp"
 #include "game/ads/AdNetworks.hpp"
+#include "game/frontend/ParentalGate.hpp"
 
 namespace app {
 
@@ -47,6 +48,17 @@ void AdRuntime::attach(eng::Engine& engine) {
         covering_ = fullScreenShowing();
     };
     cover.back = [this] { closeFullScreen(); };
+    // A tap on a banner is the banner's, as on a native view over the game: an ad click, behind the
+    // scene's parental gate where it has one, and never a touch of the game.
+    cover.takes = [this, e](const eng::PointerEvent& p) {
+        const eng::Rect view = e->camera().viewport();
+        const std::vector<AdOverlayItem> items =
+            adOverlay(sims_.showing(), {view.minX, view.minY, view.maxX - view.minX, view.maxY - view.minY});
+        std::optional<sim::ShowingAd> hit = bannerHit(items, p.screen.x, p.screen.y);
+        if (!hit) return false;
+        ParentalGate::Guard([this, ad = *hit] { sims_.click(ad); });
+        return true;
+    };
     engine.setCover(std::move(cover));
 }
 

@@ -9,7 +9,8 @@
 //
 // A full-screen ad pauses the game, as on a phone: the runtime is the engine's cover while one is up
 // (the game's frame does not run; the networks go on with the real frame time), a tap on the ad's close
-// control closes it, and so does the back key (and nothing else happens with that press).
+// control closes it, and so does the back key (and nothing else happens with that press). A tap on a
+// banner is an ad click (behind the parental gate where the scene has one) and never reaches the game.
 #pragma once
 
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "scenes/profile.hpp"
 #include "scenes/scenes.hpp"
 
 namespace app {
@@ -20,6 +21,7 @@ GameSetup::GameSetup(const Options& o, Store store, bool headlessAds,
     engine_.setSettings(&settings_);
     ads_.attach(engine_);
     engine_.random().seed(o.seedGiven ? o.seed : 1);
+    if (auto p = scenes::profileNamed(o.profile)) scenes::setProfile(*p);
     scenes::registerAll(engine_);
     std::string first = o.scene.empty() ? scenes::firstScene() : o.scene;
     if (!engine_.hasScene(first)) {

@@ -39,6 +39,7 @@ std::string usage() {
            "  --screenshot FILE    render offscreen and write a PNG (with --scene and --at)\n"
            "  --at SECONDS         game time at which the screenshot is taken (default 0)\n"
            "  --ads MODE           simulated ad networks: fill, nofill, fail or offline (default fill)\n"
+           "  --profile NAME       store profile: standard or kids (default: the build's)\n"
            "  --control            read JSON commands on standard input, answer on standard output\n"
            "  --control-port N     the same protocol on 127.0.0.1 port N (window or headless)\n"
            "  --record FILE        record every input event with its frame to FILE\n"
@@ -88,6 +89,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 if (*v != "fill" && *v != "nofill" && *v != "fail" && *v != "offline")
                     r.error = "--ads must be fill, nofill, fail or offline, got '" + *v + "'";
                 o.ads = *v;
+            }
+        } else if (a == "--profile") {
+            if (auto* v = need(i, a)) {
+                if (*v != "standard" && *v != "kids")
+                    r.error = "--profile must be standard or kids, got '" + *v + "'";
+                o.profile = *v;
             }
         } else if (a == "--control") {
             o.control = true;

@@ -247,10 +247,11 @@ Counter buildCalculator(eng::World& w) {
 }
 
 void buildRegister(eng::World& w, eng::GameObject& cashBox, eng::UIText& display) {
-    // The cash register; the part above the calculator takes the tap.
-    auto& reg = part(w, "cashregister", nullptr, kRegister, {"till", kRegisterSize}, {4.2f, 3.3f}, &display,
+    // The cash register; the part above the calculator takes the tap, up to the till's display: above that
+    // the banner at the top takes the taps.
+    auto& reg = part(w, "cashregister", nullptr, kRegister, {"till", kRegisterSize}, {4.2f, 1.6f}, &display,
                      &cashBox, 3);
-    reg.get<eng::BoxCollider>()->offset = {0.0f, 0.27f};
+    reg.get<eng::BoxCollider>()->offset = {0.0f, -0.58f};
 
     // Its display shows the running total.
     auto& total = w.create("Total_sum");

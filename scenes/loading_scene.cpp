@@ -3,6 +3,7 @@
 #include "engine/media/sprite.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "scenes/profile.hpp"
 #include "scenes/validate.hpp"
 
 namespace scenes {
@@ -40,6 +41,10 @@ void buildLoadingScene(eng::Engine& engine) {
     text.sortingOrder = 2;
 
     auto& script = w.create("LoadingScene").add<LoadingScene>();
+    if (profile() == Profile::kids) {
+        script.noInterstitialBeforeFirstStage = true;
+        script.minInterstitialInterval = kKidsInterstitialInterval;
+    }
     script.LoadingBar = &fill;
     script.percentageText = &text;
 }

@@ -14,6 +14,8 @@
 #include "game/frontend/PrivacyPolicy.hpp"
 #include "game/frontend/links.hpp"
 #include "scenes/ambient.hpp"
+#include "scenes/grown_ups_corner.hpp"
+#include "scenes/profile.hpp"
 #include "scenes/validate.hpp"
 
 namespace scenes {
@@ -117,6 +119,7 @@ void buildRewardedOffer(eng::World& w) {
     button.sortingOrder = 2;
     button.interactable = false;  // until a network has a video
     auto& script = offer.add<Velqor_Rewarded_Canvas>();
+    script.childDirected = script.waitForConsent = profile() == Profile::kids;
 
     auto& panel = w.create("offerPanel", nullptr, false);
     panel.setLocalPosition({0, 0.2f, 0});
@@ -208,12 +211,14 @@ void buildMainMenu(eng::Engine& engine) {
 
     // The ad object: inactive until the menu wakes it; then it is kept for the rest of the process.
     auto& adObject = w.create("Ads", nullptr, false);
+    const bool kids = profile() == Profile::kids;
     configureTestIdentifiers(adObject.add<VelqorAds>());
-    adObject.add<AdsManager>();
+    adObject.add<AdsManager>().childDirected = kids;
 
     auto& menuObject = w.create("MainScene");
     auto& menu = menuObject.add<MainScene>();
     menu.ads = adObject.id();
+    menu.adsAfterConsent = kids;
 
     buildAmbience(w);
 
@@ -237,7 +242,7 @@ void buildMainMenu(eng::Engine& engine) {
     privacy.add<eng::UIButton>(eng::Vec2{1.0f, 1.0f},
                                eng::ButtonAction{privacy.id(), "clickOnPrivacyPolicy", {}});
 
-    w.create("bgsound").add<eng::AudioSource>("music", true, true);
+    w.create("bgsound").add<eng::AudioSource>("music", true, true).music = true;
 
     auto& gamesLink = w.create("GamesLink").add<GamesLink>();
     gamesLink.promotionObject = moreGames.id();
@@ -247,6 +252,7 @@ void buildMainMenu(eng::Engine& engine) {
 
     buildRewardedOffer(w);
     buildExitDialog(w, play, rateUs, moreGames);
+    if (kids) addGrownUpsCorner(w);
 
     // Shown until the player has accepted it once.
     buildPrivacyNotice(w, menuObject.id(), engine.settings().GetInt("Consent_Accepted") == 0);

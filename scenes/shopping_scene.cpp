@@ -74,7 +74,10 @@ void shelf(eng::World& w, eng::GameObject& bgs, const Kind& k) {
         auto& item = sprite(w, std::string(k.name) + " (" + n + ")", &bgs, {x, y, 0},
                             {std::string(k.picture) + "#" + n, {kItemSize, kItemSize}}, kItemOrder);
         item.tag = "things";
-        item.add<eng::BoxCollider>(eng::Vec2{kItemCollider, kItemCollider});
+        // On the top board the finger's part sits a little low, clear of the banner at the top (the aisle
+        // scrolls every bay under it).
+        item.add<eng::BoxCollider>(eng::Vec2{kItemCollider, kItemCollider}).offset = {
+            0.0f, row == 0 ? -0.2f : 0.0f};
     }
 }
 

@@ -1,5 +1,4 @@
 #include "scenes/stitching.hpp"
-#include "scenes/stage_controls.hpp"
 
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "game/stages/tailoring/stiching.hpp"
 #include "game/stages/tailoring/stichingTrigger.hpp"
 #include "scenes/dress_seams.hpp"
+#include "scenes/stage_controls.hpp"
 
 namespace scenes {
 
@@ -30,7 +30,7 @@ constexpr eng::Vec3 kNeedleBar{-1.8f, 1.3f, 0.0f};
 constexpr eng::Vec3 kStitchingPoint{-1.8f, -1.05f, 0.0f};  // just above the bed, under the needle
 // Wide enough for a child's hand: a stitch within about 0.7 units of the needle is sewn.
 constexpr eng::Vec2 kStitchingCatch{1.4f, 1.4f};
-constexpr eng::Vec2 kStitchSize{0.06f, 0.045f};            // a stitch at dress scale 1 (stretched per dress)
+constexpr eng::Vec2 kStitchSize{0.06f, 0.045f};  // a stitch at dress scale 1 (stretched per dress)
 
 eng::Sprite sprite(const std::string& image, eng::Vec2 size) {
     return eng::Sprite{image, size};
@@ -53,7 +53,9 @@ eng::GameObject& dress(eng::World& w, int n) {
     d.setLocalPosition(kDressRest);
     d.setLocalScale({kDressScale, kDressScale, 1.0f});
     d.add<eng::SpriteRenderer>(sprite("", {3, 4}), 12);
-    d.add<eng::BoxCollider>(eng::Vec2{3, 4});
+    // The hem's last 0.3 units take no press: at rest it would lie within reach of the banner at the
+    // bottom left, which takes the taps there.
+    d.add<eng::BoxCollider>(eng::Vec2{3, 3.7f}).offset = {0.0f, 0.15f};
     d.add<Drag>();
     for (int k = 1; k <= 12; ++k) {
         eng::GameObject& pattern = w.create("pattern (" + std::to_string(k) + ")", &d, false);

@@ -6,16 +6,21 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/ads/VelqorAds.hpp"
 #include "game/flow/BackButton.hpp"
 #include "game/flow/LoadingScene.hpp"
 #include "game/flow/nextSceneScript.hpp"
+#include "game/frontend/ParentalGate.hpp"
 #include "scenes/cloth_cutting.hpp"
 #include "scenes/dress_cutting.hpp"
 #include "scenes/loading_scene.hpp"
 #include "scenes/main_menu.hpp"
 #include "scenes/pressing.hpp"
+#include "scenes/profile.hpp"
 
 namespace scenes {
 
@@ -24,10 +29,8 @@ namespace scenes {
 SceneCheck checkFor(const std::string& scene) {
     // One line per scene: the scene's name and its check (declared with its builder).
     static const std::map<std::string, SceneCheck> checks = {
-        {"LoadingScene", checkLoadingScene},
-        {"0MainScene", checkMainMenu},
-        {"4cuttingClothes", checkClothCutting},
-        {"5pressingScene", checkPressing},
+        {"LoadingScene", checkLoadingScene},    {"0MainScene", checkMainMenu},
+        {"4cuttingClothes", checkClothCutting}, {"5pressingScene", checkPressing},
         {"6cuttingDress", checkDressCutting},
     };
     auto it = checks.find(scene);
@@ -130,6 +133,25 @@ void checkButtons(SceneChecker& c) {
     }
 }
 
+// No touchable object (a button that does something, a collider) within kBannerClearance of the
+// banner the scene asked for: a tap meant for the game never lands on the ad, and a tap on the ad (which
+// the ad takes, as a native banner view does) was never meant for the game.
+void checkBannerClearance(SceneChecker& c, VelqorAds::BannerPosition pos, const char* when) {
+    eng::Rect area = VelqorAds::bannerArea(pos);
+    area = {area.minX - kBannerClearance, area.minY - kBannerClearance, area.maxX + kBannerClearance,
+            area.maxY + kBannerClearance};
+    for (eng::GameObject* o : c.engine().world().objects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        std::optional<eng::Rect> bounds;
+        if (auto* b = o->get<eng::UIButton>(); b && !b->onClick.operation.empty()) bounds = b->worldBounds();
+        if (auto* col = o->get<eng::BoxCollider>(); col && !bounds) bounds = col->worldBounds();
+        if (bounds && bounds->overlaps(area))
+            c.problem("\"" + o->name + "\" lies within " + std::to_string(kBannerClearance).substr(0, 3) +
+                      " units of the banner at position " + std::to_string(static_cast<int>(pos)) + " " +
+                      when);
+    }
+}
+
 void checkStage(SceneChecker& c, int stage) {
     eng::World& w = c.engine().world();
     auto* back = c.script<BackButton>();
@@ -167,9 +189,21 @@ std::vector<std::string> validateScene(eng::Engine& engine, const std::string& s
     // Afresh, since the scene's own check may have run it: every scene of the game sets its camera.
     engine.camera().aspect = 1.0f;
     engine.loadSceneNow(scene);
+    VelqorAds::lastBannerAsked.reset();
     engine.step(1.0 / 60.0);
     if (isGameScene(scene) && std::fabs(engine.camera().aspect - 1.5f) > 1e-6f)
         c.problem("the camera's aspect is not 1.5 once the scene has started");
+    // The banner the scene asks for as it starts (the menu 2.3 s after it opens), against what can be
+    // touched then; and once more a moment later, when what came into view has settled.
+    for (int frame = 0; frame < kBannerWaitFrames && !VelqorAds::lastBannerAsked; ++frame)
+        engine.step(1.0 / 60.0);
+    if (std::optional<VelqorAds::BannerPosition> pos = VelqorAds::lastBannerAsked) {
+        checkBannerClearance(c, *pos, "when the banner is asked for");
+        for (int frame = 0; frame < kBannerWaitFrames / 2; ++frame) engine.step(1.0 / 60.0);
+        checkBannerClearance(c, *pos, "a second later");
+    }
+    if (profile() == Profile::kids && !c.anyObject("ParentalGate"))
+        c.problem("the children's-store profile needs a parental gate in every scene");
     return c.problems();
 }
 

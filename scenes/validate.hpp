@@ -9,7 +9,10 @@
 //   "nextScene" in the checkout) that leads to the following stage;
 // - the scene's own check from the table in validate.cpp (each scene adds one line there);
 // - then one frame, after which every scene of the game (the loading screen and the scene table) has set
-//   the camera's aspect to 1.5.
+//   the camera's aspect to 1.5;
+// - then up to 2.5 s until the scene asks for its banner: no touchable object (a button with an operation,
+//   a collider) lies within kBannerClearance of that banner, when it is asked for and a second later;
+// - in the children's-store profile, the scene has its parental gate.
 // A check uses the SceneChecker below to look things up the way its scripts do and to note problems.
 //
 // Game-state ranges: the arrays that stages index with an order field must have an entry at every value of
@@ -113,6 +116,11 @@ class SceneChecker {
     std::string context_;  // prefixed to problems (the value of acrossRange)
     std::vector<std::string> problems_;
 };
+
+// How near the banner a scene asks for a touchable object may lie, in world units.
+inline constexpr float kBannerClearance = 0.5f;
+// How long the validator waits for a scene's banner request (the menu asks 2.3 s after it starts).
+inline constexpr int kBannerWaitFrames = 150;
 
 // A scene's own check.
 using SceneCheck = std::function<void(SceneChecker&)>;

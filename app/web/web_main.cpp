@@ -71,6 +71,11 @@ WebOptions optionsFromPage() {
             else
                 eng::web::consoleLine("dressmaker: ignoring ads '" + value +
                                       "' (fill, nofill, fail or offline)");
+        } else if (name == "profile") {
+            if (value == "standard" || value == "kids")
+                o.profile = value;
+            else
+                eng::web::consoleLine("dressmaker: ignoring profile '" + value + "' (standard or kids)");
         } else {
             eng::web::consoleLine("dressmaker: ignoring the unknown parameter '" + name + "'");
         }

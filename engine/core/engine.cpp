@@ -99,6 +99,15 @@ void Engine::replaceScene(const std::string& name) {
     for (auto& f : callbacks) f(name);
 }
 
+void Engine::setSoundSwitches(bool musicOn, bool soundsOn) {
+    if (musicOn == musicOn_ && soundsOn == soundsOn_) return;
+    musicOn_ = musicOn;
+    soundsOn_ = soundsOn;
+    for (GameObject* o : world_.objects())
+        if (!o->destroyed())
+            if (auto* source = o->get<AudioSource>()) source->switched();
+}
+
 // ---------------------------------------------------------------- frame
 
 void Engine::step(double dt) {
@@ -234,6 +243,11 @@ void Engine::pointerPhase() {
     events.clear();
     events.swap(input_.queue());
     for (const PointerEvent& e : events) {
+        if (e.kind == PointerEvent::Kind::Down) pressTaken_ = cover_.takes && cover_.takes(e);
+        if (pressTaken_) {
+            if (e.kind == PointerEvent::Kind::Up) pressTaken_ = false;
+            continue;
+        }
         switch (e.kind) {
             case PointerEvent::Kind::Down:
                 if (input_.pointerDown()) release();  // a lost release: end the old press first

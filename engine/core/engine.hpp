@@ -63,6 +63,10 @@ struct Cover {
     std::function<bool()> covering;                    // whether it covers the screen now
     std::function<void(const PointerEvent&)> pointer;  // pointer events while it does (may be empty)
     std::function<void()> back;                        // a back press while it does (may be empty)
+    // Something outside the scene graph drawn over part of the screen (a banner ad, as a native view over
+    // the game): asked of every press while nothing covers the screen; when it answers true the press is
+    // its own, and neither the press nor the moves and release that follow reach the game.
+    std::function<bool(const PointerEvent&)> takes;
 };
 
 class Engine : private LifecycleListener {
@@ -116,6 +120,11 @@ public:
     platform::Settings& settings() { return *settings_; }
     void setSettings(platform::Settings* s);
     platform::Device& device() { return *device_; }
+    // The two sound switches (both on at start): music sources and every other sound source. A change
+    // applies to what plays from then on and restarts the loops playing now at their new volume.
+    void setSoundSwitches(bool musicOn, bool soundsOn);
+    bool musicOn() const { return musicOn_; }
+    bool soundsOn() const { return soundsOn_; }
     void setDevice(platform::Device* d);
 
     // The pointer's world point (the press point while pressed).
@@ -159,7 +168,10 @@ private:
     std::vector<FrameHook> hooks_;
     Cover cover_;
     bool covered_ = false;
-    bool backWasFed_ = false;  // the back key as fed at the previous step (to see a new press)
+    bool musicOn_ = true;
+    bool soundsOn_ = true;
+    bool backWasFed_ = false;
+    bool pressTaken_ = false;  // the pointer's current press went to the cover's `takes`  // the back key as fed at the previous step (to see a new press)
 
     std::vector<Behaviour*> callBuffer_;
     bool callBufferInUse_ = false;

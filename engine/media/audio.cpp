@@ -12,7 +12,11 @@ void AudioSource::Play() {
     playing_ = true;
     startedAt_ = e.time();
     ++playCount_;
-    e.audio().play(serial(), clip, loop, volume);
+    e.audio().play(serial(), clip, loop, (music ? e.musicOn() : e.soundsOn()) ? volume : 0.0f);
+}
+
+void AudioSource::switched() {
+    if (playing_ && loop && !destroyed()) Play();
 }
 
 void AudioSource::Stop() {

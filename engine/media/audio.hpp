@@ -1,5 +1,9 @@
 // Sound sources and the device they play on.
 //
+// A sound source plays one named clip (looping or once). A source is music or a sound (`music`); the
+// engine's two sound switches (Engine::setSoundSwitches) silence either kind: a source switched off still
+// plays, at volume 0, so that it is where it should be when switched on again.
+//
 // A sound source plays one named clip (looping or once). The engine core does not make sound: it tells
 // the AudioDevice of the running backend. The headless device records what was played, so tests can
 // check sounds; the SDL device mixes the synthesised clips.
@@ -34,9 +38,12 @@ public:
         std::string clip;
         bool play = true;
         bool loop = false;
+        float volume = 1.0f;  // as played: 0 when the source's switch is off
     };
     static constexpr std::size_t kKeptEvents = 2048;
-    void play(std::uint64_t, const std::string& clip, bool loop, float) override { add({clip, true, loop}); }
+    void play(std::uint64_t, const std::string& clip, bool loop, float volume) override {
+        add({clip, true, loop, volume});
+    }
     void stop(std::uint64_t) override { add({"", false, false}); }
     std::vector<Event> events;
 
@@ -54,6 +61,7 @@ public:
     bool loop = false;
     bool playOnAwake = false;
     float volume = 1.0f;
+    bool music = false;  // the background music, under the music switch; every other source is a sound
 
     AudioSource() = default;
     explicit AudioSource(std::string c, bool looping = false, bool onAwake = false)
@@ -66,9 +74,11 @@ public:
     // How many times Play was called on this source (for tests and the debug overlay).
     int playCount() const { return playCount_; }
 
-    // Engine internals: called on wake and when the source's object goes away.
+    // Engine internals: called on wake and when the source's object goes away; a loop playing when a
+    // switch changes is started again at its new volume.
     void wake();
     void silence();
+    void switched();
 
 private:
     bool playing_ = false;

@@ -17,6 +17,7 @@ std::shared_ptr<net1::BannerView> AdsManager::bannerView;
 std::shared_ptr<net1::InterstitialAd> AdsManager::interstitial;
 net1::RewardBasedVideoAd* AdsManager::rewardBasedVideo = nullptr;
 AdsManager* AdsManager::instance = nullptr;
+std::optional<double> AdsManager::lastInterstitialAt;
 
 namespace {
 void log(const std::string& line) {
@@ -61,6 +62,7 @@ AdsManager::~AdsManager() {
 
 void AdsManager::resetForTests() {
     instance = nullptr;
+    lastInterstitialAt.reset();
     bannerView.reset();
     interstitial.reset();
     rewardBasedVideo = nullptr;
@@ -77,6 +79,10 @@ void AdsManager::Awake() {
 
 void AdsManager::Start() {
     const AdNetworks& nets = AdNetworks::current();
+    if (childDirected) {
+        if (nets.second) nets.second->setChildDirected(true);
+        if (nets.video) nets.video->setChildDirected(true);
+    }
     if (nets.first) nets.first->initialize(VelqorAds::app_id);
     if (nets.video) nets.video->initialize(VelqorAds::vidlo_ad_id, false);
     Load_Interstitial();
@@ -151,7 +157,7 @@ void AdsManager::replaceBanner(net1::AdSize size, net1::AdPosition position) {
         bannerView->destroy();
     }
     bannerView = first->createBanner(VelqorAds::banner_id, size, position);
-    bannerView->loadAd(net1::AdRequest{});  // shows itself once loaded
+    bannerView->loadAd(request());  // shows itself once loaded
 }
 
 void AdsManager::Banner_Top_Smart() {
@@ -184,7 +190,7 @@ void AdsManager::Banner_Default() {
     if (!first) return;
     // Loaded in advance and never seen: the first banner request replaces it.
     bannerView = first->createBanner(VelqorAds::banner_id, net1::AdSize::banner(), net1::AdPosition::TopLeft);
-    bannerView->loadAd(net1::AdRequest{});
+    bannerView->loadAd(request());
     bannerView->hide();
 }
 
@@ -200,12 +206,18 @@ void AdsManager::Load_Interstitial() {
     interstitial = first->createInterstitial(VelqorAds::interstatial_id);
     // The listener stays with the ad for its life, so one replaced while on screen still reports its close.
     interstitial->subscribe(inbox_.listener(Net1Inbox::Source::Interstitial)).detach();
-    interstitial->loadAd(net1::AdRequest{});
+    interstitial->loadAd(request());
+}
+
+net1::AdRequest AdsManager::request() const {
+    if (!childDirected) return net1::AdRequest{};
+    return net1::AdRequest::Builder().tagForChildDirectedTreatment(true).build();
 }
 
 void AdsManager::Show_Admob_Interstatial() {
     if (interstitial && interstitial->isLoaded()) {
         interstitial->show();
+        lastInterstitialAt = eng::Engine::current().time();
         Invoke("Load_Interstitial", 1.0);
     }
 }
@@ -373,6 +385,7 @@ void AdsManager::closeShownInterstitial(const net2::InterstitialAd* closed) {
 void AdsManager::FB_ShowInterstitial() {
     if (!isLoaded) return;
     interstitialAd->show();
+    lastInterstitialAt = eng::Engine::current().time();
     currentShown_ = true;
     isLoaded = false;
     FB_LoadInterstitial();
@@ -383,11 +396,13 @@ void AdsManager::FB_ShowInterstitial() {
 void AdsManager::ShowMediationInterstatial() {
     if (isLoaded) {
         interstitialAd->show();
+        lastInterstitialAt = eng::Engine::current().time();
         currentShown_ = true;
         isLoaded = false;
         Invoke("FB_LoadInterstitial", 1.0);
     } else if (interstitial && interstitial->isLoaded()) {
         interstitial->show();
+        lastInterstitialAt = eng::Engine::current().time();
         Invoke("Load_Interstitial", 1.0);
     } else {
         Show_Vidlo_Video_Ad();

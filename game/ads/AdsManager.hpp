@@ -25,6 +25,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ class AdsManager : public eng::Behaviour {
     bool isLoaded = false;  // the second-network interstitial has loaded and has not been shown since
     bool didClose = false;  // the current second-network interstitial was closed by the player
     std::string placementId = "video";
+    // Scene data (the store profile): every request of every network is child-directed. The first
+    // network's requests then carry the child-directed flag, and the second and video networks get
+    // their child-directed setting at start-up, before the first ad.
+    bool childDirected = false;
+    // When the last interstitial (any network, through the manager) was shown, in game seconds; unset
+    // before the first. The loading screen keeps its minimum interval from it.
+    static std::optional<double> lastInterstitialAt;
 
     AdsManager();
     ~AdsManager() override;
@@ -105,6 +113,8 @@ class AdsManager : public eng::Behaviour {
     static void resetForTests();
 
   private:
+    // An empty request, or one tagged for child-directed treatment when `childDirected` is set.
+    platform::adnet::net1::AdRequest request() const;
     void replaceBanner(platform::adnet::net1::AdSize size, platform::adnet::net1::AdPosition position);
     void secondNetworkBanner(platform::adnet::net2::BannerSide side);
     void handle(const Net1Inbox::Event& event);

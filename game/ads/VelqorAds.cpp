@@ -4,6 +4,23 @@
 #include "game/ads/AdsManager.hpp"
 #include "platform/device/log.hpp"
 
+std::optional<VelqorAds::BannerPosition> VelqorAds::lastBannerAsked;
+
+eng::Rect VelqorAds::bannerArea(BannerPosition pos) {
+    constexpr float kUnitsPerPoint = 10.0f / 375.0f;
+    constexpr float kHalfWidth = 7.5f, kHalfHeight = 5.0f;
+    const bool full = pos == BannerPosition::TopSmart || pos == BannerPosition::BottomSmart;
+    const float w = full ? 2.0f * kHalfWidth : 320.0f * kUnitsPerPoint;
+    const float h = 50.0f * kUnitsPerPoint;
+    const bool top = pos == BannerPosition::TopSmart || pos == BannerPosition::TopLeft ||
+                     pos == BannerPosition::TopCcenter || pos == BannerPosition::TopRight;
+    float left = -w / 2.0f;
+    if (pos == BannerPosition::TopLeft || pos == BannerPosition::BottomLeft) left = -kHalfWidth;
+    if (pos == BannerPosition::TopRight || pos == BannerPosition::BottomRight) left = kHalfWidth - w;
+    const float bottom = top ? kHalfHeight - h : -kHalfHeight;
+    return {left, bottom, left + w, bottom + h};
+}
+
 std::string VelqorAds::app_id, VelqorAds::banner_id, VelqorAds::interstatial_id, VelqorAds::rewarded_id;
 std::string VelqorAds::fb_banner_id, VelqorAds::fb_interstatial_id, VelqorAds::fb_rewarded_id;
 std::string VelqorAds::vidlo_ad_id;

@@ -12,9 +12,11 @@
 // having woken the ad object).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/math.hpp"
 
 class AdsManager;
 
@@ -60,8 +62,17 @@ class VelqorAds : public eng::Behaviour {
 
     // Stage scripts ask through these: nothing happens while no facade exists.
     static void RequestBanner(BannerPosition pos) {
+        lastBannerAsked = pos;
         if (instance) instance->ShowBanner(pos);
     }
+    // The position of the last banner a scene asked for, facade or not (the scene validator keeps
+    // touchable objects clear of it).
+    static std::optional<BannerPosition> lastBannerAsked;
+
+    // Where a banner at `pos` lies on the game's view, in world units: the view is taken as a landscape
+    // phone screen 375 points high (10 units), so a 320 x 50 banner is 8.53 x 1.33 units and a full-width
+    // one spans the view's 15 units. The window draws the simulated banners there.
+    static eng::Rect bannerArea(BannerPosition pos);
     static void RequestInterstitial() {
         if (instance) instance->Show_Interstatial();
     }

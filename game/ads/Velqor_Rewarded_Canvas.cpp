@@ -6,6 +6,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/ads/AdNetworks.hpp"
 #include "game/ads/VelqorAds.hpp"
+#include "game/frontend/ParentalGate.hpp"
 #include "platform/device/log.hpp"
 
 namespace net1 = platform::adnet::net1;
@@ -77,6 +78,14 @@ bool Velqor_Rewarded_Canvas::is_Video_Loaded() const {
 }
 
 void Velqor_Rewarded_Canvas::Initialize_Things() {
+    if (waitForConsent && eng::Engine::current().settings().GetInt("Consent_Accepted") != 1) {
+        Invoke("Initialize_Things", 1.0);
+        return;
+    }
+    if (childDirected) {
+        if (net2::Network* second = AdNetworks::current().second) second->setChildDirected(true);
+        if (video::Network* videoNetwork = AdNetworks::current().video) videoNetwork->setChildDirected(true);
+    }
     if (net1::Network* first = AdNetworks::current().first) {
         rewardBasedVideo = &first->rewardBasedVideo();
         // One listener carries the seven handlers, in the order loaded, failed, opening, started, rewarded,
@@ -118,7 +127,10 @@ void Velqor_Rewarded_Canvas::handle(const Net1Inbox::Event& e) {
 // ---------------------------------------------------------------- the scene's controls
 
 void Velqor_Rewarded_Canvas::clickOnAdButton() {
-    if (dialogues) dialogues->SetActive(true);
+    eng::GameObject* panel = dialogues;
+    ParentalGate::Guard([panel, alive = std::weak_ptr<Velqor_Rewarded_Canvas*>(alive_)] {
+        if (panel && !alive.expired()) panel->SetActive(true);
+    });
 }
 
 void Velqor_Rewarded_Canvas::clickOnCRossButton() {
@@ -152,8 +164,14 @@ void Velqor_Rewarded_Canvas::Show_FB_RewardedVideo() {
 // ---------------------------------------------------------------- first network
 
 void Velqor_Rewarded_Canvas::RequestRewardBasedVideo() {
-    // Empty: no child-directed flag on the offer's own requests.
-    if (rewardBasedVideo) rewardBasedVideo->loadAd(net1::AdRequest{}, VelqorAds::rewarded_id);
+    // Empty (no child-directed flag on the offer's own requests) unless the scene asks for child-directed
+    // ads.
+    if (!rewardBasedVideo) return;
+    if (childDirected)
+        rewardBasedVideo->loadAd(net1::AdRequest::Builder().tagForChildDirectedTreatment(true).build(),
+                                 VelqorAds::rewarded_id);
+    else
+        rewardBasedVideo->loadAd(net1::AdRequest{}, VelqorAds::rewarded_id);
 }
 
 void Velqor_Rewarded_Canvas::HandleRewardBasedVideoLoaded() {

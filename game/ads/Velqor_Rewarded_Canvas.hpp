@@ -48,6 +48,11 @@ class Velqor_Rewarded_Canvas : public eng::Behaviour {
     bool isLoaded = false;  // the second-network video has loaded and has not been shown since
     bool is_initialzed = false;
     eng::GameObject* dialogues = nullptr;  // the offer panel, set in the scene
+    // Scene data (the store profile): the offer's requests are child-directed (the first network's flag,
+    // the other networks' setting), it initialises only once "Consent_Accepted" is 1 (asking again each
+    // second until then), and its button opens the panel only through the scene's parental gate.
+    bool childDirected = false;
+    bool waitForConsent = false;
 
     Velqor_Rewarded_Canvas();
     ~Velqor_Rewarded_Canvas() override;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/engine.hpp"
+#include "game/ads/AdsManager.hpp"
 #include "game/ads/VelqorAds.hpp"
 #include "platform/device/log.hpp"
 
@@ -34,7 +35,9 @@ void LoadingScene::Update() {
     if (fill < 1.0f) {
         // The bar clamps its fill, so it stops at exactly 1.
         LoadingBar->setFillAmount(fill + LoadingTime * eng::Time::deltaTime());
-        if (LoadingBar->fillAmount() * 100.0f >= 80.0f && !interstitialLoaded) {
+        if (LoadingBar->fillAmount() * 100.0f >= 80.0f && !interstitialLoaded && !interstitialAllowed()) {
+            interstitialLoaded = true;  // this visit passes without one
+        } else if (LoadingBar->fillAmount() * 100.0f >= 80.0f && !interstitialLoaded) {
             if (SceneNumber == 1 || SceneNumber == 3 || SceneNumber == 5 || SceneNumber == 7 ||
                 SceneNumber == 9) {
                 platform::Log::line(kGoogleInterstitialLine);
@@ -55,6 +58,14 @@ void LoadingScene::Update() {
         std::snprintf(text, sizeof text, "%.0f", static_cast<double>(LoadingBar->fillAmount() * 100.0f));
         percentageText->text = text;
     }
+}
+
+bool LoadingScene::interstitialAllowed() const {
+    if (noInterstitialBeforeFirstStage && SceneNumber == 1) return false;
+    if (minInterstitialInterval > 0.0 && AdsManager::lastInterstitialAt &&
+        eng::Engine::current().time() - *AdsManager::lastInterstitialAt < minInterstitialInterval)
+        return false;
+    return true;
 }
 
 void LoadingScene::goToNextScene() {

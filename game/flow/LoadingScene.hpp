@@ -24,11 +24,17 @@ class LoadingScene : public eng::Behaviour {
     bool barFilled = false;              // the next scene has been requested in this visit
     eng::UIText* percentageText = nullptr;
     bool interstitialLoaded = false;  // the interstitial has been requested in this visit
+    // Scene data (the store profile): no interstitial on the way to the first stage (stage number 1), and
+    // none sooner than this many seconds of game time after the last one shown (0: no such limit).
+    bool noInterstitialBeforeFirstStage = false;
+    double minInterstitialInterval = 0.0;
     static std::int32_t SceneNumber;  // the stage number: which scene to load next
     static std::int32_t loadNumber;   // loads made through the loading screen since start-up
 
     void Start() override;
     void Update() override;
+    // Whether this visit may ask for its interstitial under the two rules above.
+    bool interstitialAllowed() const;
     // Loads the scene of the scene table for the stage number (nothing outside 0 to 10).
     void goToNextScene();
 

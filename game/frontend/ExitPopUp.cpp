@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/frontend/ParentalGate.hpp"
 #include "platform/device/log.hpp"
 
 ExitPopUp::ExitPopUp() {
@@ -67,10 +68,10 @@ void ExitPopUp::NoButton() {
 
 void ExitPopUp::rateButton() {
     click();
-    eng::Engine::current().device().openUrl(RateUs_Android);
+    ParentalGate::Guard([url = RateUs_Android] { eng::Engine::current().device().openUrl(url); });
 }
 
 void ExitPopUp::moreFunButton() {
     click();
-    eng::Engine::current().device().openUrl(MoreFun_Android);
+    ParentalGate::Guard([url = MoreFun_Android] { eng::Engine::current().device().openUrl(url); });
 }

@@ -5,6 +5,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/ads/VelqorAds.hpp"
+#include "game/frontend/ParentalGate.hpp"
 #include "game/frontend/links.hpp"
 
 MainScene::MainScene() {
@@ -50,7 +51,10 @@ eng::Routine MainScene::startMenu() {
 }
 
 eng::Routine MainScene::playGame() {
-    if (eng::GameObject* adObject = eng::Engine::current().world().resolve(ads)) adObject->SetActive(true);
+    const bool consented = eng::Engine::current().settings().GetInt("Consent_Accepted") == 1;
+    if (eng::GameObject* adObject = eng::Engine::current().world().resolve(ads);
+        adObject && (consented || !adsAfterConsent))
+        adObject->SetActive(true);
     for (const char* name : {"RateUs", "MoreGames"})
         if (eng::GameObject* button = eng::Engine::current().world().findIncludingInactive(name))
             eng::Tween::Move(*button).y(-2.36f).speed(2).ease(eng::Ease::easeInOutBounce);
@@ -77,14 +81,15 @@ void MainScene::clickOnAcceptButton() {
     StartCoroutine(playGame());
 }
 
+// A web address leaves the game: behind the scene's parental gate, where it has one.
 void MainScene::clickOnLinkButton(const std::string& link) {
-    eng::Engine::current().device().openUrl(link);
+    ParentalGate::Guard([link] { eng::Engine::current().device().openUrl(link); });
 }
 
 void MainScene::OnClickRateUs() {
-    eng::Engine::current().device().openUrl(links::kStorePage);
+    clickOnLinkButton(links::kStorePage);
 }
 
 void MainScene::OnClickMoreGames() {
-    eng::Engine::current().device().openUrl(links::kMakerGamesPage);
+    clickOnLinkButton(links::kMakerGamesPage);
 }

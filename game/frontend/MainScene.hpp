@@ -23,6 +23,9 @@ class MainScene : public eng::Behaviour {
     // The ad object carrying the facade and the manager, inactive in the scene until playGame. Held as a
     // handle: on later visits the copy destroys itself when activated.
     eng::ObjectId ads{};
+    // Scene data (the store profile): the ad object is woken only once "Consent_Accepted" is 1, so no
+    // ad is requested before the privacy notice is accepted (accepting runs playGame again).
+    bool adsAfterConsent = false;
 
     MainScene();
     void Start() override;

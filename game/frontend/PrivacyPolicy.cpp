@@ -1,6 +1,7 @@
 #include "game/frontend/PrivacyPolicy.hpp"
 
 #include "engine/core/engine.hpp"
+#include "game/frontend/ParentalGate.hpp"
 #include "game/frontend/links.hpp"
 
 PrivacyPolicy::PrivacyPolicy() {
@@ -8,5 +9,5 @@ PrivacyPolicy::PrivacyPolicy() {
 }
 
 void PrivacyPolicy::clickOnPrivacyPolicy() {
-    eng::Engine::current().device().openUrl(links::kPrivacyPolicy);
+    ParentalGate::Guard([] { eng::Engine::current().device().openUrl(links::kPrivacyPolicy); });
 }

@@ -98,6 +98,9 @@ class RewardedVideoAd : public Ad {
 class Network {
   public:
     virtual ~Network() = default;
+    // The audience setting of the SDK: when set, every ad requested from then on is served for a
+    // child-directed audience. Made once at start-up, before the first ad is created.
+    virtual void setChildDirected(bool childDirected) = 0;
     virtual std::shared_ptr<AdView> createAdView(const std::string& placementId, BannerSize size) = 0;
     virtual std::shared_ptr<InterstitialAd> createInterstitial(const std::string& placementId) = 0;
     virtual std::shared_ptr<RewardedVideoAd> createRewardedVideo(const std::string& placementId) = 0;

@@ -35,6 +35,9 @@ class PlacementContent {
 class Network {
   public:
     virtual ~Network() = default;
+    // The privacy setting of the SDK, given before initialize(): when set, the network serves only ads
+    // fit for a child-directed audience.
+    virtual void setChildDirected(bool childDirected) = 0;
     virtual void initialize(const std::string& gameId, bool testMode) = 0;
     virtual bool isInitialized() const = 0;
     virtual bool isReady(const std::string& placementId) const = 0;

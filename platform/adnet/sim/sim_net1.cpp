@@ -559,6 +559,7 @@ bool SimNet1::click(std::uint64_t showingId) {
     std::lock_guard lock(core_->mutex);
     std::shared_ptr<AdState> ad = core_->onScreen(showingId);
     if (!ad) return false;
+    core_->record(ad->kind, CallType::Click, ad->adUnitId);
     if (ad->kind == AdKind::Banner) core_->soon(ad, Event{EventType::Opening, {}, {}});
     core_->soon(ad, Event{EventType::LeavingApplication, {}, {}});
     return true;

@@ -64,6 +64,7 @@ struct SimNet2::Core {
     Behaviour behaviour;
     Micros now = 0;
     std::uint64_t nextSeq = 0;
+    bool childDirected = false;  // the audience setting, recorded on every call made under it
     std::uint64_t nextShowingId = 1;
     std::map<std::pair<Micros, std::uint64_t>, std::function<void()>> timeline;
     std::vector<std::shared_ptr<AdState>> ads;  // every live ad: the network keeps what it made
@@ -88,6 +89,7 @@ struct SimNet2::Core {
         c.type = type;
         c.kind = ad.kind;
         c.id = ad.placementId;
+        c.childDirected = childDirected;
         return c;
     }
 
@@ -253,6 +255,10 @@ SimNet2::SimNet2(const Reachability& reachability, CallLog& log, Behaviour behav
 
 SimNet2::~SimNet2() = default;
 
+void SimNet2::setChildDirected(bool childDirected) {
+    core_->childDirected = childDirected;
+}
+
 std::shared_ptr<net2::AdView> SimNet2::createAdView(const std::string& placementId, net2::BannerSize) {
     return std::make_shared<SimAdView>(core_, core_->create(AdKind::Banner, placementId));
 }
@@ -284,7 +290,9 @@ void SimNet2::advance(double seconds) {
     core_->prune();
 }
 
-std::uint64_t SimNet2::appearances() const { return core_->nextShowingId - 1; }
+std::uint64_t SimNet2::appearances() const {
+    return core_->nextShowingId - 1;
+}
 
 std::vector<ShowingAd> SimNet2::showing() const {
     std::vector<ShowingAd> result;
@@ -321,6 +329,7 @@ bool SimNet2::destroyActivity(std::uint64_t showingId) {
 bool SimNet2::click(std::uint64_t showingId) {
     std::shared_ptr<AdState> ad = core_->onScreen(showingId);
     if (!ad) return false;
+    core_->log.record(core_->call(*ad, CallType::Click));
     core_->soon(ad, EventType::Click);
     return true;
 }

@@ -31,6 +31,7 @@ class SimNet2 final : public net2::Network {
     SimNet2& operator=(const SimNet2&) = delete;
 
     // net2::Network
+    void setChildDirected(bool childDirected) override;
     std::shared_ptr<net2::AdView> createAdView(const std::string& placementId,
                                                net2::BannerSize size) override;
     std::shared_ptr<net2::InterstitialAd> createInterstitial(const std::string& placementId) override;

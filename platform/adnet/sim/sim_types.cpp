@@ -71,6 +71,8 @@ const char* name(CallType type) {
             return "hide";
         case CallType::Destroy:
             return "destroy";
+        case CallType::Click:
+            return "click";
     }
     return "?";
 }

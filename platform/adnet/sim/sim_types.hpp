@@ -69,15 +69,19 @@ struct ShowingAd {
     bool operator==(const ShowingAd&) const = default;
 };
 
-enum class CallType { Initialize, Create, Register, Load, Show, Hide, Destroy };
+// Click is not a request of the game's: it is a tap on an ad that leaves the app (an ad click-through),
+// recorded so that tests can see every one.
+enum class CallType { Initialize, Create, Register, Load, Show, Hide, Destroy, Click };
 
 // One request the game made of a network. Queries (is it loaded, is it ready) are not recorded.
 struct AdCall {
     NetworkId network = NetworkId::First;
     CallType type = CallType::Initialize;
-    AdKind kind = AdKind::None;              // None for start-up
-    std::string id;                          // application, ad-unit, placement or game identifier
-    bool childDirected = false;              // a first-network load tagged for child-directed treatment
+    AdKind kind = AdKind::None;  // None for start-up
+    std::string id;              // application, ad-unit, placement or game identifier
+    // A first-network load tagged for child-directed treatment; a second-network create, load or show,
+    // or a video-network start-up or show, made while the network's child-directed setting was on.
+    bool childDirected = false;
     bool testMode = false;                   // video-network start-up
     std::optional<ScreenPosition> position;  // first-network banner creation, second-network banner show
     std::optional<BannerDims> size;          // banner creation

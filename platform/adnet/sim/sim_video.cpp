@@ -33,6 +33,7 @@ struct SimVideo::Core {
     CallLog& log;
     Behaviour behaviour;
     bool initialized = false;
+    bool childDirected = false;  // the privacy setting, recorded on the start-up and every show
     Micros now = 0;
     std::uint64_t nextSeq = 0;
     std::uint64_t nextShowingId = 1;
@@ -79,6 +80,7 @@ struct SimVideo::Core {
         call.type = CallType::Show;
         call.kind = AdKind::Video;
         call.id = name;
+        call.childDirected = childDirected;
         log.record(std::move(call));
         if (!showable(name, fill) || !reachability.reachable()) {
             finish(std::move(onFinish), video::ShowResult::Failed);
@@ -147,12 +149,17 @@ SimVideo::SimVideo(const Reachability& reachability, CallLog& log, Behaviour beh
 
 SimVideo::~SimVideo() = default;
 
+void SimVideo::setChildDirected(bool childDirected) {
+    core_->childDirected = childDirected;
+}
+
 void SimVideo::initialize(const std::string& gameId, bool testMode) {
     AdCall call;
     call.network = NetworkId::Video;
     call.type = CallType::Initialize;
     call.id = gameId;
     call.testMode = testMode;
+    call.childDirected = core_->childDirected;
     core_->log.record(std::move(call));
     if (core_->initialized || gameId.empty()) return;
     core_->initialized = true;
@@ -200,7 +207,9 @@ void SimVideo::advance(double seconds) {
     core_->now = target;
 }
 
-std::uint64_t SimVideo::appearances() const { return core_->nextShowingId - 1; }
+std::uint64_t SimVideo::appearances() const {
+    return core_->nextShowingId - 1;
+}
 
 std::vector<ShowingAd> SimVideo::showing() const {
     std::vector<ShowingAd> result;

@@ -34,6 +34,7 @@ class SimVideo final : public video::Network {
     SimVideo& operator=(const SimVideo&) = delete;
 
     // video::Network. Only the first initialize() counts; later ones are only recorded.
+    void setChildDirected(bool childDirected) override;
     void initialize(const std::string& gameId, bool testMode) override;
     bool isInitialized() const override;
     bool isReady(const std::string& placementId) const override;

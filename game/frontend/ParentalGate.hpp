@@ -1,0 +1,55 @@
+// The parental gate: what stands before everything that leaves the game or is meant for grown-ups (web
+// addresses, ad click-throughs, the rewarded-video offer, the grown-ups' corner) in the children's-store
+// profile.
+//
+// The task is one a grown-up does in seconds and a child who cannot read cannot do by chance: four
+// numbers spelled out in words ("seven", "two", ...), drawn afresh at every opening, to be tapped in that
+// order on ten big number keys. Nothing on the gate says what to do or which key is next. The first wrong
+// key closes the gate, and so does its cross: the game goes on where it was, quietly, with nothing
+// opened. Only the fourth right key runs what the gate was asked to guard, once.
+//
+// A scene has the gate when its builder gave it one (every scene in the children's profile); where none
+// is, Guard() runs the action at once, as the standard profile always did.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/ui/ui.hpp"
+
+class ParentalGate : public eng::Behaviour {
+  public:
+    static constexpr int kNumbers = 4;
+
+    eng::GameObject* panel = nullptr;               // the gate with its keys; hidden while closed
+    std::array<eng::UIText*, kNumbers> words = {};  // where the numbers are spelled out, in order
+    std::array<std::string, 10> numberWords = {"zero", "one", "two",   "three", "four",
+                                               "five", "six", "seven", "eight", "nine"};
+
+    ParentalGate();
+    void Start() override;
+
+    // Runs `passed` once the gate of the open scene has been passed; without a gate in the scene, now.
+    // While the gate is open, a new request is ignored (the one it was opened for still waits).
+    static void Guard(std::function<void()> passed);
+
+    // Opens the gate with four new numbers; `passed` runs when they are tapped in order.
+    void ask(std::function<void()> passed);
+    void key(int digit);  // a number key tapped
+    void close();         // the cross: closes without running anything
+    bool isOpen() const;
+    // The numbers asked at this opening, in order (tests and the grown-up's own eyes on the words).
+    const std::vector<int>& asked() const { return asked_; }
+    // How many times the gate has been passed since the scene started (tests).
+    int passes() const { return passes_; }
+
+  private:
+    void shut();
+    std::vector<int> asked_;
+    std::size_t typed_ = 0;  // how many of the numbers have been tapped right so far
+    std::function<void()> passed_;
+    int passes_ = 0;
+};
