@@ -22,7 +22,7 @@ void addParentalGate(eng::World& w) {
     // The numbers, spelled out in a row at the top: the only words on the gate.
     for (int i = 0; i < ParentalGate::kNumbers; ++i) {
         auto& word = w.create("gateWord (" + std::to_string(i + 1) + ")", &panel);
-        word.setLocalPosition({-4.2f + 2.8f * static_cast<float>(i), 2.75f, 0});
+        word.setLocalPosition({-4.0f + 4.0f * static_cast<float>(i), 2.75f, 0});
         auto& text = word.add<eng::UIText>("", 0.62f);
         text.sortingOrder = kGateOrder + 2;
         gate.words[static_cast<std::size_t>(i)] = &text;

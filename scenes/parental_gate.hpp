@@ -1,5 +1,5 @@
 // The parental gate's objects (ParentalGate): a panel over the whole view, above everything else of the
-// scene, with the four number words, ten big number keys and a cross. The children's-store profile adds
+// scene, with the three number words, ten big number keys and a cross. The children's-store profile adds
 // one to every scene (scenes.cpp).
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "game/frontend/ParentalGate.hpp"
 
+#include <string>
 #include <utility>
 
 #include "engine/core/engine.hpp"
@@ -33,21 +34,44 @@ void ParentalGate::ask(std::function<void()> passed) {
     asked_.clear();
     eng::Random& random = eng::Engine::current().random();
     for (int i = 0; i < kNumbers; ++i) {
-        const int n = random.Range(0, 9);
+        const int n = random.Range(10, 99);
         asked_.push_back(n);
-        if (eng::UIText* word = words[static_cast<std::size_t>(i)])
-            word->text = numberWords[static_cast<std::size_t>(n)];
+        if (eng::UIText* word = words[static_cast<std::size_t>(i)]) word->text = inWords(n);
     }
     if (panel) panel->SetActive(true);
 }
 
+std::string ParentalGate::inWords(int number) {
+    static const char* const kTeens[] = {"ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                         "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static const char* const kTens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy",
+                                        "eighty", "ninety"};
+    static const char* const kOnes[] = {"", "one", "two", "three", "four", "five", "six", "seven", "eight",
+                                        "nine"};
+    if (number < 10 || number > 99) return {};
+    if (number < 20) return kTeens[number - 10];
+    std::string word = kTens[number / 10];
+    if (number % 10) word += std::string("-") + kOnes[number % 10];
+    return word;
+}
+
+std::vector<int> ParentalGate::answerKeys() const {
+    std::vector<int> keys;
+    for (int n : asked_) {
+        keys.push_back(n / 10);
+        keys.push_back(n % 10);
+    }
+    return keys;
+}
+
 void ParentalGate::key(int digit) {
-    if (!isOpen() || typed_ >= asked_.size()) return;
-    if (digit != asked_[typed_]) {
+    const std::vector<int> keys = answerKeys();
+    if (!isOpen() || typed_ >= keys.size()) return;
+    if (digit != keys[typed_]) {
         shut();  // a wrong key ends this attempt, without a word
         return;
     }
-    if (++typed_ < asked_.size()) return;
+    if (++typed_ < keys.size()) return;
     std::function<void()> passed = std::move(passed_);
     shut();
     ++passes_;

@@ -2,11 +2,12 @@
 // addresses, ad click-throughs, the rewarded-video offer, the grown-ups' corner) in the children's-store
 // profile.
 //
-// The task is one a grown-up does in seconds and a child who cannot read cannot do by chance: four
-// numbers spelled out in words ("seven", "two", ...), drawn afresh at every opening, to be tapped in that
-// order on ten big number keys. Nothing on the gate says what to do or which key is next. The first wrong
+// The task is one a grown-up does in seconds and a child who cannot read cannot do by chance: three
+// numbers from 10 to 99 spelled out in words ("twenty-seven", "eleven", ...), drawn afresh at every
+// opening, to be typed in that order on ten big number keys, two keys a number: six taps, one chance in a
+// million for a random hand. Nothing on the gate says what to do or which key is next. The first wrong
 // key closes the gate, and so does its cross: the game goes on where it was, quietly, with nothing
-// opened. Only the fourth right key runs what the gate was asked to guard, once.
+// opened. Only the sixth right key runs what the gate was asked to guard, once.
 //
 // A scene has the gate when its builder gave it one (every scene in the children's profile); where none
 // is, Guard() runs the action at once, as the standard profile always did.
@@ -22,12 +23,13 @@
 
 class ParentalGate : public eng::Behaviour {
   public:
-    static constexpr int kNumbers = 4;
+    static constexpr int kNumbers = 3;
 
     eng::GameObject* panel = nullptr;               // the gate with its keys; hidden while closed
     std::array<eng::UIText*, kNumbers> words = {};  // where the numbers are spelled out, in order
-    std::array<std::string, 10> numberWords = {"zero", "one", "two",   "three", "four",
-                                               "five", "six", "seven", "eight", "nine"};
+
+    // A number from 10 to 99 in words: "ten", "seventeen", "forty", "twenty-seven".
+    static std::string inWords(int number);
 
     ParentalGate();
     void Start() override;
@@ -36,13 +38,14 @@ class ParentalGate : public eng::Behaviour {
     // While the gate is open, a new request is ignored (the one it was opened for still waits).
     static void Guard(std::function<void()> passed);
 
-    // Opens the gate with four new numbers; `passed` runs when they are tapped in order.
+    // Opens the gate with three new numbers; `passed` runs when their digits are tapped in order.
     void ask(std::function<void()> passed);
     void key(int digit);  // a number key tapped
     void close();         // the cross: closes without running anything
     bool isOpen() const;
-    // The numbers asked at this opening, in order (tests and the grown-up's own eyes on the words).
+    // The numbers asked at this opening, in order, and the keys that answer them (tests).
     const std::vector<int>& asked() const { return asked_; }
+    std::vector<int> answerKeys() const;
     // How many times the gate has been passed since the scene started (tests).
     int passes() const { return passes_; }
 
