@@ -1,8 +1,9 @@
 // The main menu: close the exit dialog if it is open, accept the privacy notice if it is shown, wait for the
 // menu to come to life (its rate-us button has bounced into place), open the exit dialog with the back key
 // and close it with its "no" button, open the rewarded-video offer and close it with its cross when a video
-// is on offer, then tap the play button. So every played game goes through both dialogs once, without
-// watching a video.
+// is on offer (in the children's-store profile the parental gate comes up instead, and the autoplay closes
+// it as a child would), then tap the play button. So every played game goes through both dialogs once,
+// without watching a video.
 #include <cmath>
 
 #include "app/autoplay/players.hpp"
@@ -57,6 +58,12 @@ bool visitOffer(Bot& bot) {
         return true;  // no network has a video: nothing to open
     }
     if (!bot.tapButton("rewardedVideoButton", 5.0)) return false;
+    // In the children's-store profile the offer waits behind the parental gate: a child closes it.
+    if (bot.engine.world().find("gatePanel")) {
+        if (!bot.tapButton("gateClose", 5.0)) return false;
+        return bot.waitFor([&] { return bot.engine.world().find("gatePanel") == nullptr; }, 2.0,
+                           "the parental gate to close");
+    }
     if (!bot.waitFor(shown, 2.0, "the offer panel to open")) return false;
     if (!bot.tapButton("offerCloseButton", 5.0)) return false;
     return bot.waitFor([&] { return !shown(); }, 2.0, "the offer panel to close");

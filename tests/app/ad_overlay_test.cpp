@@ -94,3 +94,52 @@ TEST(AdOverlay, NothingShowingOrNoViewDrawsNothing) {
 }
 
 }  // namespace
+
+#include "game/ads/VelqorAds.hpp"
+
+namespace {
+
+// The game keeps its touchable objects clear of the banner areas it knows (VelqorAds::bannerArea); the
+// window draws the banners, and takes their taps, exactly there.
+TEST(AdOverlay, DrawsEveryBannerWhereTheGameKnowsItIsAndTakesTapsThereOnly) {
+    using P = VelqorAds::BannerPosition;
+    struct Case {
+        P position;
+        sim::ScreenPosition where;
+        bool fullWidth;
+    };
+    const Case cases[] = {
+        {P::TopSmart, sim::ScreenPosition::Top, true},
+        {P::BottomSmart, sim::ScreenPosition::Bottom, true},
+        {P::TopLeft, sim::ScreenPosition::TopLeft, false},
+        {P::TopCcenter, sim::ScreenPosition::Top, false},
+        {P::TopRight, sim::ScreenPosition::TopRight, false},
+        {P::BottomLeft, sim::ScreenPosition::BottomLeft, false},
+        {P::BottomRight, sim::ScreenPosition::BottomRight, false},
+        {P::BottomCenter, sim::ScreenPosition::Bottom, false},
+    };
+    // World units to the view's pixels: 750 x 500 at (25, 10) shows 15 x 10 units, y upwards.
+    auto px = [](float x) { return 25.0f + (x + 7.5f) * 50.0f; };
+    auto py = [](float y) { return 10.0f + (5.0f - y) * 50.0f; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.position));
+        auto items = app::adOverlay({banner(c.where, c.fullWidth ? 0 : 320, 50, c.fullWidth)}, kView);
+        ASSERT_EQ(items.size(), 1u);
+        const eng::Rect area = VelqorAds::bannerArea(c.position);
+        EXPECT_NEAR(items[0].box.x, px(area.minX), 1e-2);
+        EXPECT_NEAR(items[0].box.x + items[0].box.w, px(area.maxX), 1e-2);
+        EXPECT_NEAR(items[0].box.y, py(area.maxY), 1e-2);
+        EXPECT_NEAR(items[0].box.y + items[0].box.h, py(area.minY), 1e-2);
+        // A tap inside is the banner's; one just outside its edge is the game's.
+        const float cx = px((area.minX + area.maxX) / 2), cy = py((area.minY + area.maxY) / 2);
+        EXPECT_TRUE(app::bannerHit(items, cx, cy).has_value());
+        const float outsideY = area.minY > 0 ? py(area.minY - 0.05f) : py(area.maxY + 0.05f);
+        EXPECT_FALSE(app::bannerHit(items, cx, outsideY).has_value());
+    }
+    // A full-screen ad is not a banner: its taps go to its close control.
+    sim::ShowingAd full;
+    full.kind = sim::AdKind::Interstitial;
+    EXPECT_FALSE(app::bannerHit(app::adOverlay({full}, kView), 400, 260).has_value());
+}
+
+}  // namespace

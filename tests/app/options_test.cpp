@@ -38,3 +38,23 @@ TEST(Options, BadCommandLinesNameTheProblem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Options, TheStoreProfileIsStandardOrKids) {
+    EXPECT_EQ(app::parseOptions({}).options.profile, "");  // the build's own
+    for (const char* name : {"standard", "kids"}) {
+        auto r = app::parseOptions({"--profile", name});
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.options.profile, name);
+    }
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--profile", "children"}, std::vector<std::string>{"--profile", "Kids"},
+          std::vector<std::string>{"--profile"}}) {
+        auto r = app::parseOptions(args);
+        EXPECT_NE(r.error.find("--profile"), std::string::npos) << r.error;
+    }
+    EXPECT_NE(app::usage().find("--profile"), std::string::npos);
+}
+
+}  // namespace

@@ -32,6 +32,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/flow/LoadingScene.hpp"
 #include "tests/e2e/reliability_support.hpp"
+#include "tests/game/kids_fixture.hpp"
 
 namespace {
 
@@ -274,6 +275,8 @@ struct MonkeyGame {
     eng::Recording recording;        // every frame's input, of the last session
     std::uint64_t endHash = 0;       // the world's hash at its end
     std::string endScene;
+    std::vector<std::string> leftTheGame;  // web addresses opened and ad clicks, in every session
+    int gateOpenings = 0;                  // times a parental gate came up (the children's profile)
 };
 
 constexpr int kSessions = 60;  // starts of the game after quits (the menu's actions run out well before)
@@ -388,6 +391,16 @@ MonkeyGame playMonkeyGame(std::uint64_t seed, std::map<std::string, SceneStats>&
     for (int session = 0; session < kSessions && !done && out.status == "ok"; ++session) {
         const std::uint64_t sessionSeed = seed + 100000u * static_cast<std::uint64_t>(session);
         WholeGame game({.seed = sessionSeed});
+        bool gateWasOpen = false;
+        game.engine.addFrameHook([&](double) {
+            for (const sim::AdCall& c : game.ads.sims().takeCalls())
+                if (c.type == sim::CallType::Click)
+                    out.leftTheGame.push_back("ad click: " + sim::describe(c));
+            auto* gate = eng::FindObjectOfType<ParentalGate>();
+            const bool open = gate && gate->isOpen();
+            if (open && !gateWasOpen) ++out.gateOpenings;
+            gateWasOpen = open;
+        });
         eng::Recorder recorder(sessionSeed, scenes::firstScene(), game.engine.camera().screenSize);
         game.h.setRecorder(&recorder);
         done = playSession(game, monkey, budget, actionsPerScene, out);
@@ -395,6 +408,8 @@ MonkeyGame playMonkeyGame(std::uint64_t seed, std::map<std::string, SceneStats>&
         out.recording = recorder.recording();
         out.endHash = eng::worldHash(game.engine.world());
         out.endScene = game.engine.activeScene();
+        for (const std::string& url : game.engine.device().openedUrls())
+            out.leftTheGame.push_back("opened " + url);
     }
     if (!done && out.status == "ok") out.status = "quit";
 
@@ -429,6 +444,8 @@ std::string encode(const MonkeyGame& g, const std::map<std::string, SceneStats>&
     for (const auto& [scene, st] : stats)
         s << "scene " << scene << ' ' << st.actions << ' ' << st.events << '\n';
     s << "long " << longFrames << '\n' << "back " << backPresses << '\n';
+    for (const std::string& left : g.leftTheGame) s << "left " << left << '\n';
+    s << "gates " << g.gateOpenings << '\n';
     return s.str();
 }
 
@@ -501,6 +518,41 @@ TEST(ReliabilityMonkey, TheAutoplayFinishesEveryGameAfterTheMonkeyInEveryScene) 
          {"LoadingScene", "0MainScene", "1CounterScene", "2shopping", "3cashRgister", "4cuttingClothes",
           "5pressingScene", "6cuttingDress", "7stichingDress", "8button", "LastScene"})
         EXPECT_GT(total[scene].actions, 0) << scene;
+}
+
+// The monkey in the children's-store profile: whatever it taps, for as long as it taps, nothing leaves
+// the game (no web address opened, no ad click), though it brings up the parental gate again and again;
+// and the autoplay still finishes every game after it.
+TEST(ReliabilityMonkey, InTheChildrensProfileNothingLeavesTheGame) {
+    const long games = gamesFor("DRESSMAKER_MONKEY_GAMES", 12, 6);
+    const long firstSeed = envNumber("DRESSMAKER_MONKEY_SEED", 1);
+    std::vector<std::string> results = inWorkers(static_cast<int>(games), [firstSeed](int i) {
+        gametest::ProfileScope kids{scenes::Profile::kids};
+        std::map<std::string, SceneStats> stats;
+        long longFrames = 0, backPresses = 0;
+        MonkeyGame g = playMonkeyGame(static_cast<std::uint64_t>(firstSeed + i), stats, longFrames,
+                                      backPresses, envNumber("DRESSMAKER_MONKEY_ACTIONS", kActionsPerScene));
+        return encode(g, stats, longFrames, backPresses);
+    });
+    long gates = 0;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        SCOPED_TRACE("monkey seed " + std::to_string(firstSeed + static_cast<long>(i)));
+        std::istringstream in(results[i]);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("status ", 0) == 0) {
+                EXPECT_EQ(line, "status ok");
+            }
+            if (line.rfind("left ", 0) == 0) ADD_FAILURE() << line;
+            if (line.rfind("note ", 0) == 0 && line.rfind("note known dead end", 0) != 0 &&
+                line.rfind("note replay saved", 0) != 0)
+                ADD_FAILURE() << line;
+            if (line.rfind("gates ", 0) == 0) gates += std::stol(line.substr(6));
+        }
+    }
+    std::printf("Monkey in the children's profile over %ld games: the parental gate came up %ld times\n",
+                games, gates);
+    EXPECT_GT(gates, games);  // the monkey did knock at the gate
 }
 
 // A saved failure is only useful if it plays back to the same picture: the recording of a monkey game,

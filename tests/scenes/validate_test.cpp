@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/ads/VelqorAds.hpp"
 #include "game/flow/BackButton.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/nextSceneScript.hpp"
 #include "platform/device/log.hpp"
+#include "scenes/profile.hpp"
 #include "scenes/scenes.hpp"
+#include "tests/game/kids_fixture.hpp"
 
 namespace {
 
@@ -152,6 +156,70 @@ TEST(SceneValidator, RunsAStageOncePerValueOfAnOrderFieldAndPutsTheFieldBack) {
     ASSERT_EQ(c.problems().size(), 1u);
     EXPECT_TRUE(mentions(c.problems(), "with Dress = 3: no active object \"dress\""));
     EXPECT_EQ(GameManager::Instance().Dress, 4);
+}
+
+}  // namespace
+
+namespace {
+
+class AsksForABanner : public eng::Behaviour {
+  public:
+    VelqorAds::BannerPosition position = VelqorAds::BannerPosition::TopRight;
+    void Start() override {
+        eng::Engine::current().camera().aspect = 1.5f;
+        VelqorAds::RequestBanner(position);
+    }
+};
+
+// A scene asking for a banner at the top right, with a collider `gap` units below the banner's edge, a
+// button that does something inside it, and a backdrop (a button with no operation) across the view.
+void buildBannerClash(eng::Engine& e, float gap) {
+    eng::World& w = e.world();
+    w.create("asker").add<AsksForABanner>();
+    const eng::Rect area = VelqorAds::bannerArea(VelqorAds::BannerPosition::TopRight);
+    auto& near = w.create("nearTheBanner");
+    near.setLocalPosition({(area.minX + area.maxX) / 2, area.minY - gap - 0.5f, 0});
+    near.add<eng::BoxCollider>(eng::Vec2{1, 1});
+    auto& under = w.create("underTheBanner");
+    under.setLocalPosition({area.maxX - 1.0f, area.maxY - 0.5f, 0});
+    under.add<eng::UIButton>(eng::Vec2{1, 1}, eng::ButtonAction{near.id(), "", {}});
+    auto& far = w.create("farFromIt");
+    far.setLocalPosition({-5, -3, 0});
+    far.add<eng::BoxCollider>(eng::Vec2{1, 1});
+}
+
+TEST(SceneValidator, KeepsTouchableObjectsHalfAUnitClearOfTheBannerASceneAsksFor) {
+    platform::Log::capture(true);
+    struct Case {
+        float gap;
+        bool flagged;
+    };
+    for (Case c : {Case{0.2f, true}, Case{0.45f, true}, Case{0.55f, false}, Case{1.5f, false}}) {
+        SCOPED_TRACE(c.gap);
+        eng::Engine engine;
+        engine.registerScene("BannerClash", [gap = c.gap](eng::Engine& e) { buildBannerClash(e, gap); });
+        auto problems = scenes::validateScene(engine, "BannerClash");
+        EXPECT_EQ(mentions(problems, "nearTheBanner"), c.flagged) << joined(problems);
+        EXPECT_FALSE(mentions(problems, "farFromIt")) << joined(problems);
+        EXPECT_FALSE(mentions(problems, "underTheBanner")) << joined(problems);  // it does nothing
+    }
+    platform::Log::capture(false);
+}
+
+TEST(SceneValidator, InTheChildrensProfileEverySceneHasItsGate) {
+    gametest::ProfileScope kids{scenes::Profile::kids};
+    GameManager::resetForTests();
+    platform::Log::capture(true);
+    eng::Engine engine;
+    scenes::registerAll(engine);
+    for (const std::string& scene : engine.sceneNames()) {
+        SCOPED_TRACE(scene);
+        auto problems = scenes::validateScene(engine, scene);
+        EXPECT_TRUE(problems.empty()) << joined(problems);
+    }
+    engine.registerScene("NoGate", [](eng::Engine& e) { buildBannerClash(e, 2.0f); });
+    EXPECT_TRUE(mentions(scenes::validateScene(engine, "NoGate"), "parental gate"));
+    platform::Log::capture(false);
 }
 
 }  // namespace
