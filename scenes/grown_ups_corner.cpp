@@ -38,7 +38,7 @@ void addGrownUpsCorner(eng::World& w) {
     auto& corner = object.add<GrownUpsCorner>();
 
     // A plain button with a word on it: a grown-up finds it, and the gate stands behind it anyway.
-    auto& open = button(w, nullptr, "grownUpsButton", "panel#2", {1.6f, 1.0f}, {6.55f, -4.35f, 0}, 1,
+    auto& open = button(w, nullptr, "grownUpsButton", "panel#2", {1.9f, 0.9f}, {6.4f, -4.4f, 0}, 1,
                         object.id(), "open");
     line(w, open, "Grown-ups", {0, 0, 0}, 0.28f, 2);
 
@@ -57,7 +57,7 @@ void addGrownUpsCorner(eng::World& w) {
     corner.soundsLabel = &line(w, sounds, "Sounds: on", {0, 0, 0}, 0.42f, kCornerOrder + 3);
     auto& policy = button(w, &panel, "cornerPrivacyPolicy", "key#1", {3.2f, 1.3f}, {3.6f, 2.0f, 0},
                           kCornerOrder + 2, object.id(), "openPrivacyPolicy");
-    line(w, policy, "Privacy policy", {0, 0, 0}, 0.36f, kCornerOrder + 3);
+    line(w, policy, "Privacy policy", {0, 0, 0}, 0.32f, kCornerOrder + 3);
 
     const char* collected[] = {
         "What this game keeps and sends:",
@@ -69,7 +69,7 @@ void addGrownUpsCorner(eng::World& w) {
     };
     float y = 0.55f;
     for (const char* text : collected) {
-        line(w, panel, text, {0, y, 0}, 0.34f, kCornerOrder + 2);
+        line(w, panel, text, {0, y, 0}, 0.3f, kCornerOrder + 2);
         y -= 0.55f;
     }
 

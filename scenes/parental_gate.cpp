@@ -22,8 +22,8 @@ void addParentalGate(eng::World& w) {
     // The numbers, spelled out in a row at the top: the only words on the gate.
     for (int i = 0; i < ParentalGate::kNumbers; ++i) {
         auto& word = w.create("gateWord (" + std::to_string(i + 1) + ")", &panel);
-        word.setLocalPosition({-4.0f + 4.0f * static_cast<float>(i), 2.75f, 0});
-        auto& text = word.add<eng::UIText>("", 0.62f);
+        word.setLocalPosition({-4.1f + 4.1f * static_cast<float>(i), 2.75f, 0});
+        auto& text = word.add<eng::UIText>("", 0.5f);
         text.sortingOrder = kGateOrder + 2;
         gate.words[static_cast<std::size_t>(i)] = &text;
     }
