@@ -84,6 +84,26 @@ test('query parameters: known ones act, unknown ones and bad values are ignored 
   await c2.close();
 });
 
+test('the profile parameter picks the store profile; an unknown one is ignored with one console line', async () => {
+  const context = await browser.newContext({ viewport: { width: 600, height: 400 } });
+  const { page, errors } = await openPage(context, site.url + '?scene=0MainScene&profile=kids');
+  await waitForScene(page, '0MainScene');
+  const corner = await control(page, { cmd: 'find', name: 'grownUpsButton' });
+  assert.equal(corner.ok, true, 'the children\'s profile has its grown-ups\' corner');
+  const gate = await control(page, { cmd: 'find', name: 'ParentalGate' });
+  assert.equal(gate.ok, true, 'and its parental gate');
+  assert.deepEqual(errors, []);
+  await context.close();
+
+  const c2 = await browser.newContext({ viewport: { width: 600, height: 400 } });
+  const p2 = await openPage(c2, site.url + '?scene=0MainScene&profile=adults');
+  await waitForScene(p2.page, '0MainScene');
+  assert.equal(p2.lines.filter((l) => l.includes("ignoring profile 'adults'")).length, 1);
+  const none = await control(p2.page, { cmd: 'find', name: 'grownUpsButton' });
+  assert.equal(none.ok, false, 'the standard profile has no corner');
+  await c2.close();
+});
+
 test('art that cannot be fetched is drawn as the missing-art checker and said once', async () => {
   const context = await browser.newContext({ viewport: { width: 600, height: 400 } });
   await context.route('**/assets/art/logo.svg', (route) => route.fulfill({ status: 404, body: 'gone' }));
