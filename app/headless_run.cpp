@@ -89,8 +89,9 @@ int replayLoop(eng::Engine& engine, const Options& o) {
 }  // namespace
 
 int runHeadless(const Options& o) {
-    // The autoplay and the control protocol keep their settings in memory and leave the player's alone.
-    bool demo = o.autoplay || o.control || !o.replay.empty();
+    // The autoplay, the control protocol (on standard input or on the port) and replays keep their
+    // settings in memory and leave the player's alone.
+    bool demo = o.autoplay || o.control || o.controlPort > 0 || !o.replay.empty();
     GameSetup game(o, demo ? GameSetup::Store::Memory : GameSetup::Store::PlayerFile);
     if (!game.ok()) return 2;
     return playHeadless(game, o);
