@@ -68,7 +68,13 @@ struct ReliabilityProgram : ::testing::Test {
         const fs::path suppressions = dir / "lsan.supp";
         std::ofstream(suppressions) << "leak:libdbus-1.so\n";
         envp.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string() + ":print_suppressions=0");
-        envp.insert(envp.end(), env.begin(), env.end());
+        // "NAME=value" sets NAME (replacing the default above); "!NAME" leaves NAME unset.
+        for (const std::string& v : env) {
+            const bool unset = !v.empty() && v[0] == '!';
+            const std::string prefix = (unset ? v.substr(1) : v.substr(0, v.find('='))) + "=";
+            std::erase_if(envp, [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+            if (!unset) envp.push_back(v);
+        }
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
         std::fflush(nullptr);
         pid_t pid = ::fork();
@@ -232,6 +238,24 @@ TEST_F(ReliabilityProgram, ADisplayThatCannotBeReachedRunsHeadlessAndSaysSo) {
     EXPECT_NE(r.err.find("dressmaker: no window could be opened; running headless"), std::string::npos)
         << r.err;
     EXPECT_NE(r.out.find("] stopped after "), std::string::npos) << r.out;
+    expectSettingsKept();
+}
+
+// No home (HOME unset, or not an absolute path) and no usable temporary folder: the game plays with its
+// settings in memory and says so once; it never puts them in a shared temporary folder.
+TEST_F(ReliabilityProgram, WithoutAHomeTheGamePlaysWithSettingsInMemoryAndSaysSoOnce) {
+    for (const char* tmpdir : {"TMPDIR=/no/such/folder", "TMPDIR=", "TMPDIR=/etc/passwd"}) {
+        for (const char* home : {"!HOME", "HOME=relative/home"}) {
+            SCOPED_TRACE(std::string(tmpdir) + " " + home);
+            Outcome r = run({"--headless", "--seconds", "4"}, {"!XDG_DATA_HOME", home, tmpdir}, 30.0);
+            EXPECT_EQ(r.rc, 0) << r.err;
+            EXPECT_NE(r.out.find("] stopped after "), std::string::npos) << r.out;
+            const std::string said = "settings: no usable home folder";
+            ASSERT_NE(r.err.find(said), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find(said, r.err.find(said) + 1), std::string::npos) << r.err;
+            EXPECT_FALSE(fs::exists(dir / "relative")) << "a store relative to the working folder";
+        }
+    }
     expectSettingsKept();
 }
 
