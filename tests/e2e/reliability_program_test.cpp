@@ -2,8 +2,11 @@
 // cannot be read or written, no art, no display, a display that cannot be reached, no sound. Each run
 // must end with a clear message and the right exit code (2 for input it cannot use; 0 where the game
 // can still run, headless or silent), and must leave the player's stored settings as they were.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +18,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "app/control/control_socket.hpp"
 
 namespace {
 
@@ -57,6 +62,11 @@ struct ReliabilityProgram : ::testing::Test {
     // sanitizers' options), for at most `seconds`.
     Outcome run(const std::vector<std::string>& args, const std::vector<std::string>& env,
                 double seconds = 60.0) {
+        return finish(start(args, env), seconds);
+    }
+
+    // Starts the game as `run` does, without waiting for it.
+    pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& env) {
         std::vector<std::string> argv = {DRESSMAKER_EXE};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<std::string> envp = {"PATH=/usr/bin:/bin", "HOME=" + dir.string(),
@@ -90,6 +100,12 @@ struct ReliabilityProgram : ::testing::Test {
             ::execve(a[0], a.data(), e.data());
             ::_exit(127);
         }
+        return pid;
+    }
+
+    // Waits for a game started by `start`, for at most `seconds`.
+    Outcome finish(pid_t pid, double seconds = 60.0) {
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
         Outcome r;
         int status = 0;
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -266,6 +282,154 @@ TEST_F(ReliabilityProgram, WithoutASoundDeviceTheGamePlaysSilently) {
     EXPECT_NE(r.err.find("sound off: no audio"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("window: "), std::string::npos) << r.err;  // the window ran its second
     expectSettingsKept();
+}
+
+// ---------------------------------------------------------------- recordings
+
+// The lines of a file that start with `prefix`.
+std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t nl = text.find('\n', pos);
+        std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+        pos = nl == std::string::npos ? text.size() : nl + 1;
+    }
+    return out;
+}
+
+// A recording is written as the game goes, under a temporary name: an earlier recording of the same name
+// stays whole meanwhile. SIGINT or SIGTERM ends the run after its frame, with the exit code of the signal,
+// and puts a finished recording in place that replays to the same world hash.
+TEST_F(ReliabilityProgram, AnInterruptedRecordingIsPutInPlaceAndReplaysToWhereItStopped) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+        std::ofstream(dir / "run.rec") << "an earlier recording\n";
+        pid_t pid = start({"--headless", "--seconds", "86400", "--record", "run.rec"}, {});
+        const fs::path partial = dir / ("run.rec.tmp" + std::to_string(pid));
+        // Frames reach the disk while the game runs (at least every second of game time).
+        bool growing = false;
+        for (int i = 0; i < 2000 && !growing; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            growing = linesStartingWith(slurp(partial), "f ").size() > 600;
+        }
+        EXPECT_TRUE(growing) << "nothing recorded on disk while the game ran";
+        EXPECT_EQ(slurp(dir / "run.rec"), "an earlier recording\n");
+        ::kill(pid, sig);
+        Outcome r = finish(pid, 60.0);
+        EXPECT_EQ(r.rc, 128 + sig) << r.err;
+        EXPECT_NE(
+            r.err.find(std::string("dressmaker: interrupted by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM")),
+            std::string::npos)
+            << r.err;
+        EXPECT_FALSE(fs::exists(partial));
+        const std::string rec = slurp(dir / "run.rec");
+        std::vector<std::string> hash = linesStartingWith(rec, "hash ");
+        ASSERT_EQ(hash.size(), 1u) << rec.substr(0, 200);
+        Outcome replay = run({"--headless", "--replay", "run.rec"}, {});
+        EXPECT_EQ(replay.rc, 0) << replay.err;
+        EXPECT_NE(replay.out.find("world hash " + hash[0].substr(5)), std::string::npos) << replay.out;
+    }
+    expectSettingsKept();
+}
+
+// A run that fails before its game starts (the control port is in use) leaves an earlier recording of
+// the same name as it was, and no temporary file.
+TEST_F(ReliabilityProgram, ARunThatCannotStartKeepsAnEarlierRecording) {
+    const int busy = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(busy, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(busy, 1), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(busy, reinterpret_cast<sockaddr*>(&addr), &len);
+    const std::string port = std::to_string(ntohs(addr.sin_port));
+    std::ofstream(dir / "keep.rec") << "an earlier recording\n";
+    Outcome r = run({"--headless", "--control-port", port, "--record", "keep.rec"}, {});
+    ::close(busy);
+    EXPECT_EQ(r.rc, 2) << r.err;
+    EXPECT_NE(r.err.find("dressmaker: cannot listen on 127.0.0.1:" + port), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(dir / "keep.rec"), "an earlier recording\n");
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find("keep.rec.tmp"), std::string::npos) << e.path();
+}
+
+// A recording ends with the world hash of its last frame: a replay that ends elsewhere (here the
+// recording's seed was changed) exits with 1 and says so; line ends written by another system change
+// nothing; a recording cut short replays up to where it stopped and says it has nothing to compare.
+TEST_F(ReliabilityProgram, AReplayThatEndsElsewhereSaysSoAndFails) {
+    Outcome rec = run({"--headless", "--autoplay", "--seed", "4", "--record", "game.rec"}, {});
+    ASSERT_EQ(rec.rc, 0) << rec.err;
+    const std::string good = slurp(dir / "game.rec");
+    const std::vector<std::string> hash = linesStartingWith(good, "hash ");
+    ASSERT_EQ(hash.size(), 1u);
+    EXPECT_EQ(good.substr(good.size() - hash[0].size() - 1), hash[0] + "\n");  // the last line
+
+    std::string reseeded = good;
+    reseeded.replace(reseeded.find("seed 4\n"), 7, "seed 5\n");
+    std::ofstream(dir / "reseeded.rec") << reseeded;
+    std::string crlf;
+    for (char c : good) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::ofstream(dir / "crlf.rec") << crlf;
+    std::string cut = good.substr(0, good.size() / 2);
+    cut.erase(cut.rfind('\n') + 1);
+    std::ofstream(dir / "cut.rec") << cut;
+
+    Outcome same = run({"--headless", "--replay", "game.rec"}, {});
+    EXPECT_EQ(same.rc, 0) << same.err;
+    EXPECT_NE(same.out.find("world hash " + hash[0].substr(5)), std::string::npos) << same.out;
+    Outcome elsewhere = run({"--headless", "--replay", "reseeded.rec"}, {});
+    EXPECT_EQ(elsewhere.rc, 1) << elsewhere.err;
+    EXPECT_NE(elsewhere.err.find("dressmaker: the replay 'reseeded.rec' ended elsewhere"), std::string::npos)
+        << elsewhere.err;
+    Outcome windows = run({"--headless", "--replay", "crlf.rec"}, {});
+    EXPECT_EQ(windows.rc, 0) << windows.err;
+    EXPECT_NE(windows.out.find("world hash " + hash[0].substr(5)), std::string::npos) << windows.out;
+    Outcome shortened = run({"--headless", "--replay", "cut.rec"}, {});
+    EXPECT_EQ(shortened.rc, 0) << shortened.err;
+    EXPECT_NE(shortened.err.find("has no final world hash"), std::string::npos) << shortened.err;
+    expectSettingsKept();
+}
+
+// The control port in a headless run keeps the settings in memory, as the other scripted runs do: a
+// client that accepts the privacy notice does not write the player's file.
+TEST_F(ReliabilityProgram, AHeadlessControlPortLeavesThePlayersSettingsAlone) {
+    fs::remove(settings);
+    int port = 0;
+    {
+        app::ControlServer probe(0);  // a free port, given back at once
+        port = probe.port();
+    }
+    pid_t pid = start({"--headless", "--control-port", std::to_string(port), "--scene", "0MainScene"}, {});
+    int fd = -1;
+    for (int i = 0; i < 1000 && fd < 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<std::uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ASSERT_GE(fd, 0);
+    const std::string script =
+        "{\"cmd\":\"step\",\"seconds\":2}\n{\"cmd\":\"tap\",\"name\":\"acceptButton\"}\n"
+        "{\"cmd\":\"step\",\"seconds\":1}\n{\"cmd\":\"state\"}\n{\"cmd\":\"quit\"}\n";
+    ASSERT_EQ(::send(fd, script.data(), script.size(), 0), static_cast<ssize_t>(script.size()));
+    std::string answers;
+    char buf[4096];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;)
+        answers.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
+    Outcome r = finish(pid);
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(answers.find("\"Consent_Accepted\":1"), std::string::npos) << answers;  // accepted, in memory
+    EXPECT_FALSE(fs::exists(settings));
 }
 
 }  // namespace
