@@ -230,6 +230,10 @@ int playHeadless(GameSetup& game, const Options& o) {
         autoplay::RunResult result = autoplay::run(bot, run);
         if (result.quit) {
             quitLine();
+        } else if (result.timeUp && o.seconds > 0.0) {
+            // The run was asked to stop there: its job is done.
+            std::printf("[%8.2fs] autoplay stopped at the time limit (--seconds %g) in %s\n", engine.time(),
+                        o.seconds, engine.activeScene().c_str());
         } else if (!result.ok) {
             std::printf("[%8.2fs] autoplay stuck: %s\n", engine.time(), result.reason.c_str());
             std::fprintf(stderr, "dressmaker: autoplay stuck: %s\n", result.reason.c_str());

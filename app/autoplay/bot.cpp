@@ -8,9 +8,11 @@ namespace autoplay {
 
 bool Bot::waitFor(const std::function<bool()>& cond, double maxSeconds, const std::string& what) {
     auto quit = [&] { return engine.device().quitRequested(); };
-    // A game that has asked to quit gets no further frames: the player gives up and the run ends.
-    bool held = !quit() && h.runUntil([&] { return quit() || cond(); }, maxSeconds);
+    // A game that has asked to quit gets no further frames: the player gives up and the run ends. So
+    // does a run whose time is up.
+    bool held = !quit() && !timeUp() && h.runUntil([&] { return quit() || timeUp() || cond(); }, maxSeconds);
     if (quit()) return fail("the game quit in " + engine.activeScene());
+    if (timeUp()) return fail("the time limit was reached in " + engine.activeScene());
     if (held) return true;
     return fail("timed out waiting for " + what + " in " + engine.activeScene());
 }

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +43,7 @@ struct ReliabilityProgram : ::testing::Test {
     fs::path dir;
     fs::path settings;
     const std::string stored = "Consent_Accepted=1\ndigit=11\n";
+    rlim_t fileSizeLimit = RLIM_INFINITY;  // for the runs started from now on
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -96,6 +99,12 @@ struct ReliabilityProgram : ::testing::Test {
             e.push_back(nullptr);
             if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr))
                 ::_exit(126);
+            if (fileSizeLimit != RLIM_INFINITY) {
+                // A disk that is full after this many bytes of any one file: a write past it fails.
+                ::signal(SIGXFSZ, SIG_IGN);
+                rlimit lim{fileSizeLimit, fileSizeLimit};
+                if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(125);
+            }
             ::chdir(dir.c_str());
             ::execve(a[0], a.data(), e.data());
             ::_exit(127);
@@ -281,6 +290,80 @@ TEST_F(ReliabilityProgram, WithoutASoundDeviceTheGamePlaysSilently) {
     EXPECT_EQ(r.rc, 0) << r.err;
     EXPECT_NE(r.err.find("sound off: no audio"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("window: "), std::string::npos) << r.err;  // the window ran its second
+    expectSettingsKept();
+}
+
+// ---------------------------------------------------------------- art and screenshots
+
+// An art folder with no SVG in it is no art: the window and the screenshot say so and exit with 2.
+TEST_F(ReliabilityProgram, AnEmptyArtFolderIsNoArt) {
+    fs::create_directories(dir / "empty-assets" / "art");
+    std::ofstream(dir / "empty-assets" / "art" / "README.md") << "art goes here\n";
+    const std::vector<std::string> env = {"DRESSMAKER_ASSETS=" + (dir / "empty-assets").string(),
+                                          "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "DISPLAY=:0"};
+    const std::string message = "dressmaker: the art folder '" + (dir / "empty-assets" / "art").string() +
+                                "' holds no SVG file (DRESSMAKER_ASSETS)";
+    Outcome window = run({"--seconds", "1"}, env);
+    EXPECT_EQ(window.rc, 2) << window.err;
+    EXPECT_NE(window.err.find(message), std::string::npos) << window.err;
+    Outcome shot = run({"--screenshot", "menu.png", "--scene", "0MainScene", "--at", "1"}, env);
+    EXPECT_EQ(shot.rc, 2) << shot.err;
+    EXPECT_NE(shot.err.find(message), std::string::npos) << shot.err;
+    EXPECT_FALSE(fs::exists(dir / "menu.png"));
+    expectSettingsKept();
+}
+
+// A FIFO where a picture should be (nobody writes into it) is a picture that cannot be read, not a game
+// that waits for ever: the menu is drawn with its placeholder.
+TEST_F(ReliabilityProgram, AFifoInPlaceOfAPictureDoesNotBlock) {
+    const fs::path art = dir / "fifo-assets" / "art";
+    fs::create_directories(art);
+    for (const auto& e : fs::directory_iterator(fs::path(DRESSMAKER_ASSETS_DIR) / "art"))
+        fs::create_symlink(e.path(), art / e.path().filename());
+    fs::remove(art / "button_accept.svg");
+    ASSERT_EQ(::mkfifo((art / "button_accept.svg").c_str(), 0600), 0);
+    Outcome r = run({"--screenshot", "menu.png", "--scene", "0MainScene", "--at", "1"},
+                    {"DRESSMAKER_ASSETS=" + (dir / "fifo-assets").string(), "SDL_VIDEODRIVER=dummy",
+                     "SDL_AUDIODRIVER=dummy"},
+                    60.0);
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(dir / "menu.png"));
+}
+
+// A disk that fills up while the PNG is written: the run says so and exits with 2, and leaves neither an
+// empty or cut PNG nor a temporary file.
+TEST_F(ReliabilityProgram, AScreenshotOntoAFullDiskFailsAndLeavesNoFile) {
+    const std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    // (Its messages go to files of their own, which stay well within the limit.)
+    for (rlim_t limit : {rlim_t{8192}, rlim_t{100000}}) {
+        SCOPED_TRACE("full after " + std::to_string(limit) + " bytes");
+        fileSizeLimit = limit;
+        Outcome r = run({"--screenshot", "menu.png", "--scene", "0MainScene", "--at", "1"}, env);
+        EXPECT_EQ(r.rc, 2) << r.err;
+        EXPECT_NE(r.err.find("dressmaker: cannot write screenshot 'menu.png'"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("wrote "), std::string::npos) << r.out;
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().rfind("menu.png", 0), std::string::npos) << e.path();
+    }
+    fileSizeLimit = RLIM_INFINITY;
+    Outcome ok = run({"--screenshot", "menu.png", "--scene", "0MainScene", "--at", "1"}, env);
+    EXPECT_EQ(ok.rc, 0) << ok.err;
+    EXPECT_GT(fs::file_size(dir / "menu.png"), 100000u);
+    expectSettingsKept();
+}
+
+// --autoplay --seconds N stops at N seconds of game time: the time limit asked for, not a stuck game.
+TEST_F(ReliabilityProgram, AutoplayStopsAtTheTimeLimitItWasGiven) {
+    for (const char* seconds : {"0.5", "5", "20"}) {
+        SCOPED_TRACE(seconds);
+        Outcome r = run({"--headless", "--autoplay", "--seconds", seconds}, {});
+        EXPECT_EQ(r.rc, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("autoplay stopped at the time limit (--seconds ") + seconds + ")"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find("stuck"), std::string::npos) << r.out;
+        EXPECT_EQ(r.err.find("stuck"), std::string::npos) << r.err;
+    }
     expectSettingsKept();
 }
 
