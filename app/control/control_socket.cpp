@@ -28,7 +28,7 @@ void nonBlocking(int fd) {
 }
 }  // namespace
 
-ControlServer::ControlServer(int port, Limits limits) : limits_(limits) {
+ControlServer::ControlServer(int port, Limits limits) : limits_(limits), in_(limits.maxLine) {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) {
         error_ = std::string("socket: ") + std::strerror(errno);
@@ -79,7 +79,6 @@ void ControlServer::dropClient() {
     if (clientFd_ >= 0) ::close(clientFd_);
     clientFd_ = -1;
     in_.clear();
-    inStart_ = 0;
     out_.clear();
     outStart_ = 0;
 }
@@ -109,11 +108,10 @@ bool ControlServer::anotherWaiting() const {
 // Reads while there is room: at most maxLine bytes wait in the game. False when the client is gone.
 bool ControlServer::readInput() {
     char chunk[4096];
-    while (pendingInput() < limits_.maxLine) {
-        const std::size_t room = std::min(sizeof chunk, limits_.maxLine - pendingInput());
-        ssize_t n = ::recv(clientFd_, chunk, room, 0);
+    while (in_.room() > 0) {
+        ssize_t n = ::recv(clientFd_, chunk, std::min(sizeof chunk, in_.room()), 0);
         if (n > 0) {
-            in_.append(chunk, static_cast<std::size_t>(n));
+            in_.append(std::string_view(chunk, static_cast<std::size_t>(n)));
             lastActive_ = Clock::now();
             continue;
         }
@@ -156,14 +154,10 @@ int ControlServer::poll(const std::function<std::string(const std::string&)>& ha
     }
     int handled = 0;
     while (handled < limits_.linesPerPoll) {
-        const std::size_t nl = in_.find('\n', inStart_);
-        if (nl == std::string::npos) break;
-        std::string line = in_.substr(inStart_, nl - inStart_);
-        inStart_ = nl + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
+        std::optional<std::string> line = in_.next();
+        if (!line) break;
         ++handled;
-        out_ += handler(line);
+        out_ += handler(*line);
         out_ += '\n';
         if (pendingOutput() > limits_.maxBacklog) {
             drop("it does not read its answers (more than " + std::to_string(limits_.maxBacklog) +
@@ -171,13 +165,11 @@ int ControlServer::poll(const std::function<std::string(const std::string&)>& ha
             return handled;
         }
     }
-    // What is left is part of a line; once it fills the buffer it can never end within the limit.
-    if (pendingInput() >= limits_.maxLine && in_.find('\n', inStart_) == std::string::npos) {
+    if (handled < limits_.linesPerPoll && in_.overlong()) {
         drop("a line is longer than " + std::to_string(limits_.maxLine) + " bytes");
         return handled;
     }
-    in_.erase(0, inStart_);  // once per poll: linear in the bytes received
-    inStart_ = 0;
+    in_.compact();  // once per poll: linear in the bytes received
     if (!flushOutput()) dropClient();
     return handled;
 }

@@ -20,6 +20,8 @@
 #include <functional>
 #include <string>
 
+#include "app/control/control_lines.hpp"
+
 namespace app {
 
 class ControlServer {
@@ -44,7 +46,7 @@ class ControlServer {
     std::string boundAddress() const;
     bool connected() const { return clientFd_ >= 0; }
     // Bytes received and not yet handled, and answers not yet taken by the client.
-    std::size_t pendingInput() const { return in_.size() - inStart_; }
+    std::size_t pendingInput() const { return in_.pending(); }
     std::size_t pendingOutput() const { return out_.size() - outStart_; }
 
     // Accepts a waiting client, reads what arrived and answers complete lines. Never blocks. Returns the
@@ -63,8 +65,7 @@ class ControlServer {
     int clientFd_ = -1;
     int port_ = 0;
     Limits limits_;
-    std::string in_;
-    std::size_t inStart_ = 0;  // the first byte not yet handled
+    ControlLines in_;
     std::string out_;
     std::size_t outStart_ = 0;  // the first byte not yet sent
     Clock::time_point lastActive_{};

@@ -44,6 +44,7 @@ struct ReliabilityProgram : ::testing::Test {
     fs::path settings;
     const std::string stored = "Consent_Accepted=1\ndigit=11\n";
     rlim_t fileSizeLimit = RLIM_INFINITY;  // for the runs started from now on
+    rlim_t memoryLimit = RLIM_INFINITY;    // of address space, likewise
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -104,6 +105,10 @@ struct ReliabilityProgram : ::testing::Test {
                 ::signal(SIGXFSZ, SIG_IGN);
                 rlimit lim{fileSizeLimit, fileSizeLimit};
                 if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(125);
+            }
+            if (memoryLimit != RLIM_INFINITY) {
+                rlimit lim{memoryLimit, memoryLimit};
+                if (::setrlimit(RLIMIT_AS, &lim) != 0) ::_exit(125);
             }
             ::chdir(dir.c_str());
             ::execve(a[0], a.data(), e.data());
@@ -349,6 +354,21 @@ TEST_F(ReliabilityProgram, AScreenshotOntoAFullDiskFailsAndLeavesNoFile) {
     Outcome ok = run({"--screenshot", "menu.png", "--scene", "0MainScene", "--at", "1"}, env);
     EXPECT_EQ(ok.rc, 0) << ok.err;
     EXPECT_GT(fs::file_size(dir / "menu.png"), 100000u);
+    expectSettingsKept();
+}
+
+// The largest picture the command line takes, where the machine has not the memory for it: the run
+// says it cannot draw it and exits with 2 (no crash inside the renderer, no file).
+TEST_F(ReliabilityProgram, APictureTooLargeForTheMemoryIsSaidAndExitsWithTwo) {
+#ifdef DRESSMAKER_SANITIZED
+    GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than any limit leaves";
+#endif
+    memoryLimit = rlim_t{700} << 20;
+    Outcome r = run({"--screenshot", "big.png", "--scene", "0MainScene", "--size", "16384x16384"},
+                    {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.rc, 2) << r.err;
+    EXPECT_NE(r.err.find("dressmaker: cannot draw a 16384x16384 picture"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "big.png"));
     expectSettingsKept();
 }
 
