@@ -3,6 +3,7 @@
 // must end with a clear message and the right exit code (2 for input it cannot use; 0 where the game
 // can still run, headless or silent), and must leave the player's stored settings as they were.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -496,29 +498,61 @@ TEST_F(ReliabilityProgram, AReplayThatEndsElsewhereSaysSoAndFails) {
     expectSettingsKept();
 }
 
-// The control port in a headless run keeps the settings in memory, as the other scripted runs do: a
-// client that accepts the privacy notice does not write the player's file.
-TEST_F(ReliabilityProgram, AHeadlessControlPortLeavesThePlayersSettingsAlone) {
-    fs::remove(settings);
-    int port = 0;
-    {
-        app::ControlServer probe(0);  // a free port, given back at once
-        port = probe.port();
-    }
-    pid_t pid = start({"--headless", "--control-port", std::to_string(port), "--scene", "0MainScene"}, {});
-    int fd = -1;
-    for (int i = 0; i < 1000 && fd < 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+// Connects to the game's control port on 127.0.0.1, trying for up to 10 s while the game starts.
+int connectToGame(int port) {
+    for (int i = 0; i < 1000; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(static_cast<std::uint16_t>(port));
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-            ::close(fd);
-            fd = -1;
-        }
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+        ::close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return -1;
+}
+
+int freePort() {
+    app::ControlServer probe(0);  // a free port, given back at once
+    return probe.port();
+}
+
+// A client of the window's control port that sends commands and never reads an answer: the game keeps
+// its frames, drops the client once its unread answers pass the limit, and --seconds still ends the run.
+TEST_F(ReliabilityProgram, AWindowClientThatDoesNotReadCannotFreezeTheGame) {
+    const int port = freePort();
+    pid_t pid = start({"--control-port", std::to_string(port), "--seconds", "4", "--scene", "2shopping"},
+                      {"DISPLAY=:0", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    int fd = connectToGame(port);
+    ASSERT_GE(fd, 0);
+    int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
+    std::string burst;
+    for (int i = 0; i < 200; ++i) burst += "{\"cmd\":\"snapshot\"}\n";
+    // Keep sending for as long as the game takes it (until it drops us or its buffers are full).
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < until) {
+        if (::send(fd, burst.data(), burst.size(), MSG_NOSIGNAL) < 0 && errno != EAGAIN) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Outcome r = finish(pid, 60.0);
+    ::close(fd);
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.err.find("control: client dropped: it does not read its answers"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("window: "), std::string::npos) << r.err;  // the window ran to its end
+    expectSettingsKept();
+}
+
+// The control port in a headless run keeps the settings in memory, as the other scripted runs do: a
+// client that accepts the privacy notice does not write the player's file.
+TEST_F(ReliabilityProgram, AHeadlessControlPortLeavesThePlayersSettingsAlone) {
+    fs::remove(settings);
+    const int port = freePort();
+    pid_t pid = start({"--headless", "--control-port", std::to_string(port), "--scene", "0MainScene"}, {});
+    int fd = connectToGame(port);
     ASSERT_GE(fd, 0);
     const std::string script =
         "{\"cmd\":\"step\",\"seconds\":2}\n{\"cmd\":\"tap\",\"name\":\"acceptButton\"}\n"
