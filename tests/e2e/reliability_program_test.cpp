@@ -439,6 +439,20 @@ TEST_F(ReliabilityProgram, AnInterruptedRecordingIsPutInPlaceAndReplaysToWhereIt
     expectSettingsKept();
 }
 
+// With a display, --record still records (and --replay still replays): both run headless and say so,
+// instead of opening a window that silently does neither.
+TEST_F(ReliabilityProgram, RecordingWithADisplayRecordsHeadless) {
+    const std::vector<std::string> env = {"DISPLAY=:0", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    Outcome rec = run({"--seconds", "2", "--record", "w.rec"}, env);
+    EXPECT_EQ(rec.rc, 0) << rec.err;
+    EXPECT_NE(rec.err.find("dressmaker: --record and --replay run headless"), std::string::npos) << rec.err;
+    EXPECT_EQ(linesStartingWith(slurp(dir / "w.rec"), "f ").size(), 120u);
+    Outcome replay = run({"--replay", "w.rec"}, env);
+    EXPECT_EQ(replay.rc, 0) << replay.err;
+    EXPECT_NE(replay.out.find("replay done: 120 frames"), std::string::npos) << replay.out;
+    expectSettingsKept();
+}
+
 // A run that fails before its game starts (the control port is in use) leaves an earlier recording of
 // the same name as it was, and no temporary file.
 TEST_F(ReliabilityProgram, ARunThatCannotStartKeepsAnEarlierRecording) {
