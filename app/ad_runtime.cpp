@@ -15,6 +15,10 @@ sim::SimAdConfig adConfig(const std::string& mode, bool headless) {
         if (mode == "fail") b->outcome = sim::Outcome::Failure;
         if (headless) b->autoCloseAfter = kHeadlessAdSeconds;
     }
+#if defined(__EMSCRIPTEN__)
+    // The browser build has no threads: the first network raises its events as the frame advances it.
+    config.firstEvents = sim::EventThread::Caller;
+#endif
     return config;
 }
 

@@ -232,7 +232,11 @@ void Settings::load() {
         unusable_ = true;
         return;
     }
-    // Every readable line is kept; a line that cannot be read is dropped with one log line for the file.
+    parse(text, file_.string());
+}
+
+void Settings::parse(const std::string& text, const std::string& where) {
+    // Every readable line is kept; a line that cannot be read is dropped with one log line for the store.
     int bad = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -254,11 +258,45 @@ void Settings::load() {
         values_[key] = value;
     }
     if (bad > 0)
-        Log::line("settings: " + file_.string() + " has " + std::to_string(bad) + " unreadable line" +
+        Log::line("settings: " + where + " has " + std::to_string(bad) + " unreadable line" +
                   (bad == 1 ? "" : "s") + ", keeping the other keys");
 }
 
+std::string Settings::format() const {
+    std::string text;
+    for (const auto& [k, v] : values_) text += k + '=' + std::to_string(v) + '\n';
+    return text;
+}
+
+Settings::Settings(std::shared_ptr<SettingsBacking> backing) : backing_(std::move(backing)) {
+    loadBacking();
+}
+
+void Settings::loadBacking() {
+    std::string text;
+    switch (backing_->read(text)) {
+        case SettingsBacking::Read::Missing:
+            return;
+        case SettingsBacking::Read::Failed:
+            Log::line("settings: cannot read " + backing_->name() + ", starting empty");
+            return;
+        case SettingsBacking::Read::Ok:
+            break;
+    }
+    parse(text, backing_->name());
+}
+
+bool Settings::saveBacking() const {
+    if (backing_->write(format())) return true;
+    if (!saveFailureLogged_) {
+        Log::line("settings: cannot save " + backing_->name() + ", keeping values in memory");
+        saveFailureLogged_ = true;
+    }
+    return false;
+}
+
 bool Settings::save() const {
+    if (backing_) return saveBacking();
     if (file_.empty()) return true;
     reached(SaveStep::OpenTemporary);
     bool ok = false;
@@ -278,9 +316,7 @@ bool Settings::save() const {
         }
         if (out.ok()) {
             reached(SaveStep::Write);
-            std::string text;
-            for (const auto& [k, v] : values_) text += k + '=' + std::to_string(v) + '\n';
-            ok = writeAll(out.get(), text);
+            ok = writeAll(out.get(), format());
             reached(SaveStep::Flush);
             ok = ok && ::fsync(out.get()) == 0;
             reached(SaveStep::Close);

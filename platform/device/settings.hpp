@@ -14,9 +14,22 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace platform {
+
+// Where a store's text is kept when it is not a file of its own (the browser's local storage). The store
+// reads the whole text once and writes the whole text on every change, in the file's format.
+class SettingsBacking {
+  public:
+    enum class Read { Missing, Ok, Failed };
+    virtual ~SettingsBacking() = default;
+    virtual Read read(std::string& text) = 0;
+    virtual bool write(const std::string& text) = 0;
+    // Names the place in log lines.
+    virtual std::string name() const = 0;
+};
 
 class Settings {
   public:
@@ -25,6 +38,9 @@ class Settings {
     // A store persisted at `file`; loads it now. An empty path (no usable home, see defaultFile) is a store
     // in memory, said once in the log.
     explicit Settings(std::filesystem::path file);
+    // A store persisted through `backing`; loads it now. A backing that cannot be read reads as an empty
+    // store, and one that cannot be written keeps the values in memory, each with one log line.
+    explicit Settings(std::shared_ptr<SettingsBacking> backing);
 
     int GetInt(const std::string& key) const;
     void SetInt(const std::string& key, int value);
@@ -45,6 +61,13 @@ class Settings {
   private:
     void load();
     bool save() const;
+    // Reads "key=value" lines into `values_`, keeping every readable one; lines that cannot be read get
+    // one log line naming `where`.
+    void parse(const std::string& text, const std::string& where);
+    std::string format() const;
+    void loadBacking();
+    bool saveBacking() const;
+    std::shared_ptr<SettingsBacking> backing_;
     std::map<std::string, int> values_;
     std::filesystem::path file_;
     bool unusable_ = false;  // the file or its path could not be read: never written over

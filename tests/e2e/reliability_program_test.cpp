@@ -82,7 +82,8 @@ struct ReliabilityProgram : ::testing::Test {
         // The system's D-Bus library keeps the session bus connection SDL opens to the end of the process
         // (this SDL does not shut it down): the sanitized build's leak check is told so.
         const fs::path suppressions = dir / "lsan.supp";
-        std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+        // Likewise fontconfig keeps a pattern of the first font match (the picture's text) to the end.
+        std::ofstream(suppressions) << "leak:libdbus-1.so\nleak:libfontconfig.so\n";
         envp.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string() + ":print_suppressions=0");
         // "NAME=value" sets NAME (replacing the default above); "!NAME" leaves NAME unset.
         for (const std::string& v : env) {

@@ -435,3 +435,93 @@ TEST(SettingsLocation, WithoutAnAbsoluteHomeThereIsNoFileAndTheStoreSaysSoOnce) 
 }
 
 }  // namespace
+
+namespace {
+
+// A store kept in a backing other than a file (the browser's local storage): the same format and the
+// same rules, through a fake backing that can be missing, broken or full.
+struct FakeBacking : platform::SettingsBacking {
+    Read readAs = Read::Missing;
+    std::string text;
+    bool writable = true;
+    int writes = 0;
+    Read read(std::string& out) override {
+        if (readAs == Read::Ok) out = text;
+        return readAs;
+    }
+    bool write(const std::string& t) override {
+        ++writes;
+        if (writable) text = t;
+        return writable;
+    }
+    std::string name() const override { return "the fake store"; }
+};
+
+struct BackingCase {
+    const char* what;
+    platform::SettingsBacking::Read read;
+    const char* text;
+    std::map<std::string, int> values;
+    std::vector<std::string> log;
+};
+
+class SettingsBacking : public ::testing::TestWithParam<BackingCase> {};
+
+TEST_P(SettingsBacking, ReadsAsFoundOrEmptyWithOneLogLine) {
+    const BackingCase& c = GetParam();
+    auto backing = std::make_shared<FakeBacking>();
+    backing->readAs = c.read;
+    backing->text = c.text;
+    Log::capture(true);
+    Settings s(backing);
+    EXPECT_EQ(s.all(), c.values) << c.what;
+    EXPECT_EQ(Log::take(), c.log) << c.what;
+    Log::capture(false);
+}
+
+using R = platform::SettingsBacking::Read;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsBacking,
+    ::testing::Values(
+        BackingCase{"nothing stored yet", R::Missing, "", {}, {}},
+        BackingCase{
+            "two keys", R::Ok, "Consent_Accepted=1\ndigit=7\n", {{"Consent_Accepted", 1}, {"digit", 7}}, {}},
+        BackingCase{"garbage",
+                    R::Ok,
+                    "not settings",
+                    {},
+                    {"settings: the fake store has 1 unreadable line, keeping the other keys"}},
+        BackingCase{"one bad line among good ones",
+                    R::Ok,
+                    "Consent_Accepted=1\ndigit=x\n",
+                    {{"Consent_Accepted", 1}},
+                    {"settings: the fake store has 1 unreadable line, keeping the other keys"}},
+        BackingCase{"storage turned off",
+                    R::Failed,
+                    "",
+                    {},
+                    {"settings: cannot read the fake store, starting empty"}}));
+
+TEST(SettingsBackingWrites, EveryChangeWritesTheWholeTextAndAFullStoreKeepsValuesInMemory) {
+    auto backing = std::make_shared<FakeBacking>();
+    Log::capture(true);
+    {
+        Settings s(backing);
+        s.SetInt("digit", 3);
+        s.SetInt("Consent_Accepted", 1);
+        EXPECT_EQ(backing->text, "Consent_Accepted=1\ndigit=3\n");
+    }
+    backing->readAs = platform::SettingsBacking::Read::Ok;  // what was written is there next time
+    Settings again(backing);
+    EXPECT_EQ(again.GetInt("digit"), 3);
+
+    backing->writable = false;
+    again.SetInt("digit", 4);
+    again.SetInt("digit", 5);
+    EXPECT_EQ(again.GetInt("digit"), 5) << "kept in memory";
+    EXPECT_EQ(Log::take(),
+              std::vector<std::string>{"settings: cannot save the fake store, keeping values in memory"});
+    Log::capture(false);
+}
+
+}  // namespace

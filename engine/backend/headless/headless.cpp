@@ -13,6 +13,7 @@ Headless::Headless(Engine& engine, double frameTime) : engine_(engine), frameTim
 void Headless::stepOnce(double dt) {
     if (recorder_) recorder_->beforeStep(engine_, dt);
     engine_.step(dt);
+    if (afterFrame_) afterFrame_();
 }
 
 void Headless::frames(int n) {

@@ -60,11 +60,14 @@ public:
 
     // Records every frame stepped from now on (null: stop recording).
     void setRecorder(Recorder* r) { recorder_ = r; }
+    // Runs after every frame this steps (a browser page draws the frame there and hands it to the page).
+    void afterEachFrame(std::function<void()> f) { afterFrame_ = std::move(f); }
 
 private:
     void stepOnce(double dt);
     Engine& engine_;
     Recorder* recorder_ = nullptr;
+    std::function<void()> afterFrame_;
     double frameTime_;
     Vec2 pointer_{};
     bool down_ = false;

@@ -11,11 +11,14 @@
 // - The loop ends when the window is closed, the game asks to quit (Device::requestQuit), or an
 //   optional limit of game time has passed.
 // - F1 shows the debug overlay, drawn after every overlay drawer.
+// - `frame` is one turn of the loop without the pacing, for hosts that pace frames themselves (the
+//   browser's animation frames); `run` is `frame` and the pacing.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +35,9 @@ struct WindowConfig {
     bool vsync = true;
     std::string title = "Dressmaker";
     std::string artDir;  // default: the game's assets
+    // New sizes of art already on screen are rasterised on a worker thread (off where there are no
+    // threads, as in the browser: they are then made on the frame that first draws them).
+    bool backgroundArt = true;
 };
 
 struct LoopStats {
@@ -54,6 +60,11 @@ class Window {
 
     // Runs frames until closed, the game quits, or `maxSeconds` of game time pass (0: no limit).
     void run(Engine& engine, double maxSeconds = 0.0);
+    // One frame of that loop without its pacing (a browser paces frames itself); false when the loop
+    // should end.
+    bool frame(Engine& engine, double maxSeconds = 0.0);
+    // Runs in each frame after the window's own events, before the step (a page feeds its input here).
+    void beforeStep(std::function<void(Engine&)> f) { beforeStep_ = std::move(f); }
 
     SceneRenderer& scene() { return *scene_; }
     EventTranslator& events() { return events_; }
@@ -75,6 +86,14 @@ class Window {
     EventTranslator events_;
     DebugOverlay debug_;
     bool fullscreen_ = false;
+    std::function<void(Engine&)> beforeStep_;
+    // The running loop.
+    bool looping_ = false;
+    Uint64 last_ = 0;
+    double frameSum_ = 0.0;
+    double workSum_ = 0.0;
+    double presentSum_ = 0.0;
+    double realTime_ = 0.0;
     LoopStats stats_;
     // Recent frames for the overlay.
     static constexpr int kRecent = 60;
