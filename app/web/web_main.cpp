@@ -4,7 +4,8 @@
 // Design note
 // - The page's query parameters stand in for the command line: "seed", "autoplay", "scene" and "ads"
 //   mean what --seed, --autoplay, --scene and --ads mean; "fast" lets the autoplay run as many frames as
-//   fit in each of the browser's frames (for tests; the game time and so the game are the same). An
+//   fit in each of the browser's frames (for tests; the game time and so the game are the same), and
+//   "bench" has it time each frame's step and print the figures at the end (bench/web_measure.mjs). An
 //   unknown parameter or a bad value is ignored with one console line.
 // - A played game: one frame of the window per animation frame (Window::frame), the page's input fed in
 //   before the step. The player's settings live in the browser's local storage.
@@ -28,6 +29,7 @@
 #include "app/game_clips.hpp"
 #include "app/game_setup.hpp"
 #include "app/options.hpp"
+#include "app/step_timing.hpp"
 #include "engine/backend/headless/headless.hpp"
 #include "engine/backend/sdl/sdl_backend.hpp"
 #include "engine/backend/web/web_backend.hpp"
@@ -38,6 +40,7 @@ namespace {
 struct WebOptions {
     app::Options game;
     bool fast = false;
+    bool bench = false;  // time each frame's step (bench/web_measure.mjs)
 };
 
 bool parseSeed(const std::string& s, std::uint64_t& out) {
@@ -58,13 +61,16 @@ WebOptions optionsFromPage() {
             o.autoplay = true;
         } else if (name == "fast") {
             w.fast = true;
+        } else if (name == "bench") {
+            w.bench = true;
         } else if (name == "scene") {
             o.scene = value;  // checked against the scene table below
         } else if (name == "ads") {
             if (value == "fill" || value == "nofill" || value == "fail" || value == "offline")
                 o.ads = value;
             else
-                eng::web::consoleLine("dressmaker: ignoring ads '" + value + "' (fill, nofill, fail or offline)");
+                eng::web::consoleLine("dressmaker: ignoring ads '" + value +
+                                      "' (fill, nofill, fail or offline)");
         } else {
             eng::web::consoleLine("dressmaker: ignoring the unknown parameter '" + name + "'");
         }
@@ -133,12 +139,21 @@ void endGame(WebGame& g) {
     eng::web::showEnded();
 }
 
+// clang-format off
+// Marks the page's timeline once the first frame is drawn (start-up figures, bench/web_measure.mjs).
+EM_JS(void, dm_js_mark_first_frame, (), {
+    if (typeof performance !== "undefined" && performance.mark) performance.mark("dressmaker-first-frame");
+});
+// clang-format on
+
 void playFrame(void* arg) {
     WebGame& g = *static_cast<WebGame*>(arg);
     if (g.ended) return;
     followPageSize(g);
     makeOneClip(g);
+    const bool first = g.window->stats().frames == 0;
     if (!g.window->frame(g.game->engine())) endGame(g);
+    if (first) dm_js_mark_first_frame();
 }
 
 // clang-format off
@@ -152,7 +167,9 @@ int runAutoplay(WebGame& g) {
     eng::Engine& engine = g.game->engine();
     eng::Headless& h = *g.driver;
     double lastYield = emscripten_get_now();
-    h.afterEachFrame([&g, &engine, &lastYield] {
+    app::StepTiming timing;
+    h.afterEachFrame([&g, &engine, &h, &lastYield, &timing] {
+        if (g.options.bench) timing.note(h);
         // Draw and give the browser its turn: every frame at the normal pace, or once the frame's share
         // of real time has been used up in the fast mode.
         double now = emscripten_get_now();
@@ -182,10 +199,17 @@ int runAutoplay(WebGame& g) {
     } else if (!result.ok) {
         std::snprintf(line, sizeof line, "[%8.2fs] autoplay stuck: %s", engine.time(), result.reason.c_str());
     } else {
-        std::snprintf(line, sizeof line, "[%8.2fs] autoplay done: back at the menu after stage 10 (%zu scenes)",
-                      engine.time(), result.scenes.size());
+        std::snprintf(line, sizeof line,
+                      "[%8.2fs] autoplay done: back at the menu after stage 10 (%zu scenes)", engine.time(),
+                      result.scenes.size());
     }
     eng::web::consoleLine(line);
+    if (g.options.bench) {
+        eng::web::consoleLine("step timing " + timing.json());
+        h.afterEachFrame(nullptr);
+        eng::web::consoleLine("idle step " + app::idleStepFigures(h, engine.sceneNames(), 600));
+        engine.loadSceneNow("0MainScene");
+    }
     // The game goes on at the menu, now for the person watching.
     emscripten_set_main_loop_arg(playFrame, &g, 0, 0);
     return result.ok ? 0 : 1;
@@ -212,7 +236,8 @@ int main() {
     platform::Log::echo(false);
     platform::Log::setSink([](std::string_view line) {
         eng::web::consoleLine(std::string(line));
-        if (theGame && theGame->control && theGame->collectLog) theGame->control->addLogLine(std::string(line));
+        if (theGame && theGame->control && theGame->collectLog)
+            theGame->control->addLogLine(std::string(line));
     });
 
     app::Options setup = o;
@@ -225,10 +250,12 @@ int main() {
         }
     }
     if (o.autoplay) {
-        g->game = std::make_unique<app::GameSetup>(setup, app::GameSetup::Store::Memory, /*headlessAds=*/true);
+        g->game =
+            std::make_unique<app::GameSetup>(setup, app::GameSetup::Store::Memory, /*headlessAds=*/true);
     } else {
-        g->game = std::make_unique<app::GameSetup>(setup, app::GameSetup::Store::PlayerFile, /*headlessAds=*/false,
-                                                   std::make_shared<eng::web::WebStorage>());
+        g->game =
+            std::make_unique<app::GameSetup>(setup, app::GameSetup::Store::PlayerFile, /*headlessAds=*/false,
+                                             std::make_shared<eng::web::WebStorage>());
     }
     eng::Engine& engine = g->game->engine();
 
@@ -245,8 +272,11 @@ int main() {
         eng::web::showEnded();
         return 1;
     }
-    g->audio = std::make_unique<eng::sdl::MixerAudio>(app::gameClips());
-    g->clipsToMake = app::gameClipNames();
+    // Measuring the step (bench): sound goes to the engine's silent device, as in the native figure.
+    if (!g->options.bench) {
+        g->audio = std::make_unique<eng::sdl::MixerAudio>(app::gameClips());
+        g->clipsToMake = app::gameClipNames();
+    }
     g->services = std::make_unique<Services>(engine, g->audio.get(), &g->device);
     app::installAppLayers(engine, g->window->scene(), &g->window->events(), &g->game->ads());
     g->driver = std::make_unique<eng::Headless>(engine);

@@ -124,7 +124,11 @@
     printErr: function (text) { console.warn(text); },
     locateFile: function (path) { return path; },
     preRun: [],
-    onRuntimeInitialized: function () { started = true; keepBackEntry(); },
+    onRuntimeInitialized: function () {
+      if (performance.mark) performance.mark('dressmaker-runtime-ready');
+      started = true;
+      keepBackEntry();
+    },
   };
   window.Module = Module;
   // For tests and tools: one control-protocol command in, its answer out (as JSON objects).
@@ -163,22 +167,25 @@
       }));
     });
   }
-  fetchFiles().then(function (files) {
-    Module.preRun.push(function () {
-      files.forEach(function (f) {
+  // The files and the module load at the same time; the module waits for the files before it starts.
+  var files = fetchFiles();
+  Module.preRun.push(function () {
+    Module.addRunDependency('dressmaker-files');
+    files.then(function (list) {
+      list.forEach(function (f) {
         if (!f) return;
         var full = '/' + f.path;
-        var dir = full.substring(0, full.lastIndexOf('/'));
-        Module.FS.mkdirTree(dir);
+        Module.FS.mkdirTree(full.substring(0, full.lastIndexOf('/')));
         Module.FS.writeFile(full, f.data);
       });
+      Module.removeRunDependency('dressmaker-files');
+    }, function (e) {
+      console.log('dressmaker: could not load the list of files (' + e + ')');
+      Module.removeRunDependency('dressmaker-files');
     });
-    var script = document.createElement('script');
-    script.src = 'game.js';
-    script.onerror = function () { show('unsupported'); };
-    document.body.appendChild(script);
-  }, function (e) {
-    console.log('dressmaker: could not load the list of files (' + e + ')');
-    show('unsupported');
   });
+  var script = document.createElement('script');
+  script.src = 'game.js';
+  script.onerror = function () { show('unsupported'); };
+  document.body.appendChild(script);
 })();
