@@ -21,8 +21,10 @@ namespace {
 // A grown-ups' panel left open (the parental gate, the grown-ups' corner of the children's-store profile)
 // covers the scene: a child closes it with its cross, never answers it.
 bool closeGrownUpsPanels(Bot& bot) {
-    for (const auto& [panel, cross] :
+    for (const auto& panelAndCross :
          {std::pair{"gatePanel", "gateClose"}, std::pair{"grownUpsPanel", "cornerClose"}}) {
+        const char* panel = panelAndCross.first;
+        const char* cross = panelAndCross.second;
         if (!bot.engine.world().find(panel)) continue;
         if (!bot.tapButton(cross, 5.0)) return false;
         if (!bot.waitFor([&] { return bot.engine.world().find(panel) == nullptr; }, 2.0,

@@ -361,7 +361,8 @@ TEST(GrownUpsSwitches, SurviveARestartAndReadAsOnFromABrokenOrMissingFile) {
     const Case cases[] = {
         {"after a restart", nullptr, false, true},
         {"a missing key", "Consent_Accepted=1\nMusic_On=0\n", false, true},
-        {"a corrupt file", "Music_On=0\n\x01\x02garbage without an equals sign\n", true, true},
+        {"an unreadable value", "Music_On=loud\nSounds_On=0\n", true, false},
+        {"a file of garbage", "\x01\x02garbage without an equals sign\n\xff\n", true, true},
         {"an empty file", "", true, true},
         {"both off", "Music_On=0\nSounds_On=0\n", false, false},
     };
