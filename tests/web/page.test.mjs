@@ -89,9 +89,9 @@ test('the profile parameter picks the store profile; an unknown one is ignored w
   const { page, errors } = await openPage(context, site.url + '?scene=0MainScene&profile=kids');
   await waitForScene(page, '0MainScene');
   const corner = await control(page, { cmd: 'find', name: 'grownUpsButton' });
-  assert.equal(corner.ok, true, 'the children\'s profile has its grown-ups\' corner');
+  assert.ok(corner.object, 'the children\'s profile has its grown-ups\' corner');
   const gate = await control(page, { cmd: 'find', name: 'ParentalGate' });
-  assert.equal(gate.ok, true, 'and its parental gate');
+  assert.ok(gate.object, 'and its parental gate');
   assert.deepEqual(errors, []);
   await context.close();
 
@@ -100,7 +100,7 @@ test('the profile parameter picks the store profile; an unknown one is ignored w
   await waitForScene(p2.page, '0MainScene');
   assert.equal(p2.lines.filter((l) => l.includes("ignoring profile 'adults'")).length, 1);
   const none = await control(p2.page, { cmd: 'find', name: 'grownUpsButton' });
-  assert.equal(none.ok, false, 'the standard profile has no corner');
+  assert.equal(none.object, null, 'the standard profile has no corner');
   await c2.close();
 });
 
