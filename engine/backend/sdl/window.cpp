@@ -111,64 +111,70 @@ FrameTiming Window::timing() const {
 
 void Window::run(Engine& engine, double maxSeconds) {
     if (!ok()) return;
-    updateSizes(engine);
-    Uint64 last = SDL_GetPerformanceCounter();
-    double frameSum = 0.0;
-    double workSum = 0.0;
-    double presentSum = 0.0;
-    double realTime = 0.0;
-    bool quit = false;
-    while (!quit) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            EventTranslator::Result r = events_.handle(e, engine.input());
-            if (r.quit) quit = true;
-            if (r.toggleFullscreen) setFullscreen(!fullscreen_);
-            if (r.toggleDebug) debug_.visible = !debug_.visible;
-        }
-        if (quit) break;
-        updateSizes(engine);
-
-        Uint64 start = SDL_GetPerformanceCounter();
-        double frame = secondsBetween(last, start);
-        last = start;
-        double dt = std::clamp(frame, 0.0, kMaxFrameTime);
-        engine.step(dt);
-        events_.afterStep(engine.input());
-        if (engine.device().quitRequested()) break;
-        scene_->render(engine);
-        if (debug_.visible)
-            debug_.draw(scene_->context(engine.camera()), engine, timing(), scene_->art().stats(),
-                        events_.pointer());
-        Uint64 drawn = SDL_GetPerformanceCounter();
-        double work = secondsBetween(start, drawn);
-        SDL_RenderPresent(renderer_);
-        double present = secondsBetween(drawn, SDL_GetPerformanceCounter());
-
-        // Statistics: the first frame's (art loading) and the first second's frames are not typical.
-        realTime += frame;
-        ++stats_.frames;
-        if (stats_.frames > 1) {
-            frameSum += frame;
-            workSum += work;
-            presentSum += present;
-            if (realTime > 1.0) stats_.worstWorkMs = std::max(stats_.worstWorkMs, work * 1000.0);
-            stats_.averageFrameMs = frameSum * 1000.0 / static_cast<double>(stats_.frames - 1);
-            stats_.averageWorkMs = workSum * 1000.0 / static_cast<double>(stats_.frames - 1);
-            stats_.averagePresentMs = presentSum * 1000.0 / static_cast<double>(stats_.frames - 1);
-        }
-        recentFrame_[recentNext_] = frame * 1000.0;
-        recentWork_[recentNext_] = work * 1000.0;
-        recentNext_ = (recentNext_ + 1) % kRecent;
-        recentCount_ = std::min(recentCount_ + 1, kRecent);
-
+    while (frame(engine)) {
         // At most 60 frames a second: with vsync at 60 Hz the present has used the frame up and this
         // does nothing; without vsync (virtual displays, drivers that ignore it) or on a faster display
         // it sleeps the rest of the frame instead of spinning a core.
-        double left = kMinFrameTime - secondsBetween(start, SDL_GetPerformanceCounter());
+        double left = kMinFrameTime - secondsBetween(frameStart_, SDL_GetPerformanceCounter());
         if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
         if (maxSeconds > 0.0 && engine.time() >= maxSeconds - 1e-9) break;
     }
+}
+
+bool Window::frame(Engine& engine, double fixedDt) {
+    if (!ok()) return false;
+    if (!started_) {
+        started_ = true;
+        updateSizes(engine);
+        last_ = SDL_GetPerformanceCounter();
+    }
+    SDL_Event e;
+    bool quit = false;
+    while (SDL_PollEvent(&e)) {
+        EventTranslator::Result r = events_.handle(e, engine.input());
+        if (r.quit) quit = true;
+        if (r.toggleFullscreen) setFullscreen(!fullscreen_);
+        if (r.toggleDebug) debug_.visible = !debug_.visible;
+    }
+    if (quit) return false;
+    updateSizes(engine);
+
+    Uint64 start = SDL_GetPerformanceCounter();
+    frameStart_ = start;
+    double frame = secondsBetween(last_, start);
+    last_ = start;
+    double dt = fixedDt >= 0.0 ? fixedDt : std::clamp(frame, 0.0, kMaxFrameTime);
+    engine.step(dt);
+    events_.afterStep(engine.input());
+    if (engine.device().quitRequested()) return false;
+    scene_->render(engine);
+    if (debug_.visible)
+        debug_.draw(scene_->context(engine.camera()), engine, timing(), scene_->art().stats(),
+                    events_.pointer());
+    Uint64 drawn = SDL_GetPerformanceCounter();
+    double work = secondsBetween(start, drawn);
+    SDL_RenderPresent(renderer_);
+    Uint64 presented = SDL_GetPerformanceCounter();
+    double present = secondsBetween(drawn, presented);
+    lastFrameSeconds_ = secondsBetween(start, presented);
+
+    // Statistics: the first frame's (art loading) and the first second's frames are not typical.
+    realTime_ += frame;
+    ++stats_.frames;
+    if (stats_.frames > 1) {
+        frameSum_ += frame;
+        workSum_ += work;
+        presentSum_ += present;
+        if (realTime_ > 1.0) stats_.worstWorkMs = std::max(stats_.worstWorkMs, work * 1000.0);
+        stats_.averageFrameMs = frameSum_ * 1000.0 / static_cast<double>(stats_.frames - 1);
+        stats_.averageWorkMs = workSum_ * 1000.0 / static_cast<double>(stats_.frames - 1);
+        stats_.averagePresentMs = presentSum_ * 1000.0 / static_cast<double>(stats_.frames - 1);
+    }
+    recentFrame_[recentNext_] = frame * 1000.0;
+    recentWork_[recentNext_] = work * 1000.0;
+    recentNext_ = (recentNext_ + 1) % kRecent;
+    recentCount_ = std::min(recentCount_ + 1, kRecent);
+    return true;
 }
 
 }  // namespace eng::sdl

@@ -52,8 +52,16 @@ class Window {
     // False when no window could be made (no display, no video driver); a log line says why.
     bool ok() const { return scene_ != nullptr; }
 
-    // Runs frames until closed, the game quits, or `maxSeconds` of game time pass (0: no limit).
+    // Runs frames until closed, the game quits, or `maxSeconds` of game time pass (0: no limit), at most
+    // 60 a second.
     void run(Engine& engine, double maxSeconds = 0.0);
+    // One frame: poll events, step the engine, draw, present. `dt` < 0 steps by the real time since the
+    // last frame (clamped); a replay passes its recorded frame times. False when the loop should end
+    // (the window was closed or the game asked to quit). A host that paces frames itself (a browser's
+    // animation frames) calls this once per frame instead of `run`.
+    bool frame(Engine& engine, double dt = -1.0);
+    // Real time the last frame took, from its start to after its present, in seconds.
+    double lastFrameSeconds() const { return lastFrameSeconds_; }
 
     SceneRenderer& scene() { return *scene_; }
     EventTranslator& events() { return events_; }
@@ -76,6 +84,14 @@ class Window {
     DebugOverlay debug_;
     bool fullscreen_ = false;
     LoopStats stats_;
+    bool started_ = false;
+    Uint64 last_ = 0;         // the start of the previous frame
+    Uint64 frameStart_ = 0;   // the start of this frame
+    double frameSum_ = 0.0;
+    double workSum_ = 0.0;
+    double presentSum_ = 0.0;
+    double realTime_ = 0.0;
+    double lastFrameSeconds_ = 0.0;
     // Recent frames for the overlay.
     static constexpr int kRecent = 60;
     double recentFrame_[kRecent] = {};
