@@ -63,9 +63,12 @@ int windowGame(const Options& o) {
     eng::Engine& engine = game.engine();
     eng::sdl::MixerAudio audio(gameClips());
     audio.preloadInBackground(gameClipNames());
+    // A build without threads makes the clips a few milliseconds a frame (with threads: nothing to do).
+    engine.addFrameHook([&audio](double) { audio.pumpPreload(0.004); });
     eng::sdl::SdlDevice device;
     Services services(engine, &audio, &device);
     installAppLayers(engine, window.scene(), &window.events(), &game.ads());
+    installArtPrefetch(engine, window.scene());
 
     // --control-port: a test drives the real window while a person watches. Commands are answered
     // between frames; the game keeps its own clock (input takes effect at the next frame).

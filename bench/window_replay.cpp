@@ -10,9 +10,12 @@
 //   at the window's size, and records every input with its frame (eng::Recorder).
 // - Replay: this process opens the game's window (eng::sdl::Window at --size, the same renderer the
 //   game gets) and replays the recording frame by frame through Window::frame with the recorded frame
-//   times: poll events, step, draw (with the app's ad overlay), present. Nothing waits between frames,
-//   so a frame's time is its whole cost: step, drawing and presenting (with Mesa's llvmpipe under Xvfb,
-//   the GL rasterising too). The simulated networks deliver their events on the frames the recording
+//   times: poll events, step, draw (with the app's ad overlay), present, then waits for the next 60th
+//   of a second as the game's loop does. A frame's time is its whole cost: step, drawing and presenting
+//   (with Mesa's llvmpipe under Xvfb, the GL rasterising too; presenting waits for vsync where it
+//   holds). Median and 99th percentile are of the frames drawn and presented; a frame that looked like
+//   the last one shown is neither (it costs the step and the look-ups), and the share of drawn frames
+//   is shown. The simulated networks deliver their events on the frames the recording
 //   saw (the headless set-up waits for the first network's thread every frame), so the replay of every
 //   game stays on the recorded world hash, which is checked at the end.
 // - The frame in which a scene loads draws that scene for the first time: it is the scene's first
@@ -24,7 +27,11 @@
 //   1 s after a scene's load; SDL and Mesa allocate with malloc, which is not seen.
 // - Sound goes to a silent device.
 //
+// - --fast: no vsync and no wait between frames, for many games in little time (memory over 20 games);
+//   frame times then are not a player's.
+//
 //   DISPLAY=... build/release/bench/bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE]
+//                                                       [--fast]
 // bench/measure_replay.sh runs it under Xvfb at 1200x800, 2560x1440 and 3840x2160 with the bare SDL
 // program beside it.
 #include <sys/wait.h>
@@ -64,6 +71,7 @@ struct Options {
     int games = 1;
     std::uint64_t seed = 1;
     std::string csv;
+    bool fast = false;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -72,15 +80,20 @@ bool parse(int argc, char** argv, Options& o) {
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
         if (a == "--size" && (v = value())) {
-            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 320 || o.height < 240) return false;
+            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 320 || o.height < 240)
+                return false;
         } else if (a == "--games" && (v = value())) {
             o.games = std::max(1, std::atoi(v));
         } else if (a == "--seed" && (v = value())) {
             o.seed = std::strtoull(v, nullptr, 10);
         } else if (a == "--csv" && (v = value())) {
             o.csv = v;
+        } else if (a == "--fast") {
+            o.fast = true;
         } else {
-            std::fprintf(stderr, "usage: bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE]\n");
+            std::fprintf(
+                stderr,
+                "usage: bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE] [--fast]\n");
             return false;
         }
     }
@@ -180,6 +193,7 @@ Recorded record(const Options& o, const std::string& file) {
 
 struct Frame {
     double ms = 0.0;
+    eng::sdl::Window::FrameParts parts;
     std::uint64_t allocs = 0;
     bool steady = false;
     int visitFrame = 0;  // 0: the frame that loaded the scene
@@ -202,7 +216,8 @@ int main(int argc, char** argv) {
     const char* dir = mkdtemp(dirTemplate);
     if (!dir) return 1;
     const std::string file = std::string(dir) + "/games.replay";
-    std::printf("recording %d autoplayed game(s), seed %llu...\n", o.games, static_cast<unsigned long long>(o.seed));
+    std::printf("recording %d autoplayed game(s), seed %llu...\n", o.games,
+                static_cast<unsigned long long>(o.seed));
     Recorded rec = record(o, file);
     if (!rec.ok) {
         std::fprintf(stderr, "window_replay: the autoplay did not finish (%s)\n", rec.reason.c_str());
@@ -229,6 +244,7 @@ int main(int argc, char** argv) {
         eng::sdl::WindowConfig config;
         config.width = o.width;
         config.height = o.height;
+        config.vsync = !o.fast;
         eng::sdl::Window window(config);
         if (!window.ok()) {
             std::fprintf(stderr, "window_replay: no window (is DISPLAY set?)\n");
@@ -237,6 +253,7 @@ int main(int argc, char** argv) {
         int ww = 0, wh = 0;
         SDL_GetRendererOutputSize(window.scene().renderer(), &ww, &wh);
         app::installAppLayers(engine, window.scene(), nullptr, &game.ads());
+        app::installArtPrefetch(engine, window.scene());
         engine.loadSceneNow(recording->scene);
         eng::Replayer replayer(std::move(*recording));
 
@@ -255,6 +272,7 @@ int main(int argc, char** argv) {
             bench::AllocScope allocs;
             if (!window.frame(engine, dt)) break;
             const std::uint64_t n = allocs.allocations();
+            if (!o.fast) window.waitForNextFrame();
             sinceLoad += dt;
             ++visitFrame;
             if (engine.sceneLoads() != loads) {
@@ -266,8 +284,8 @@ int main(int argc, char** argv) {
                     menuMeasured = false;
                 }
             }
-            frames.push_back({window.lastFrameSeconds() * 1000.0, n, sinceLoad >= 1.0, visitFrame,
-                              static_cast<std::uint32_t>(names.size() - 1)});
+            frames.push_back({window.lastFrameSeconds() * 1000.0, window.lastFrameParts(), n,
+                              sinceLoad >= 1.0, visitFrame, static_cast<std::uint32_t>(names.size() - 1)});
             if (!menuMeasured && sinceLoad >= 3.0) {
                 menuMeasured = true;
                 menuMemory.emplace_back(menuVisits, memoryMb().first);
@@ -278,26 +296,31 @@ int main(int argc, char** argv) {
         auto [rss, hwm] = memoryMb();
         eng::sdl::ArtStats art = window.scene().art().stats();
 
-        std::printf("window %dx%d (output %dx%d), %zu frames in %.1f s, world hash %s the recording's\n", o.width,
-                    o.height, ww, wh, frames.size(), wall, hash == rec.hash ? "equal to" : "NOT EQUAL to");
+        std::printf("window %dx%d (output %dx%d), %zu frames in %.1f s, world hash %s the recording's\n",
+                    o.width, o.height, ww, wh, frames.size(), wall,
+                    hash == rec.hash ? "equal to" : "NOT EQUAL to");
         if (hash != rec.hash || frames.size() != rec.frames) rc = 1;
 
         // Per scene name, in the order first entered.
         std::vector<std::string> order;
         for (const std::string& n : names)
             if (std::find(order.begin(), order.end(), n) == order.end()) order.push_back(n);
-        std::printf("\n| scene | visits | frames | median ms | p99 ms | worst ms | first frame ms (worst visit) | "
-                    "entry worst ms | entry / median | steady allocs / frame |\n");
-        std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+        std::printf(
+            "\n| scene | visits | frames | drawn | median ms | p99 ms | worst ms | first frame ms (worst "
+            "visit) | "
+            "entry worst ms | entry / median | steady allocs / frame |\n");
+        std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
         double worstRatio = 0.0;
         for (const std::string& scene : order) {
             std::vector<double> all;
+            std::vector<double> shown;  // presented frames (the others looked like the last one shown)
             double first = 0.0, entry = 0.0;
             std::uint64_t steadyAllocs = 0, steadyFrames = 0;
             int visits = 0;
             for (const Frame& f : frames) {
                 if (names[f.scene] != scene) continue;
                 all.push_back(f.ms);
+                if (f.parts.presented) shown.push_back(f.ms);
                 if (f.visitFrame == 0) {
                     ++visits;
                     first = std::max(first, f.ms);
@@ -310,29 +333,37 @@ int main(int argc, char** argv) {
             }
             // The scene opened first has no load frame in the replay (it was loaded before it).
             if (visits == 0) visits = 1;
-            double median = percentile(all, 0.5);
+            double median = percentile(shown, 0.5);
             double ratio = median > 0.0 ? entry / median : 0.0;
             worstRatio = std::max(worstRatio, ratio);
-            std::printf("| %s | %d | %zu | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f | %.2f |\n", scene.c_str(), visits,
-                        all.size(), median, percentile(all, 0.99), percentile(all, 1.0), first, entry, ratio,
-                        steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0);
+            std::printf(
+                "| %s | %d | %zu | %.0f%% | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f | %.2f |\n",
+                scene.c_str(), visits, all.size(),
+                all.empty() ? 0.0
+                            : 100.0 * static_cast<double>(shown.size()) / static_cast<double>(all.size()),
+                median, percentile(shown, 0.99), percentile(all, 1.0), first, entry, ratio,
+                steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0);
         }
         std::printf("\nworst entry / median over the scenes: %.1f\n", worstRatio);
         std::printf("memory at the menu, 3 s after each game (MB):");
         for (auto& [g, mb] : menuMemory) std::printf(" game %d: %.1f;", g, mb);
-        std::printf("\nresident at the end %.1f MB, peak %.1f MB; art cache %zu textures, %.1f MB, %zu rasterised\n",
-                    rss, hwm, art.textures, static_cast<double>(art.bytes) / (1024.0 * 1024.0), art.rasterisations);
-        std::printf("RESULT size=%dx%d games=%d worst_entry_ratio=%.2f peak_mb=%.1f", o.width, o.height, o.games,
-                    worstRatio, hwm);
+        std::printf(
+            "\nresident at the end %.1f MB, peak %.1f MB; art cache %zu textures, %.1f MB, %zu rasterised\n",
+            rss, hwm, art.textures, static_cast<double>(art.bytes) / (1024.0 * 1024.0), art.rasterisations);
+        std::printf("RESULT size=%dx%d games=%d worst_entry_ratio=%.2f peak_mb=%.1f", o.width, o.height,
+                    o.games, worstRatio, hwm);
         for (auto& [g, mb] : menuMemory) std::printf(" menu%d_mb=%.1f", g, mb);
         std::printf("\n");
 
         if (!o.csv.empty()) {
             std::ofstream csv(o.csv);
-            csv << "frame,scene,visit_frame,ms,allocs\n";
-            for (std::size_t i = 0; i < frames.size(); ++i)
-                csv << i << ',' << names[frames[i].scene] << ',' << frames[i].visitFrame << ',' << frames[i].ms << ','
-                    << frames[i].allocs << '\n';
+            csv << "frame,scene,visit_frame,ms,step_ms,prepare_ms,draw_ms,present_ms,presented,allocs\n";
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                const Frame& f = frames[i];
+                csv << i << ',' << names[f.scene] << ',' << f.visitFrame << ',' << f.ms << ','
+                    << f.parts.step * 1e3 << ',' << f.parts.prepare * 1e3 << ',' << f.parts.draw * 1e3 << ','
+                    << f.parts.present * 1e3 << ',' << (f.parts.presented ? 1 : 0) << ',' << f.allocs << '\n';
+            }
         }
         engine.setAudio(nullptr);
     }

@@ -60,7 +60,9 @@ MixerAudio::MixerAudio(ClipProvider provider) : provider_(std::move(provider)) {
 
 MixerAudio::~MixerAudio() {
     stopWorker_ = true;
+#if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
     if (worker_.joinable()) worker_.join();
+#endif
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [name, c] : clips_)
@@ -119,6 +121,24 @@ void MixerAudio::preload(const std::vector<std::string>& names) {
     for (const auto& n : names) clip(n);
 }
 
+#if defined(__EMSCRIPTEN__) || defined(DRESSMAKER_NO_THREADS)
+// Without threads the clips are made on the main thread, a few each frame (`pumpPreload`).
+void MixerAudio::preloadInBackground(std::vector<std::string> names) {
+    if (!open_ || !provider_) return;
+    for (std::string& n : names) toMake_.push_back(std::move(n));
+}
+
+void MixerAudio::pumpPreload(double seconds) {
+    Uint64 t0 = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (next_ < toMake_.size()) {
+        clip(toMake_[next_++]);  // made now unless a play asked for it first
+        if (static_cast<double>(SDL_GetPerformanceCounter() - t0) / frequency >= seconds) break;
+    }
+}
+#else
+void MixerAudio::pumpPreload(double) {}
+
 void MixerAudio::preloadInBackground(std::vector<std::string> names) {
     if (!open_ || !provider_ || worker_.joinable()) return;
     worker_ = std::thread([this, names = std::move(names)] {
@@ -130,6 +150,7 @@ void MixerAudio::preloadInBackground(std::vector<std::string> names) {
         }
     });
 }
+#endif
 
 void MixerAudio::play(std::uint64_t voice, const std::string& name, bool loop, float volume) {
     if (!open_) return;

@@ -1,8 +1,12 @@
 #include "engine/backend/sdl/window.hpp"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <string_view>
+#include <thread>
 
 #include "platform/device/log.hpp"
 
@@ -16,10 +20,21 @@ double secondsBetween(Uint64 a, Uint64 b) {
 
 constexpr double kMaxFrameTime = 0.25;
 constexpr double kMinFrameTime = 1.0 / 60.0;
+// The art cache's budget, in screens of the output's pixels: the scene on screen and the next one.
+constexpr double kArtScreens = 6.0;
+// How long a scene's entry may keep the last frame on screen while its pictures are made.
+constexpr double kArtWait = 0.5;
 
 }  // namespace
 
 Window::Window(WindowConfig config) : config_(std::move(config)) {
+#ifdef __GLIBC__
+    // Rasterised pictures are megabytes each, made and freed scene after scene (and on worker threads,
+    // each with its own heap). Blocks of 256 KiB and more get pages of their own that go back to the
+    // system when freed, instead of glibc's growing threshold keeping them in heaps that only grow.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
     // A click that focuses the window also counts; the Android back key reaches us as a key.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -66,10 +81,16 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
     }
     std::string artDir = config_.artDir.empty() ? assetDirectory() + "/art" : config_.artDir;
     scene_ = std::make_unique<SceneRenderer>(renderer_, artDir);
-    // New sizes of art already on screen are made in the background; art shown for the first time is
-    // made at once, but after 6 ms of that in one frame, pictures with a size cached wait for a later one.
-    scene_->art().setBackgroundRasterising(true);
-    scene_->art().setFrameRasterBudget(0.006);
+    // Every picture is made in the background (on threads where the build has them, else 6 ms of each
+    // frame), settled pictures at their exact size; the cache holds a few screens of pixels.
+    ArtLibrary& art = scene_->art();
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    art.setRasterThreads(std::clamp(cores - 1, 1, 3));
+    art.setBackgroundRasterising(true);
+    art.setFirstSightInBackground(true);
+    art.setExactSizes(true);
+    art.setFrameRasterBudget(0.006);
+    scene_->fitArtToScreen(kArtScreens);
 }
 
 Window::~Window() {
@@ -112,13 +133,17 @@ FrameTiming Window::timing() const {
 void Window::run(Engine& engine, double maxSeconds) {
     if (!ok()) return;
     while (frame(engine)) {
-        // At most 60 frames a second: with vsync at 60 Hz the present has used the frame up and this
-        // does nothing; without vsync (virtual displays, drivers that ignore it) or on a faster display
-        // it sleeps the rest of the frame instead of spinning a core.
-        double left = kMinFrameTime - secondsBetween(frameStart_, SDL_GetPerformanceCounter());
-        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        waitForNextFrame();
         if (maxSeconds > 0.0 && engine.time() >= maxSeconds - 1e-9) break;
     }
+}
+
+void Window::waitForNextFrame() const {
+    // At most 60 frames a second: with vsync at 60 Hz the present has used the frame up and this
+    // does nothing; without vsync (virtual displays, drivers that ignore it), on a faster display or
+    // after a frame that was not presented it sleeps the rest of the frame instead of spinning a core.
+    double left = kMinFrameTime - secondsBetween(frameStart_, SDL_GetPerformanceCounter());
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }
 
 bool Window::frame(Engine& engine, double fixedDt) {
@@ -135,6 +160,8 @@ bool Window::frame(Engine& engine, double fixedDt) {
         if (r.quit) quit = true;
         if (r.toggleFullscreen) setFullscreen(!fullscreen_);
         if (r.toggleDebug) debug_.visible = !debug_.visible;
+        // Exposed, resized, shown again: what is on screen may be gone.
+        if (e.type == SDL_WINDOWEVENT) scene_->forceRedraw();
     }
     if (quit) return false;
     updateSizes(engine);
@@ -145,18 +172,35 @@ bool Window::frame(Engine& engine, double fixedDt) {
     last_ = start;
     double dt = fixedDt >= 0.0 ? fixedDt : std::clamp(frame, 0.0, kMaxFrameTime);
     engine.step(dt);
+    Uint64 stepped = SDL_GetPerformanceCounter();
     events_.afterStep(engine.input());
     if (engine.device().quitRequested()) return false;
-    scene_->render(engine);
-    if (debug_.visible)
-        debug_.draw(scene_->context(engine.camera()), engine, timing(), scene_->art().stats(),
-                    events_.pointer());
+    if (engine.sceneLoads() != sceneLoads_) {
+        sceneLoads_ = engine.sceneLoads();
+        sceneEntry_ = start;
+    }
+    scene_->prepare(engine);
+    Uint64 prepared = SDL_GetPerformanceCounter();
+    const bool waitForArt =
+        scene_->missingArt() > 0 && stats_.presented > 0 && secondsBetween(sceneEntry_, start) < kArtWait;
+    const bool show = !waitForArt && (scene_->changed() || debug_.visible);
+    if (show) {
+        scene_->draw();
+        if (debug_.visible)
+            debug_.draw(scene_->context(engine.camera()), engine, timing(), scene_->art().stats(),
+                        events_.pointer());
+    }
     Uint64 drawn = SDL_GetPerformanceCounter();
     double work = secondsBetween(start, drawn);
-    SDL_RenderPresent(renderer_);
+    if (show) {
+        SDL_RenderPresent(renderer_);
+        ++stats_.presented;
+    }
     Uint64 presented = SDL_GetPerformanceCounter();
     double present = secondsBetween(drawn, presented);
     lastFrameSeconds_ = secondsBetween(start, presented);
+    parts_ = {secondsBetween(start, stepped), secondsBetween(stepped, prepared),
+              secondsBetween(prepared, drawn), present, show};
 
     // Statistics: the first frame's (art loading) and the first second's frames are not typical.
     realTime_ += frame;

@@ -11,6 +11,12 @@
 // - The loop ends when the window is closed, the game asks to quit (Device::requestQuit), or an
 //   optional limit of game time has passed.
 // - F1 shows the debug overlay, drawn after every overlay drawer.
+// - No freeze, no waste: every picture is rasterised in the background (worker threads, or a share of
+//   each frame in a build without threads), the art cache is sized from the output and trimmed at each
+//   scene change (SceneRenderer::fitArtToScreen). A frame that looks like the last one shown is neither
+//   drawn nor presented (slow motions are drawn when they have moved half a pixel); at a scene's entry,
+//   while its pictures are still being made, the last frame stays on screen (half a second at most), so
+//   a scene never shows half drawn. The very first frame is presented at once, whatever is ready.
 #pragma once
 
 #include <SDL.h>
@@ -40,6 +46,7 @@ struct LoopStats {
     double averageWorkMs = 0.0;     // engine step + drawing, before presenting
     double worstWorkMs = 0.0;       // the worst frame after the first second
     double averagePresentMs = 0.0;  // presenting (with vsync: includes waiting for the display)
+    std::uint64_t presented = 0;    // frames drawn and presented (the others looked like the last one)
 };
 
 class Window {
@@ -60,8 +67,18 @@ class Window {
     // (the window was closed or the game asked to quit). A host that paces frames itself (a browser's
     // animation frames) calls this once per frame instead of `run`.
     bool frame(Engine& engine, double dt = -1.0);
-    // Real time the last frame took, from its start to after its present, in seconds.
+    // Sleeps the rest of a 60th of a second since the last frame began (what `run` does between frames).
+    void waitForNextFrame() const;
+    // Real time the last frame took, from its start to after its present, in seconds, and its parts.
     double lastFrameSeconds() const { return lastFrameSeconds_; }
+    struct FrameParts {
+        double step = 0.0;     // Engine::step
+        double prepare = 0.0;  // finding what to draw (art lookups, texture uploads of finished art)
+        double draw = 0.0;     // handing it to SDL, overlays
+        double present = 0.0;
+        bool presented = false;
+    };
+    const FrameParts& lastFrameParts() const { return parts_; }
 
     SceneRenderer& scene() { return *scene_; }
     EventTranslator& events() { return events_; }
@@ -85,13 +102,16 @@ class Window {
     bool fullscreen_ = false;
     LoopStats stats_;
     bool started_ = false;
-    Uint64 last_ = 0;         // the start of the previous frame
-    Uint64 frameStart_ = 0;   // the start of this frame
+    Uint64 last_ = 0;        // the start of the previous frame
+    Uint64 frameStart_ = 0;  // the start of this frame
     double frameSum_ = 0.0;
     double workSum_ = 0.0;
     double presentSum_ = 0.0;
     double realTime_ = 0.0;
     double lastFrameSeconds_ = 0.0;
+    FrameParts parts_;
+    std::uint64_t sceneLoads_ = 0;
+    Uint64 sceneEntry_ = 0;  // when the scene on screen was loaded
     // Recent frames for the overlay.
     static constexpr int kRecent = 60;
     double recentFrame_[kRecent] = {};
