@@ -26,6 +26,8 @@ namespace {
 
 // Texture making allowed per frame for finished background pictures.
 constexpr double kAdoptSeconds = 0.003;
+// Textures destroyed per frame at most (see ArtLibrary::drop).
+constexpr int kDestroyPerFrame = 4;
 
 bool isKindChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
@@ -344,6 +346,7 @@ double ArtLibrary::secondsSince(std::uint64_t counter) {
 }
 
 ArtLibrary::~ArtLibrary() {
+    for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
     for (Worker::Result& r : finished_)
         if (r.surface) SDL_FreeSurface(r.surface);
     worker_.reset();
@@ -620,7 +623,9 @@ void ArtLibrary::drop(Image& img, std::map<std::pair<int, int>, Texture>::iterat
     bytes_ -= it->second.bytes;
     --textures_;
     if (it->second.superseded) --superseded_;
-    SDL_DestroyTexture(it->second.texture);
+    // Destroying a texture a frame still in the driver uses makes a software GL wait for that frame:
+    // a few go at the start of each frame (`beginFrame`), not a scene's worth at once.
+    doomed_.push_back(it->second.texture);
     img.sizes.erase(it);
 }
 
@@ -668,6 +673,10 @@ void ArtLibrary::trim() {
 
 void ArtLibrary::beginFrame() {
     ++frame_;
+    for (int i = 0; i < kDestroyPerFrame && !doomed_.empty(); ++i) {
+        SDL_DestroyTexture(doomed_.back());
+        doomed_.pop_back();
+    }
     rasterSpent_ = 0.0;
     if (worker_) worker_->runHere(rasterBudget_ > 0.0 ? rasterBudget_ : 0.004);
     collectFinished(kAdoptSeconds);

@@ -202,8 +202,9 @@ class ArtLibrary {
     std::string empty_;
     class Worker;
     std::unique_ptr<Worker> worker_;
-    struct Finished;                  // a picture the background rasteriser has made
-    std::vector<Finished> finished_;  // made, waiting to become textures
+    struct Finished;                    // a picture the background rasteriser has made
+    std::vector<Finished> finished_;    // made, waiting to become textures
+    std::vector<SDL_Texture*> doomed_;  // dropped, destroyed a few a frame
     struct Asked {
         bool exact = false;  // an exact size (not a ladder step)
         bool soon = false;   // asked for by a frame (not only prefetched)

@@ -79,6 +79,7 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
         platform::Log::line(std::string("window: no renderer (") + SDL_GetError() + ")");
         return;
     }
+    warmUpRenderer();
     std::string artDir = config_.artDir.empty() ? assetDirectory() + "/art" : config_.artDir;
     scene_ = std::make_unique<SceneRenderer>(renderer_, artDir);
     // Every picture is made in the background (on threads where the build has them, else 6 ms of each
@@ -98,6 +99,43 @@ Window::~Window() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::warmUpRenderer() {
+    // A software GL (Mesa's llvmpipe) compiles a program for each combination of blending and sampling
+    // the first time it draws one: 50 to 100 ms at the first frame of the first scene that shows all
+    // of them. Drawing each once now, before the first frame, moves that here.
+    // Pictures come as ABGR (SDL_image), texts as ARGB (SDL_ttf).
+    for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, 2, 2);
+        if (!t) continue;
+        const Uint32 pixels[4] = {0xffffffffu, 0x80ffffffu, 0xffffffffu, 0x00000000u};
+        SDL_UpdateTexture(t, nullptr, pixels, 8);
+        for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE})
+            for (SDL_ScaleMode scale : {SDL_ScaleModeLinear, SDL_ScaleModeNearest})
+                for (Uint8 alpha : {Uint8{255}, Uint8{128}}) {
+                    SDL_SetTextureBlendMode(t, blend);
+                    SDL_SetTextureScaleMode(t, scale);
+                    SDL_SetTextureAlphaMod(t, alpha);
+                    SDL_SetTextureColorMod(t, 200, 100, 50);
+                    SDL_FRect dst{0.0f, 0.0f, 3.0f, 3.0f};
+                    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 10.0, nullptr, SDL_FLIP_NONE);
+                    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+                    SDL_RenderFlush(renderer_);
+                }
+        SDL_DestroyTexture(t);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 128);
+    SDL_FRect box{0.0f, 0.0f, 3.0f, 3.0f};
+    SDL_RenderFillRectF(renderer_, &box);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // Reading a pixel back waits until the driver has drawn (and compiled) everything.
+    SDL_Rect one{0, 0, 1, 1};
+    Uint32 pixel = 0;
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
 }
 
 void Window::setFullscreen(bool on) {

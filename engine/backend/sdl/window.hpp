@@ -91,6 +91,7 @@ class Window {
 
   private:
     void updateSizes(Engine& engine);
+    void warmUpRenderer();
 
     WindowConfig config_;
     bool videoStarted_ = false;
