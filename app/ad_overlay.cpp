@@ -90,9 +90,16 @@ std::vector<AdOverlayItem> adOverlay(const std::vector<sim::ShowingAd>& showing,
         item.label = std::string("TEST AD  ") + networkWords(ad.network) + " " + kindWords(ad.kind);
         if (item.fullScreen) {
             item.box = view;
-            const float side = 44.0f * ppp, inset = 10.0f * ppp;
+            // 52 points of the 375 of the view's height: 1.39 world units, about 9 mm on a 6.5-inch phone,
+            // big enough for a child's finger.
+            const float side = kCloseSidePoints * ppp, inset = 10.0f * ppp;
             item.closeBox = {view.x + view.w - side - inset, view.y + inset, side, side};
             item.closeLabel = "X";
+            // The glyph's line (about 1.17 em high) centred in the box, at 0.6 of its side.
+            const float em = side * 0.6f, line = em * 1.17f;
+            item.closeGlyph = {item.closeBox.x + (side - line) * 0.5f, item.closeBox.y + (side - line) * 0.5f,
+                               line, line};
+            item.closeGlyphPx = em;
             full.push_back(std::move(item));
         } else {
             item.box = bannerBox(ad, view, ppp);

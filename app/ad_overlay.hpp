@@ -40,9 +40,12 @@ struct AdOverlayItem {
     bool fullScreen = false;
     OverlayBox closeBox;     // full-screen ads: the close control; empty for banners
     std::string closeLabel;  // "X" on full-screen ads
+    OverlayBox closeGlyph;   // where the label's line is drawn, inside closeBox
+    float closeGlyphPx = 0;  // its font size (em) in pixels
 };
 
 inline constexpr float kViewHeightPoints = 375.0f;
+inline constexpr float kCloseSidePoints = 52.0f;  // the close control's side
 
 // The items to draw over `view` (the game's letterboxed view in output pixels), banners first and
 // full-screen ads last, so that a full-screen ad covers the banners.

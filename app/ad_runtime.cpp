@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ad_overlay.hpp"
 #include "game/ads/AdNetworks.hpp"
 
 namespace app {
@@ -15,6 +16,10 @@ sim::SimAdConfig adConfig(const std::string& mode, bool headless) {
         if (mode == "fail") b->outcome = sim::Outcome::Failure;
         if (headless) b->autoCloseAfter = kHeadlessAdSeconds;
     }
+#if defined(__EMSCRIPTEN__)
+    // The browser build has no threads: the first network raises its events as the frame advances it.
+    config.firstEvents = sim::EventThread::Caller;
+#endif
     return config;
 }
 
@@ -30,6 +35,42 @@ AdRuntime::~AdRuntime() {
 void AdRuntime::attach(eng::Engine& engine) {
     AdNetworks::install({&sims_.first(), &sims_.second(), &sims_.video(), &sims_.reachability()});
     engine.addFrameHook([this](double dt) { afterFrame(dt); });
+    eng::Engine* e = &engine;
+    eng::Cover cover;
+    cover.covering = [this] { return covering_; };
+    cover.pointer = [this, e](const eng::PointerEvent& p) {
+        if (p.kind != eng::PointerEvent::Kind::Down) return;
+        const eng::Rect view = e->camera().viewport();
+        const std::vector<AdOverlayItem> items =
+            adOverlay(sims_.showing(), {view.minX, view.minY, view.maxX - view.minX, view.maxY - view.minY});
+        if (auto hit = closeHit(items, p.screen.x, p.screen.y)) sims_.close(*hit);
+        covering_ = fullScreenShowing();
+    };
+    cover.back = [this] { closeFullScreen(); };
+    engine.setCover(std::move(cover));
+}
+
+bool AdRuntime::closeFullScreen() {
+    std::vector<sim::ShowingAd> now = sims_.showing();
+    for (auto it = now.rbegin(); it != now.rend(); ++it)
+        if (it->position == sim::ScreenPosition::FullScreen) {
+            sims_.close(*it);
+            covering_ = fullScreenShowing();
+            return true;
+        }
+    return false;
+}
+
+std::optional<eng::Rect> AdRuntime::closeControl(const eng::Camera& camera) const {
+    const eng::Rect view = camera.viewport();
+    const std::vector<AdOverlayItem> items =
+        adOverlay(sims_.showing(), {view.minX, view.minY, view.maxX - view.minX, view.maxY - view.minY});
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (it->fullScreen) {
+            const OverlayBox& c = it->closeBox;
+            return eng::Rect{c.x, c.y, c.x + c.w, c.y + c.h};
+        }
+    return std::nullopt;
 }
 
 void AdRuntime::afterFrame(double dt) {
@@ -41,6 +82,7 @@ void AdRuntime::afterFrame(double dt) {
     }
     // Only when something new came on screen: building the list each frame would allocate every frame.
     std::uint64_t appearances = sims_.appearances();
+    if (covering_) covering_ = fullScreenShowing();
     if (appearances == appearances_) return;
     appearances_ = appearances;
     std::vector<sim::ShowingAd> now = sims_.showing();
@@ -52,6 +94,7 @@ void AdRuntime::afterFrame(double dt) {
         if (shown_ && std::find(seen_.begin(), seen_.end(), key) == seen_.end()) shown_(sim::describe(ad));
     }
     seen_ = std::move(ids);
+    covering_ = fullScreenShowing();
 }
 
 bool AdRuntime::fullScreenShowing() const {

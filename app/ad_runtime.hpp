@@ -6,9 +6,14 @@
 // The headless runs close full-screen ads by themselves after a few simulated seconds (nobody is there to
 // tap the close control) and wait for the first network's thread every frame, so a run is the same every
 // time; the window leaves full-screen ads up until their close control is tapped.
+//
+// A full-screen ad pauses the game, as on a phone: the runtime is the engine's cover while one is up
+// (the game's frame does not run; the networks go on with the real frame time), a tap on the ad's close
+// control closes it, and so does the back key (and nothing else happens with that press).
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +41,10 @@ class AdRuntime {
     platform::adnet::sim::SimAdNetworks& sims() { return sims_; }
     // Whether a full-screen ad (interstitial or video) covers the game now.
     bool fullScreenShowing() const;
+    // Closes the topmost full-screen ad; false when none is up.
+    bool closeFullScreen();
+    // The ad's close control in screen pixels of `engine`'s camera, if a full-screen ad is up.
+    std::optional<eng::Rect> closeControl(const eng::Camera& camera) const;
     // Called once for each ad that appears (banner or full screen), with a short description.
     void onAdShown(std::function<void(const std::string&)> f) { shown_ = std::move(f); }
 
@@ -47,6 +56,9 @@ class AdRuntime {
     std::uint64_t appearances_ = 0;    // appearances reported so far
     std::vector<std::uint64_t> seen_;  // showing ids already reported, per frame
     std::function<void(const std::string&)> shown_;
+    // Whether a full-screen ad is up, found again when one came and every frame while one is up (so the
+    // steady frames without one build no lists).
+    bool covering_ = false;
 };
 
 }  // namespace app

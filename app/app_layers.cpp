@@ -45,8 +45,10 @@ void drawItems(const eng::sdl::OverlayContext& ctx, const std::vector<AdOverlayI
             SDL_SetRenderDrawColor(r, 60, 50, 70, 230);
             SDL_RenderFillRectF(r, &c);
             if (ctx.text) {
-                int px = static_cast<int>(c.h * 0.6f);
-                ctx.text->draw(it.closeLabel, c.x + c.w * 0.5f, c.y + c.h * 0.2f, px, {255, 255, 255, 255},
+                // The text is drawn centred on its y: the glyph's line sits in the middle of the box.
+                const OverlayBox& g = it.closeGlyph;
+                ctx.text->draw(it.closeLabel, g.x + g.w * 0.5f, g.y + g.h * 0.5f,
+                               static_cast<int>(it.closeGlyphPx), {255, 255, 255, 255},
                                eng::sdl::TextRenderer::Align::Center);
             }
         }
@@ -81,7 +83,7 @@ void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl:
         return h;
     };
     renderer.addOverlay(
-        [ads, items, layout](const eng::sdl::OverlayContext& ctx) {
+        [items, layout](const eng::sdl::OverlayContext& ctx) {
             OverlayBox view{static_cast<float>(ctx.viewport.x), static_cast<float>(ctx.viewport.y),
                             static_cast<float>(ctx.viewport.w), static_cast<float>(ctx.viewport.h)};
             const bool sameView = layout->view.x == view.x && layout->view.y == view.y &&

@@ -7,14 +7,16 @@
 namespace app {
 
 namespace {
-platform::Settings makeSettings(GameSetup::Store store) {
+platform::Settings makeSettings(GameSetup::Store store, std::shared_ptr<platform::SettingsBacking> backing) {
     if (store == GameSetup::Store::Memory) return platform::Settings();
+    if (backing) return platform::Settings(std::move(backing));
     return platform::Settings(platform::Settings::defaultFile());
 }
 }  // namespace
 
-GameSetup::GameSetup(const Options& o, Store store, bool headlessAds)
-    : settings_(makeSettings(store)), ads_(o.ads, headlessAds) {
+GameSetup::GameSetup(const Options& o, Store store, bool headlessAds,
+                     std::shared_ptr<platform::SettingsBacking> playerStore)
+    : settings_(makeSettings(store, std::move(playerStore))), ads_(o.ads, headlessAds) {
     engine_.setSettings(&settings_);
     ads_.attach(engine_);
     engine_.random().seed(o.seedGiven ? o.seed : 1);

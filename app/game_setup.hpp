@@ -2,6 +2,7 @@
 // the seed of the random draws, the scene table and the scene to open first.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/ad_runtime.hpp"
@@ -18,7 +19,10 @@ class GameSetup {
     // file (screenshots must look the same on every machine and must not change a player's progress).
     // `headlessAds`: full-screen test ads close themselves after a few seconds (nobody is there to close
     // them); in the window the player closes them.
-    explicit GameSetup(const Options& options, Store store = Store::PlayerFile, bool headlessAds = true);
+    // `playerStore`: where the player's settings live instead of the data folder's file (the browser's
+    // storage).
+    explicit GameSetup(const Options& options, Store store = Store::PlayerFile, bool headlessAds = true,
+                       std::shared_ptr<platform::SettingsBacking> playerStore = nullptr);
     GameSetup(const GameSetup&) = delete;
     GameSetup& operator=(const GameSetup&) = delete;
 

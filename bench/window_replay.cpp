@@ -270,7 +270,8 @@ int main(int argc, char** argv) {
             const double dt = replayer.beforeStep(engine);
             const std::uint64_t loads = engine.sceneLoads();
             bench::AllocScope allocs;
-            if (!window.frame(engine, dt)) break;
+            window.setNextFrameTime(dt);
+            if (!window.frame(engine)) break;
             const std::uint64_t n = allocs.allocations();
             if (!o.fast) window.waitForNextFrame();
             sinceLoad += dt;

@@ -17,7 +17,6 @@
 // behind the bag at 5), the change, receipt and paid notes 2 behind the cash register at 3, calculator 4,
 // keys 5, signs 8, hint hands 9. Texts (labels, display, total) are in the UI layer above all of them.
 #include "scenes/cash_register.hpp"
-#include "scenes/stage_controls.hpp"
 
 #include <string>
 #include <vector>
@@ -31,6 +30,7 @@
 #include "game/stages/checkout/PriceTag.hpp"
 #include "game/stages/checkout/calculator.hpp"
 #include "game/stages/checkout/cashRegister.hpp"
+#include "scenes/stage_controls.hpp"
 
 namespace scenes {
 
@@ -80,8 +80,8 @@ eng::GameObject& sprite(eng::World& w, const std::string& name, eng::GameObject*
 }
 
 // A hint hand whose fingertip touches `tip`; hidden until a script shows it.
-void hand(eng::World& w, const std::string& name, eng::Vec2 tip) {
-    sprite(w, name, nullptr, {tip.x, tip.y + kHandSize.y / 2.0f, 0}, {"hand_hint", kHandSize}, 9, false);
+void hand(eng::World& w, const std::string& name, eng::Vec2 tip, eng::Vec2 size = kHandSize) {
+    sprite(w, name, nullptr, {tip.x, tip.y + size.y / 2.0f, 0}, {"hand_hint", size}, 9, false);
 }
 
 eng::UIText& text(eng::GameObject& o, std::string s, float height) {
@@ -219,7 +219,7 @@ Counter buildCalculator(eng::World& w) {
 
     // Keys, in reading order; the key's picture variant: 1 digit, 2 "+", 3 "=".
     const char* rows[3][4] = {{"1", "2", "3", "+"}, {"4", "5", "6", "="}, {"7", "8", "9", "0"}};
-    eng::Vec2 plusTop{}, equalsTop{};
+    eng::Vec2 plusTop{}, equalsAt{};
     const float keysTop = kCalculatorTop - 226.0f * kCalculatorUnit;
     const float keysLeft = kCalculatorLeft + 40.0f * kCalculatorUnit;
     for (int r = 0; r < 3; ++r) {
@@ -234,11 +234,13 @@ Counter buildCalculator(eng::World& w) {
             if (digit) key.tag = "numeric";
             text(key, name, 0.62f);
             if (name == "+") plusTop = {at.x, at.y + kKeySize / 2.0f};
-            if (name == "=") equalsTop = {at.x, at.y + kKeySize / 2.0f};
+            if (name == "=") equalsAt = {at.x, at.y};
         }
     }
     hand(w, "hand (+)", plusTop);
-    hand(w, "hand (total)", equalsTop);
+    // The "=" key has keys all round it (and "+" right above), so its hand is a small one drawn inside
+    // the key: a tap on the hand is a tap on "=".
+    hand(w, "hand (total)", {equalsAt.x, equalsAt.y - 0.15f}, {0.6f, 0.75f});
 
     w.create("buttonsound").add<eng::AudioSource>("beep");
     return {&display, &cashBox};

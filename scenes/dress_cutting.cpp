@@ -1,6 +1,6 @@
 // The dress cutting stage on the cutting table. The ordered dress lies in the middle, drawn on a sheet of
-// the ordered cloth that is made of four pieces around it; its outline is a line of hidden dots just
-// outside its edge. The chalk waits at the left, the scissors at the bottom right.
+// the ordered cloth that is made of four pieces around it; its outline is a line of hidden dots on its
+// drawn edge. The chalk waits at the left, the scissors at the bottom right.
 //
 // Each dress object holds, in this order: its twelve colour patterns (each with the four pieces of cloth of
 // its colour), its dots, the target "hand" where the scissors are laid (at the start of the cut) and the
@@ -56,6 +56,9 @@ constexpr float kDotSize = 0.16f;
 // A dot's trigger is smaller than the spacing of the dots, so that neighbours never touch each other; the
 // chalk's tip is wide enough to mark several at once.
 constexpr float kDotTrigger = 0.06f;
+// The chalk's tip marks every dot within about 0.38 units of it (half its width and half a dot's trigger),
+// so a hand that wobbles up to about 0.35 units off the line still marks every dot in one lap.
+constexpr float kChalkCatch = 0.7f;
 
 // Where each dress lies: its pieces' moves are centred there.
 Vec2 dressCentre(int dress) {
@@ -215,7 +218,8 @@ void buildDress(eng::World& w, CuttingDress& stage, int dress) {
             {"dress" + d + "#" + std::to_string(colour), {3 * kDressScale, 4 * kDressScale}}, 3, false);
         addPieces(w, pattern, dress, colour);
     }
-    const auto dots = dressOutlineDots(dress, dressDotCount(dress), kDressScale, c);
+    // On the picture's drawn edge, the line the child follows with the chalk.
+    const auto dots = dressOutlineDots(dress, dressDotCount(dress), kDressScale, c, kDressEdgeInset);
     for (std::size_t i = 0; i < dots.size(); ++i) {
         auto& dot = spriteObject(w, "dot (" + std::to_string(i + 1) + ")", &model, {dots[i].x, dots[i].y, 0},
                                  {"dot#1", {kDotSize, kDotSize}}, 4);
@@ -260,7 +264,7 @@ void buildDressCutting(eng::Engine& engine) {
     chalk.add<Drag>();
     auto& tip = w.create("chalk_collider", &chalk);
     tip.setLocalPosition({0, kChalkTip, 0});
-    tip.add<eng::BoxCollider>(Vec2{0.3f, 0.3f}, true);
+    tip.add<eng::BoxCollider>(Vec2{kChalkCatch, kChalkCatch}, true);
     tip.add<cuttingDressTrigger>();
 
     // One scissors carrier per dress, all waiting at the same place; the ordered scissors picture is hung

@@ -278,13 +278,29 @@ float dressOutlineHeading(int dress, float fraction, float window) {
     return std::atan2(b.y - a.y, b.x - a.x) / eng::kDegToRad;
 }
 
-std::vector<eng::Vec2> dressOutlineDots(int dress, int count, float scale, eng::Vec2 centre) {
+std::vector<eng::Vec2> dressOutlineDots(int dress, int count, float scale, eng::Vec2 centre, float inset) {
     std::vector<eng::Vec2> dots;
     const Outline* o = outlineOf(dress);
     if (!o || count <= 0) return dots;
+    // The line moved inwards, square to the outline (clockwise with y up, the inside lies to the right of
+    // the direction of travel), with the same start; the dots are spread evenly along that line, so they
+    // keep their even spacing where it bends.
+    Outline line = *o;
+    if (inset != 0.0f) {
+        for (std::size_t i = 0; i < o->points.size(); ++i) {
+            const float heading = dressOutlineHeading(dress, o->cumulative[i] / o->length) * eng::kDegToRad;
+            line.points[i] = {o->points[i].x + std::sin(heading) * inset,
+                              o->points[i].y - std::cos(heading) * inset};
+        }
+        for (std::size_t i = 0; i < line.points.size(); ++i) {
+            const eng::Vec2 a = line.points[i], b = line.points[(i + 1) % line.points.size()];
+            line.cumulative[i + 1] = line.cumulative[i] + std::hypot(b.x - a.x, b.y - a.y);
+        }
+        line.length = line.cumulative.back();
+    }
     dots.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const eng::Vec2 p = pointAt(*o, static_cast<float>(i) / static_cast<float>(count));
+        const eng::Vec2 p = pointAt(line, static_cast<float>(i) / static_cast<float>(count));
         dots.push_back({centre.x + p.x * scale, centre.y + p.y * scale});
     }
     return dots;

@@ -35,8 +35,13 @@ eng::Vec2 dressOutlinePoint(int dress, float fraction);
 // units of outline on either side so that it turns smoothly.
 float dressOutlineHeading(int dress, float fraction, float window = 0.25f);
 
-// `count` points spread evenly along the outline, the first at the start, placed by `scale` and `centre`.
-std::vector<eng::Vec2> dressOutlineDots(int dress, int count, float scale, eng::Vec2 centre);
+// `count` points spread evenly along the outline, the first at the start, placed by `scale` and `centre`;
+// `inset` moves each one that far (in picture units) inwards, square to the outline.
+std::vector<eng::Vec2> dressOutlineDots(int dress, int count, float scale, eng::Vec2 centre,
+                                        float inset = 0.0f);
+
+// How far inside the outline the picture's drawn edge runs (the middle of its dark line), in picture units.
+inline constexpr float kDressEdgeInset = 0.13f;
 
 // Where the four sides of the outline end, as positions: the right side ends where the diagonal to the
 // bounding box's bottom-right corner crosses the outline, the hem at the bottom-left diagonal, the left

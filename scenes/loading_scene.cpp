@@ -7,14 +7,21 @@
 
 namespace scenes {
 
+namespace {
+// Objects kept from an earlier scene (the shopping list, the finished dress) stay alive through the
+// loading screen; its background and logo sort above every order the scenes use, so the loading screen
+// covers them while it is up (its bar and text are in the UI layer, above all sprites).
+constexpr int kAboveKept = 1000;
+}  // namespace
+
 void buildLoadingScene(eng::Engine& engine) {
     eng::World& w = engine.world();
 
-    w.create("Background").add<eng::SpriteRenderer>(eng::Sprite{"bg_loading", {15, 10}}, -10);
+    w.create("Background").add<eng::SpriteRenderer>(eng::Sprite{"bg_loading", {15, 10}}, kAboveKept);
 
     auto& logo = w.create("logo");
     logo.setLocalPosition({0, 1.5f, 0});
-    logo.add<eng::SpriteRenderer>(eng::Sprite{"logo", {8, 3}}, 1);
+    logo.add<eng::SpriteRenderer>(eng::Sprite{"logo", {8, 3}}, kAboveKept + 1);
 
     // The bar: an empty track and, over it, the fill growing from the left.
     auto& track = w.create("LoadingBarBack");

@@ -17,9 +17,9 @@ namespace scenes {
 namespace {
 
 // Layout (world units; the camera shows x -7.5..7.5, y -5..5). Sorting, back to front: table -10,
-// dress patterns 3, stitches 4, needle and machine thread 5 (they hang out of the machine's head),
-// machine 6, take-up lever and wheel 7. The dress slides under the machine; its seam shows in the gap
-// between the head and the bed, where the needle goes down into it.
+// machine 6, take-up lever and wheel 7, dress patterns 8, stitches 9, needle and machine thread 10 (the
+// needle goes down into the cloth), the dress's own pick-up renderer 12, the hint hand 20. The dress lies
+// on the machine's bed where it is sewn, so the child sees the seam go under the needle.
 constexpr eng::Vec3 kDressRest{-4.6f, -0.4f, 0.0f};
 constexpr float kDressScale = 1.5f;  // the 3 x 4 picture drawn 4.5 x 6
 constexpr eng::Vec3 kMachineAt{3.4f, 1.2f, 0.0f};
@@ -28,7 +28,8 @@ constexpr eng::Vec3 kMachineAt{3.4f, 1.2f, 0.0f};
 // (-1.4) its tip is just under the head, at the bottom of its stroke (-1.75) it goes into the bed.
 constexpr eng::Vec3 kNeedleBar{-1.8f, 1.3f, 0.0f};
 constexpr eng::Vec3 kStitchingPoint{-1.8f, -1.05f, 0.0f};  // just above the bed, under the needle
-constexpr eng::Vec2 kStitchingCatch{0.4f, 0.4f};           // wide enough for a child's hand
+// Wide enough for a child's hand: a stitch within about 0.7 units of the needle is sewn.
+constexpr eng::Vec2 kStitchingCatch{1.4f, 1.4f};
 constexpr eng::Vec2 kStitchSize{0.06f, 0.045f};            // a stitch at dress scale 1 (stretched per dress)
 
 eng::Sprite sprite(const std::string& image, eng::Vec2 size) {
@@ -51,15 +52,15 @@ eng::GameObject& dress(eng::World& w, int n) {
     d.tag = "dress";
     d.setLocalPosition(kDressRest);
     d.setLocalScale({kDressScale, kDressScale, 1.0f});
-    d.add<eng::SpriteRenderer>(sprite("", {3, 4}), 10);
+    d.add<eng::SpriteRenderer>(sprite("", {3, 4}), 12);
     d.add<eng::BoxCollider>(eng::Vec2{3, 4});
     d.add<Drag>();
     for (int k = 1; k <= 12; ++k) {
         eng::GameObject& pattern = w.create("pattern (" + std::to_string(k) + ")", &d, false);
         pattern.add<eng::SpriteRenderer>(
-            sprite("dress" + std::to_string(n) + "#" + std::to_string(k), {3, 4}), 3);
+            sprite("dress" + std::to_string(n) + "#" + std::to_string(k), {3, 4}), 8);
     }
-    addSeamDots(w, d, n, sprite("stitch#1", kStitchSize), 4);
+    addSeamDots(w, d, n, sprite("stitch#1", kStitchSize), 9);
     return d;
 }
 
@@ -75,10 +76,10 @@ void buildStitching(eng::Engine& engine) {
     eng::GameObject& machine = spriteObject(w, "machine", nullptr, kMachineAt, sprite("machine", {7, 5}), 6);
     eng::GameObject& bar = w.create("needle_bar", &machine);
     bar.setLocalPosition(kNeedleBar);
-    spriteObject(w, "needle", &bar, {0, -1.4f, 0}, sprite("machine_needle#1", {0.4f, 2}), 5);
+    spriteObject(w, "needle", &bar, {0, -1.4f, 0}, sprite("machine_needle#1", {0.4f, 2}), 10);
     spriteObject(w, "thread_dori", &machine, {-1.23f, 0.8f, 0}, sprite("thread_dori#1", {0.3f, 1}), 7);
     eng::GameObject& thread = spriteObject(w, "machineThread", &machine, {-1.66f, -0.3f, 0},
-                                           sprite("machine_thread#1", {0.2f, 2}), 5);
+                                           sprite("machine_thread#1", {0.2f, 2}), 10);
     thread.setLocalEulerAngles({0, 0, 3});  // the machine thread's rest angle
     spriteObject(w, "wheel", &machine, {3.0f, 0.7f, 0}, sprite("machine_wheel", {1.4f, 1.4f}), 7);
     eng::GameObject& point = w.create("stitchingPoint", &machine);
@@ -87,6 +88,11 @@ void buildStitching(eng::Engine& engine) {
     point.add<stichingTrigger>();
 
     w.create("stitching_sound").add<eng::AudioSource>("sewing", true);
+
+    // The hint hand, shown by the stage script: it shows which part of the dress to take to the needle.
+    eng::GameObject& hint =
+        spriteObject(w, "hand", nullptr, kDressRest, sprite("hand_hint", {0.8f, 1.0f}), 20);
+    hint.SetActive(false);
 
     addNextButton(w, eng::Vec3{5.0f, 7.0f, 0}, 8);  // above the view; drops to y 0 when the dress is sewn
 

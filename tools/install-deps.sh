@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Dressmaker need.
 # Idempotent and quick when everything is already there: it asks apt only for what is missing.
+#   tools/install-deps.sh        the desktop game, its tests and benchmarks
+#   tools/install-deps.sh web    also the browser build (emscripten, the tools that fetch and unpack
+#                                Debian's SDL sources, node) and its tests (Chromium)
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -10,6 +13,12 @@ packages=(
   xvfb xauth imagemagick
   valgrind clang libclang-rt-14-dev
 )
+if [ "${1:-}" = "web" ]; then
+  packages+=(emscripten dpkg-dev xz-utils librsvg2-bin chromium)
+  # Node and npm may come from elsewhere than Debian (a newer node): only when there is none.
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-debug}"
 filter="${2:-}"
-bash tools/install-deps.sh
+bash tools/install-deps.sh web  # the suite includes the browser build's tests
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"

@@ -144,6 +144,12 @@ void Engine::step(double dt) {
     if (dt < 0.0) dt = 0.0;
     g_current = this;
     ++frames_;
+    covered_ = cover_.covering && cover_.covering();
+    if (covered_) {
+        coveredStep(dt);
+        return;
+    }
+    backWasFed_ = input_.backKeyFed();
     routines_.beginFrame();
     // 1. clock
     dt_ = dt;
@@ -173,6 +179,30 @@ void Engine::step(double dt) {
             replaceScene(name);
         }
     }
+}
+
+void Engine::coveredStep(double dt) {
+    dt_ = 0.0;
+    // The cover takes the input; a release of a press the game holds waits for the game's next frame.
+    std::vector<PointerEvent>& events = eventBuffer_;
+    events.clear();
+    events.swap(input_.queue());
+    bool releaseKept = false;
+    for (const PointerEvent& e : events) {
+        if (e.kind == PointerEvent::Kind::Up && input_.pointerDown() && !releaseKept) {
+            input_.queue().push_back(e);
+            releaseKept = true;
+        } else if (cover_.pointer) {
+            cover_.pointer(e);
+        }
+    }
+    const bool fed = input_.backKeyFed();
+    if (fed && !backWasFed_) {
+        input_.takeBackPress();
+        if (cover_.back) cover_.back();
+    }
+    backWasFed_ = fed;
+    for (auto& h : hooks_) h(dt);
 }
 
 void Engine::callOn(GameObject& obj, void (Behaviour::*handler)()) {

@@ -12,6 +12,16 @@
 //   9. a requested scene load replaces the scene (a background load one frame after it was asked);
 //  then the backend renders.
 //
+// Covered frames: something outside the game may cover the whole screen (a full-screen ad, as a phone
+// shows one over the game and pauses it). While the app's cover says so, a step runs none of 2 to 9: the
+// game's clock stands still, so no update, routine, delayed call, tween, animation or scene load moves,
+// and the game's frame goes on where it stopped once the cover is gone. Only the frame hooks run, with
+// the real frame time (the services outside the game, such as the simulated ad networks, keep their own
+// clock). Input goes to the cover instead of the game: pointer presses and moves to its pointer handler,
+// a new back press to its back handler (and that press never reaches the game, even once the cover has
+// gone and the key is still held). A release whose press the game had taken before the cover came is
+// kept for the game's first frame after it.
+//
 // Scenes are registered by name with a builder that creates their objects. A load destroys every object
 // that is not kept across loads, builds the new scene with lifecycle calls held back, then wakes it.
 //
@@ -48,6 +58,13 @@ using SceneBuilder = std::function<void(Engine&)>;
 // to advance simulated services on the main thread.
 using FrameHook = std::function<void(double dt)>;
 
+// Something outside the scene graph that covers the whole screen now and then (see "Covered frames").
+struct Cover {
+    std::function<bool()> covering;                    // whether it covers the screen now
+    std::function<void(const PointerEvent&)> pointer;  // pointer events while it does (may be empty)
+    std::function<void()> back;                        // a back press while it does (may be empty)
+};
+
 class Engine : private LifecycleListener {
   public:
     Engine();
@@ -64,6 +81,9 @@ class Engine : private LifecycleListener {
     double deltaTime() const { return dt_; }
     std::uint64_t frameCount() const { return frames_; }
     void addFrameHook(FrameHook hook) { hooks_.push_back(std::move(hook)); }
+    void setCover(Cover cover) { cover_ = std::move(cover); }
+    // Whether the last step was a covered one.
+    bool covered() const { return covered_; }
 
     // --- scenes ---
     void registerScene(std::string name, SceneBuilder builder);
@@ -112,6 +132,7 @@ class Engine : private LifecycleListener {
     void behaviourDestroyed(Behaviour& b) override;
 
     void pointerPhase();
+    void coveredStep(double dt);
     void press(Vec2 world);
     void release();
     void behaviourPhase();
@@ -140,6 +161,9 @@ class Engine : private LifecycleListener {
     std::uint64_t sceneLoads_ = 0;
     std::vector<std::function<void(const std::string&)>> loaded_;
     std::vector<FrameHook> hooks_;
+    Cover cover_;
+    bool covered_ = false;
+    bool backWasFed_ = false;  // the back key as fed at the previous step (to see a new press)
 
     std::vector<Behaviour*> callBuffer_;
     bool callBufferInUse_ = false;

@@ -8,6 +8,7 @@ namespace eng {
 struct Vec2 {
     float x = 0.0f;
     float y = 0.0f;
+    friend bool operator==(Vec2, Vec2) = default;
 };
 
 struct Vec3 {

@@ -36,9 +36,17 @@ struct PointerEvent {
 class Input {
 public:
     void push(PointerEvent e) { queue_.push_back(e); }
-    void setBackKey(bool held) { back_ = held; }
+    void setBackKey(bool held) {
+        back_ = held;
+        if (!held) backTaken_ = false;
+    }
     // The back key is tested as held, not as newly pressed.
-    bool backKey() const { return back_; }
+    // A press taken by something outside the game (a full-screen ad it closed) reads as not held until
+    // the key is let go, so the game never sees it.
+    bool backKey() const { return back_ && !backTaken_; }
+    // The key as the backend feeds it, taken or not (recordings store this).
+    bool backKeyFed() const { return back_; }
+    void takeBackPress() { backTaken_ = back_; }
     bool pointerDown() const { return down_; }
     Vec2 pointerScreen() const { return screen_; }
 
@@ -51,6 +59,7 @@ private:
     Vec2 screen_{};
     bool down_ = false;
     bool back_ = false;
+    bool backTaken_ = false;
 };
 
 }  // namespace eng

@@ -25,7 +25,7 @@
 //   resumes them); a routine does not co_await another routine.
 #pragma once
 
-#include <coroutine>
+#include "engine/routine/coroutine.hpp"
 #include <cstdint>
 #include <exception>
 #include <string>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/engine.hpp"
 #include "game/ads/AdNetworks.hpp"
@@ -24,9 +26,19 @@ void log(const std::string& line) {
 // A decimal number as a person writes it: 10 -> "10", 2.5 -> "2.5".
 std::string decimal(double value) {
     char text[32] = {};
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::to_chars(text, text + sizeof text, value);
     if (ec != std::errc()) return "0";
     return std::string(text, end);
+#else
+    // A standard library without floating-point to_chars (the browser build's): the fewest significant
+    // digits that read back as the same number.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
+#endif
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.hpp"
 
+#include <new>
+
 GameManager* GameManager::instance = nullptr;
 
 GameManager& GameManager::Instance() {

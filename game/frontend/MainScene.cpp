@@ -35,7 +35,12 @@ void MainScene::keepOneMusic() {
     std::vector<eng::GameObject*> kept, own;
     for (eng::GameObject* o : eng::Engine::current().world().objects())
         if (!o->destroyed() && o->name == "bgsound") (o->kept() ? kept : own).push_back(o);
-    if (kept.empty()) return;
+    if (kept.empty()) {
+        // Kept from the menu's first frame, not only from the first run of playGame 0.3 s later: a Play
+        // tapped at once would otherwise start a play-through without its music.
+        if (!own.empty()) eng::DontDestroyOnLoad(own.front());
+        return;
+    }
     for (eng::GameObject* o : own) eng::Destroy(o);
 }
 

@@ -7,7 +7,8 @@
 // notice stores 1 under "Consent_Accepted" and runs playGame once more. The play button is a next button
 // of its own; this script loads no scene, and it neither shows nor hides the privacy notice.
 // Back at the menu by the back key, the "bgsound" kept since an earlier visit still plays; the menu's own
-// copy is then destroyed when the menu starts, so that one music plays on without restarting. The two
+// copy is then destroyed when the menu starts, so that one music plays on without restarting; without an
+// earlier one, the menu's own is kept from its first frame (a Play tapped at once still has music). The two
 // buttons are moved and pulsed even while the exit dialog hides them, so that they are in place when it
 // closes. A shopping list still kept from an order left unfinished by the back key goes when the menu
 // starts, rather than staying drawn over it (the next order makes its own).

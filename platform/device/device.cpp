@@ -44,6 +44,11 @@ bool Device::openUrl(const std::string& url) {
 }
 
 bool Device::openChecked(const std::string& url) {
+#if defined(__EMSCRIPTEN__)
+    // A page has no programs to start: the browser build's device opens addresses in a new tab.
+    (void)url;
+    return false;
+#else
     // xdg-open with the address as its single argument: no shell sees it.
     pid_t pid = 0;
     std::string prog = "xdg-open";
@@ -53,6 +58,7 @@ bool Device::openChecked(const std::string& url) {
     int status = 0;
     waitpid(-1, &status, WNOHANG);
     return true;
+#endif
 }
 
 }  // namespace platform

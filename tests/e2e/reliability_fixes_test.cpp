@@ -196,3 +196,72 @@ TEST(ReliabilityFixes, TheShoppingListDoesNotFollowABackKeyToTheMenu) {
         EXPECT_TRUE(r.ok) << r.reason;
     }
 }
+
+namespace {
+
+// Play tapped at any moment of the menu, even before its first 0.3 s are over, starts a play-through
+// with its music: one "bgsound", kept from the menu and playing, through the stages.
+TEST(ReliabilityFixes, PlayTappedAtOnceStillBringsTheMusic) {
+    for (double after : {0.0, 0.1, 0.29, 0.31, 2.5}) {
+        SCOPED_TRACE("play tapped " + std::to_string(after) + " s after the menu appeared");
+        WholeGame game;
+        game.settings.SetInt("Consent_Accepted", 1);  // a later visit: no privacy notice over the menu
+        game.start();
+        ASSERT_TRUE(game.h.runUntil([&] { return game.engine.activeScene() == "0MainScene"; }, 10.0));
+        game.h.run(after);
+        ASSERT_TRUE(game.h.tapButton("playButton"));
+        ASSERT_TRUE(game.h.runUntil([&] { return game.engine.activeScene() == "1CounterScene"; }, 30.0));
+        std::vector<eng::GameObject*> now = music(game.engine);
+        ASSERT_EQ(now.size(), 1u);
+        EXPECT_TRUE(now[0]->kept());
+        EXPECT_TRUE(now[0]->get<eng::AudioSource>()->isPlaying());
+        // The play-through finishes and its menu has one music again.
+        autoplay::RunResult r = autoplay::run(game.bot);
+        ASSERT_TRUE(r.ok) << r.reason;
+        EXPECT_EQ(music(game.engine).size(), 1u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+bool keptThrough(const eng::GameObject& o) {
+    for (const eng::GameObject* p = &o; p; p = p->parent())
+        if (p->kept()) return true;
+    return false;
+}
+
+// The loading screens after the order counter (the shopping list kept) and after the buttons stage (the
+// finished dress kept) cover what is kept: the loading screen's background, which fills the view, sorts
+// above every shown sprite of a kept object, and the kept objects still live on into the next stage.
+TEST(ReliabilityFixes, TheLoadingScreenCoversWhatIsKeptFromTheStageBefore) {
+    WholeGame game;
+    game.start();
+    for (const char* stage : {"1CounterScene", "8button"}) {
+        SCOPED_TRACE(stage);
+        ASSERT_TRUE(playUntil(game, stage)) << game.bot.reason;
+        autoplay::ScenePlayer player = autoplay::playerFor(stage);
+        ASSERT_TRUE(player(game.bot)) << game.bot.reason;
+        ASSERT_EQ(game.engine.activeScene(), "LoadingScene");
+        eng::GameObject* bg = game.engine.world().find("Background");
+        ASSERT_NE(bg, nullptr);
+        const auto* cover = bg->get<eng::SpriteRenderer>();
+        EXPECT_GE(cover->sprite.size.x, 15.0f);
+        EXPECT_GE(cover->sprite.size.y, 10.0f);
+        int keptShown = 0;
+        for (eng::GameObject* o : game.engine.world().objects()) {
+            auto* s = o->get<eng::SpriteRenderer>();
+            if (o->destroyed() || !o->activeInHierarchy() || !s || !s->enabled() || !keptThrough(*o))
+                continue;
+            ++keptShown;
+            EXPECT_LT(s->sortingOrder, cover->sortingOrder) << o->name << " is drawn over the loading screen";
+        }
+        EXPECT_GT(keptShown, 0) << "something is kept through this loading screen";
+    }
+    // The finished dress lives on into the final showcase.
+    ASSERT_TRUE(game.h.runUntil([&] { return game.engine.activeScene() == "LastScene"; }, 30.0));
+    EXPECT_NE(game.engine.world().find("5"), nullptr);
+}
+
+}  // namespace

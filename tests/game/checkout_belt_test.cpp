@@ -104,20 +104,24 @@ TEST_F(Checkout, FirstCheckoutTakesZeroBeforeTheFirstItem) {
     EXPECT_EQ(digit(), kBeltPrices[0]);
 }
 
-// That early 0, added, makes ten accepted "+" over the checkout: the tenth price still counts in the
-// total, and the nine places of the prices are never written past.
-TEST_F(Checkout, TenthPlusNeverWritesPastThePrices) {
+// That early 0 and a "+" with no item at the till add nothing: the nine items' prices are the nine
+// added, the total is theirs, and the checkout still finishes with "=".
+TEST_F(Checkout, APlusBeforeTheFirstItemAddsNothingAndTheCheckoutFinishes) {
     open();
     get("conveyed-belt").child(8)->child(0)->name = "2";  // the cloth, last: 51 in all
     tapAll({"0", "+"});
-    EXPECT_EQ(game().sum, 1);
+    EXPECT_EQ(game().sum, 0);
+    EXPECT_TRUE(shown("wrongEntry"));
     checkOutItems(9);
     const calculator* plus = get("+").get<calculator>();
-    EXPECT_EQ(plus->i, 10);
-    EXPECT_EQ(game().sum, 10);
+    EXPECT_EQ(plus->i, 9);
+    EXPECT_EQ(game().sum, 9);
     EXPECT_EQ(plus->total, 51);
     EXPECT_EQ(game().res, 51);
-    EXPECT_EQ(plus->operandArray, (std::array<std::int32_t, 9>{0, 6, 3, 4, 5, 10, 6, 8, 7}));
+    EXPECT_EQ(plus->operandArray, (std::array<std::int32_t, 9>{6, 3, 4, 5, 10, 6, 8, 7, 2}));
+    tap("=");
+    EXPECT_EQ(display(), "$51");
+    EXPECT_FALSE(colliderOn("="));
 }
 
 TEST_F(Checkout, OnlyOneItemAtTheTillAtATime) {
@@ -265,9 +269,9 @@ TEST_F(Checkout, UnreadablePriceIsZero) {
     EXPECT_EQ(game().things, 0);
 }
 
-// A checkout left half done keeps the calculator's flags, the stored "digit" and the total into the
-// next visit; only `sum` (and `things`) start again.
-TEST_F(Checkout, HalfDoneCheckoutKeepsItsFlags) {
+// A checkout left half done keeps the stored "digit" and the total into the next visit; the calculator's
+// flags, `sum` (and `things`) start again, so nothing typed or paid in the left one counts in this one.
+TEST_F(Checkout, HalfDoneCheckoutKeepsOnlyTheDigitAndTheTotal) {
     open();
     checkOutItems(4);  // 6 + 3 + 4 + 5
     ASSERT_NE(nextAtTill(), nullptr);
@@ -276,32 +280,26 @@ TEST_F(Checkout, HalfDoneCheckoutKeepsItsFlags) {
     ASSERT_TRUE(game().zero);
 
     open();  // the next visit
-    EXPECT_TRUE(game().zero);
+    EXPECT_FALSE(game().zero);
     EXPECT_EQ(digit(), 10);
     EXPECT_EQ(game().res, 18);
     EXPECT_EQ(game().sum, 0);
     EXPECT_EQ(game().things, 9);
     EXPECT_EQ(totalSum(), "0 $");  // the display of the new scene, until the first "+"
 
-    // Left with a price typed but not added: `plus` survives, and a "+" with nothing typed is a wrong
-    // entry that adds nothing.
-    tap("0");  // finishes the carried-over 10: "0" on the display
+    // Left with a price typed but not added: `plus` goes too.
+    tapAll({"1", "0"});
     ASSERT_TRUE(game().plus);
     open();
-    EXPECT_TRUE(game().plus);
-    EXPECT_FALSE(game().zero);
+    EXPECT_FALSE(game().plus);
     EXPECT_EQ(digit(), 11);
-    tap("+");
-    EXPECT_TRUE(shown("wrongEntry"));
-    EXPECT_EQ(game().sum, 0);
-    EXPECT_EQ(game().res, 18);
 
-    // Left with one note paid and the register flag set: both carry over too.
+    // Left with one note paid and the register flag set: neither carries over.
     game().dollar50 = true;
     game().cashRegister = true;
     open();
-    EXPECT_TRUE(game().dollar50);
-    EXPECT_TRUE(game().cashRegister);
+    EXPECT_FALSE(game().dollar50);
+    EXPECT_FALSE(game().cashRegister);
     EXPECT_FALSE(game().dollar10);
 }
 

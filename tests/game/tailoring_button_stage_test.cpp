@@ -261,3 +261,34 @@ TEST_F(ButtonsStage, LeavingByTheBackKeyLeavesNothingKeptBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// A child going back to the texture and the button button at every moment of the sewing: a needle that
+// has sewn never comes back, no hint points at the button button once it has nothing to do, and at the
+// end nothing but the dress is left on the dress (no needle).
+TEST_F(ButtonsStage, ANeedleThatHasSewnNeverComesBack) {
+    open();
+    tapTexture();
+    tapButtonButton();
+    tapButtonButton();  // again while needle 1 waits: still just the one needle
+    EXPECT_NE(find("needle1"), nullptr);
+    sewWith("needle1");
+    for (const char* next : {"needle2", "needle3"}) {
+        SCOPED_TRACE(next);
+        tapTexture();
+        EXPECT_FALSE(shown("hand (1)"));
+        tapButtonButton();
+        EXPECT_EQ(find("needle1"), nullptr);
+        ASSERT_NE(find(next), nullptr);
+        sewWith(next);
+    }
+    tapTexture();
+    tapButtonButton();
+    for (const char* n : {"needle1", "needle2", "needle3"}) EXPECT_EQ(find(n), nullptr) << n;
+    EXPECT_FALSE(shown("hand (1)"));
+    h.run(3.0);
+    EXPECT_NEAR(find("nextButton")->position().y, -1.5f, 1e-3);
+}
+
+}  // namespace

@@ -428,3 +428,104 @@ TEST_F(DressCutting, EachDressesCutSendsItsPiecesAwayOnItsOwnTimes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A child's trace of the drawn edge, one lap at about 2 units a second: the tip follows the dots' line
+// (the edge the child sees) with a hand that wobbles square to it by up to `wobble` units (a slow sway and
+// a little shake). The chalk stays held.
+std::vector<eng::Vec2> wobblyLap(const std::vector<eng::Vec2>& line, float wobble, std::uint64_t seed) {
+    eng::Random r;
+    r.seed(seed);
+    std::vector<eng::Vec2> out;
+    const std::size_t n = line.size();
+    float along = 0.0f;
+    const float phase = static_cast<float>(r.Range(0, 628)) * 0.01f;
+    for (std::size_t i = 0; i <= n; ++i) {
+        const eng::Vec2 a = line[i % n], b = line[(i + 1) % n];
+        const float dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+        if (len <= 0.0f) continue;
+        const int steps = std::max(1, static_cast<int>(len / (2.0f / 60.0f)));
+        for (int k = 0; k < steps; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(steps);
+            along += len / static_cast<float>(steps);
+            const float sway = std::sin(along * 5.0f + phase) * 0.85f;
+            const float shake = static_cast<float>(r.Range(-15, 15)) * 0.01f;
+            const float off = std::clamp(sway + shake, -1.0f, 1.0f) * wobble;
+            out.push_back({a.x + dx * t - dy / len * off, a.y + dy * t + dx / len * off});
+        }
+    }
+    return out;
+}
+
+// The dots lie on the edge the child sees, and a hand that stays within about 0.35 units of it marks every
+// dot in one lap, on every dress.
+TEST_F(DressCutting, AWobblyHandMarksEveryDotInOneLap) {
+    for (int dress = 1; dress <= 4; ++dress)
+        for (float wobble : {0.0f, 0.2f, 0.33f})
+            for (std::uint64_t seed : {1u, 2u, 3u}) {
+                SCOPED_TRACE("dress " + std::to_string(dress) + ", wobble " + std::to_string(wobble) +
+                             ", seed " + std::to_string(seed));
+                GameManager::Instance().Dress = dress;
+                open();
+                const auto lap = wobblyLap(positions(dots()), wobble, seed);
+                holdChalkAndTrace(lap);
+                EXPECT_EQ(dotCounter(), kDots[dress]);
+                EXPECT_EQ(called(), 1);
+                h.release();
+            }
+}
+
+// When the child stops (holding the chalk still, or letting it go) with dots unmarked, the hint moves to
+// the unmarked dot nearest to where the chalk's tip was.
+TEST_F(DressCutting, WhenTheChildStopsTheHintShowsTheNearestUnmarkedDot) {
+    open();
+    auto all = dots();
+    eng::GameObject& hint = obj("Points");
+    const eng::Vec3 offset = hint.position() - all[0]->position();
+    auto nearestUnmarkedTo = [&](eng::Vec2 p) {
+        std::size_t best = all.size();
+        float bestD = 1e9f;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (!colliderOn(*all[i])) continue;
+            const float d = std::hypot(all[i]->position().x - p.x, all[i]->position().y - p.y);
+            if (d < bestD) bestD = d, best = i;
+        }
+        return best;
+    };
+    auto pointsAt = [&](std::size_t i) {
+        return std::fabs(hint.position().x - (all[i]->position().x + offset.x)) < 1e-4f &&
+               std::fabs(hint.position().y - (all[i]->position().y + offset.y)) < 1e-4f;
+    };
+    // Marks the first 70 dots but skips 20 to 40 (the chalk lifted a little), then stands still.
+    std::vector<eng::Vec2> path;
+    for (std::size_t i = 0; i <= 70; ++i) path.push_back({all[i]->position().x, all[i]->position().y});
+    for (std::size_t i = 20; i <= 40; ++i) all[i]->get<eng::BoxCollider>()->setEnabled(false);
+    holdChalkAndTrace(path);
+    for (std::size_t i = 20; i <= 40; ++i) all[i]->get<eng::BoxCollider>()->setEnabled(true);
+    ASSERT_FALSE(colliderOn(*all[70]));
+    const eng::Vec2 stop = centre(obj("chalk_collider"));
+    const eng::Vec3 before = hint.position();
+    h.run(0.5);
+    EXPECT_EQ(hint.position().x, before.x) << "not while the child only pauses";
+    h.run(1.0);
+    const std::size_t ahead = nearestUnmarkedTo(stop);
+    ASSERT_LT(ahead, all.size());
+    EXPECT_GT(ahead, 70u);
+    EXPECT_TRUE(pointsAt(ahead));
+
+    // Back towards the start, stopping short of the skipped dots, and let go: the hint shows the skipped
+    // dot nearest to where the tip was (it has not gone home with the chalk).
+    std::vector<eng::Vec2> back;
+    for (std::size_t i = 70; i >= 50; --i) back.push_back({all[i]->position().x, all[i]->position().y});
+    traceHeld(back);
+    const eng::Vec2 last = centre(obj("chalk_collider"));
+    h.release();
+    h.run(1.5);
+    const std::size_t skipped = nearestUnmarkedTo(last);
+    EXPECT_GE(skipped, 20u);
+    EXPECT_LE(skipped, 40u);
+    EXPECT_TRUE(pointsAt(skipped));
+}
+
+}  // namespace

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/backend/headless/headless.hpp"
+#include "engine/core/random.hpp"
 #include "engine/media/audio.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
@@ -46,7 +49,8 @@ struct StitchingStage : ::testing::Test {
         return out;
     }
     static bool sewn(const eng::GameObject* dot) {
-        return dot->get<eng::SpriteRenderer>()->enabled() && !dot->get<eng::BoxCollider>()->enabled();
+        const auto* r = dot->get<eng::SpriteRenderer>();
+        return r->enabled() && r->color.a == 1.0f && !dot->get<eng::BoxCollider>()->enabled();
     }
     int sewnCount() {
         auto d = dots();
@@ -89,7 +93,9 @@ TEST_F(StitchingStage, DefaultGameStateShowsDressFourInClothFiveWithThreadAndNee
     ASSERT_EQ(d.size(), 150u);
     for (eng::GameObject* dot : d) {
         EXPECT_EQ(dot->get<eng::SpriteRenderer>()->sprite.image, "stitch#1");
-        EXPECT_FALSE(dot->get<eng::SpriteRenderer>()->enabled());
+        // The seams to sew show faintly until sewn.
+        EXPECT_TRUE(dot->get<eng::SpriteRenderer>()->enabled());
+        EXPECT_LT(dot->get<eng::SpriteRenderer>()->color.a, 0.5f);
         EXPECT_TRUE(dot->get<eng::BoxCollider>()->enabled());
     }
     EXPECT_EQ(find("needle")->get<eng::SpriteRenderer>()->sprite.image, "machine_needle#1");
@@ -267,6 +273,173 @@ TEST_F(StitchingStage, DraggingAlongASeamSewsTheDotsItPasses) {
     for (int k = 0; k < 10; ++k) EXPECT_TRUE(sewn(d[static_cast<std::size_t>(k)])) << k;
     EXPECT_FALSE(sewn(d[40]));
     EXPECT_EQ(GameManager::Instance().dotCounter, sewnCount());
+}
+
+// The dress lies above the machine where it is sewn (its cloth and stitches over the bed and pillar), and
+// the needle goes down into it, drawn over the cloth.
+TEST_F(StitchingStage, TheDressLiesOnTheMachineUnderTheNeedle) {
+    open();
+    const int machine = find("machine")->get<eng::SpriteRenderer>()->sortingOrder;
+    const int needle = find("needle")->get<eng::SpriteRenderer>()->sortingOrder;
+    for (eng::GameObject* c : dress()->children()) {
+        if (!c->activeInHierarchy()) continue;
+        const int order = c->get<eng::SpriteRenderer>()->sortingOrder;
+        EXPECT_GT(order, machine) << c->name;
+        EXPECT_LT(order, needle) << c->name;
+    }
+    EXPECT_GT(find("machineThread")->get<eng::SpriteRenderer>()->sortingOrder, machine);
+}
+
+// The hint hand shows at the start what to do: it goes from the unsewn stitch nearest to the needle to
+// the needle. It hides while the dress is moved and comes back, at the stitch now nearest, when the child
+// holds still for a moment or lets go.
+TEST_F(StitchingStage, TheHintShowsWhichPartToBringToTheNeedle) {
+    open();
+    eng::GameObject* hand = engine.world().findIncludingInactive("hand");
+    ASSERT_NE(hand, nullptr);
+    const eng::Vec3 needle = find("stitchingPoint")->position();
+    const float lift = hand->get<eng::SpriteRenderer>()->sprite.size.y * 0.5f;
+    auto nearestUnsewn = [&] {
+        const eng::GameObject* best = nullptr;
+        for (eng::GameObject* d : dots())
+            if (d->get<eng::BoxCollider>()->enabled() &&
+                (!best || std::hypot(d->position().x - needle.x, d->position().y - needle.y) <
+                              std::hypot(best->position().x - needle.x, best->position().y - needle.y)))
+                best = d;
+        return best;
+    };
+    auto startsAt = [&](const eng::GameObject* dot) {  // the hand's loop starts at the dot
+        return hand->activeSelf() && std::fabs(hand->position().x - dot->position().x) < 1e-3f &&
+               std::fabs(hand->position().y - lift - dot->position().y) < 1e-3f;
+    };
+    EXPECT_TRUE(hand->activeSelf());
+    const eng::GameObject* first = nearestUnsewn();
+    ASSERT_TRUE(hand->activeSelf());
+    h.frames(30);
+    EXPECT_TRUE(eng::Tween::IsTweening(*hand)) << "the hand keeps showing the way to the needle";
+
+    // Picked up and moved: the hint goes. Half the dress sewn by bringing its dots to the needle.
+    pickUpDress();
+    auto d = dots();
+    for (std::size_t i = 0; i < d.size() / 2; ++i) bringToPoint(*d[i]);
+    EXPECT_FALSE(hand->activeSelf());
+    h.run(0.5);
+    EXPECT_FALSE(hand->activeSelf()) << "a short pause is not a stop";
+    ASSERT_TRUE(h.runUntil([&] { return hand->activeSelf(); }, 0.6));
+    const eng::GameObject* now = nearestUnsewn();
+    ASSERT_NE(now, first);
+    EXPECT_TRUE(startsAt(now));
+    // Let go: the dress goes back, and the hint shows the unsewn stitch nearest to the needle from there.
+    h.release();
+    ASSERT_TRUE(h.runUntil([&] { return hand->activeSelf(); }, 0.1));
+    EXPECT_TRUE(startsAt(nearestUnsewn()));
+}
+
+namespace {
+
+// A child sewing: holds the dress somewhere and pulls a part of it under the needle at a child's speed with
+// a shaky hand (roughly at one of the faint seams it sees, or anywhere on the dress, or, when the hint has
+// come up, the part the hint's hand starts from), scrubs about there and pauses; now and then lets go and
+// takes the dress up again. Returns the seconds it took, or a negative number.
+double childSews(eng::Headless& h, eng::Engine& engine, eng::GameObject& dress, std::uint64_t seed,
+                 double limit) {
+    eng::Random r;
+    r.seed(seed);
+    eng::GameObject* point = engine.world().find("stitchingPoint");
+    eng::GameObject* hand = engine.world().findIncludingInactive("hand");
+    const double start = engine.time();
+    auto done = [&] { return dress.get<Drag>() == nullptr; };
+    auto unit = [&] { return static_cast<float>(r.Range(-1000, 1000)) * 0.001f; };
+    // What the child sees of the hint: where the hand started its way to the needle when it came up.
+    std::optional<eng::Vec2> hintFrom;
+    bool wasShown = false;
+    const float lift = hand ? hand->get<eng::SpriteRenderer>()->sprite.size.y * 0.5f : 0.0f;
+    auto look = [&] {
+        const bool shown = hand && hand->activeSelf();
+        if (shown && !wasShown) hintFrom = eng::Vec2{hand->position().x, hand->position().y - lift};
+        if (!shown) hintFrom.reset();
+        wasShown = shown;
+    };
+    auto moveTo = [&](eng::Vec2 p) {
+        h.moveTo(p);
+        look();
+    };
+    auto wait = [&](double seconds) {
+        for (double t = 0; t < seconds && !done(); t += h.frameTime()) {
+            h.frames(1);
+            look();
+        }
+    };
+    auto handTarget = [&] { return hintFrom; };
+    // Moves the held dress so that the world point `part` (on the dress as it lies now) goes to the
+    // needle, in a wobbly line at about 3 units a second (3 cm a second on a phone).
+    auto pull = [&](eng::Vec2 part) {
+        const eng::Vec3 needle = point->position();
+        const eng::Vec2 from = h.pointer();
+        const eng::Vec2 to{from.x + needle.x - part.x, from.y + needle.y - part.y};
+        const float len = std::hypot(to.x - from.x, to.y - from.y);
+        const int steps = std::max(2, static_cast<int>(len / (3.0f / 60.0f)));
+        for (int i = 1; i <= steps && !done(); ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            moveTo({from.x + (to.x - from.x) * t + unit() * 0.05f,
+                    from.y + (to.y - from.y) * t + unit() * 0.05f});
+        }
+    };
+    while (!done() && engine.time() - start < limit) {
+        // Take the dress at a random spot of it.
+        const eng::Rect b = dress.get<eng::BoxCollider>()->worldBounds();
+        h.press({(b.minX + b.maxX) * 0.5f + unit() * (b.maxX - b.minX) * 0.35f,
+                 (b.minY + b.maxY) * 0.5f + unit() * (b.maxY - b.minY) * 0.35f});
+        look();
+        const int moves = r.Range(2, 6);
+        for (int m = 0; m < moves && !done(); ++m) {
+            std::optional<eng::Vec2> hinted = handTarget();
+            std::vector<eng::GameObject*> faint;  // the seams still to sew, which the child can see
+            for (eng::GameObject* c : dress.children())
+                if (c->tag == "dots" && c->get<eng::BoxCollider>()->enabled()) faint.push_back(c);
+            const int choice = r.Range(0, 9);
+            if (hinted && choice < 8) {
+                pull(*hinted);
+            } else if (!faint.empty() && choice < 6) {
+                // Aims at a faint seam, roughly.
+                const eng::Vec3 p =
+                    faint[static_cast<std::size_t>(r.Range(0, static_cast<int>(faint.size()) - 1))]
+                        ->position();
+                pull({p.x + unit() * 0.3f, p.y + unit() * 0.3f});
+            } else {
+                const eng::Rect now = dress.get<eng::BoxCollider>()->worldBounds();
+                pull({(now.minX + now.maxX) * 0.5f + unit() * (now.maxX - now.minX) * 0.5f,
+                      (now.minY + now.maxY) * 0.5f + unit() * (now.maxY - now.minY) * 0.5f});
+            }
+            // Scrubs back and forth a little under the needle, then pauses (sometimes long enough for the
+            // hint to come).
+            for (int k = 0; k < 20 && !done(); ++k)
+                moveTo({h.pointer().x + std::sin(static_cast<float>(k) * 0.4f) * 0.06f + unit() * 0.02f,
+                        h.pointer().y + unit() * 0.04f});
+            wait(r.Range(3, 20) * 0.1);
+        }
+        if (done()) break;
+        h.release();
+        look();
+        wait(r.Range(3, 15) * 0.1);
+    }
+    return done() ? engine.time() - start : -1.0;
+}
+
+}  // namespace
+
+// Random-ish dragging of the dress under the needle, as a child does, finishes every dress within a
+// minute.
+TEST_F(StitchingStage, AChildDraggingTheDressAboutFinishesWithinAMinute) {
+    for (int n = 1; n <= 4; ++n)
+        for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE("dress " + std::to_string(n) + ", seed " + std::to_string(seed));
+            GameManager::Instance().Dress = n;
+            open();
+            const double took = childSews(h, engine, *dress(), seed, 60.0);
+            EXPECT_GT(took, 0.0) << sewnCount() << " of " << dots().size() << " sewn after 60 s";
+            if (h.pointerDown()) h.release();
+        }
 }
 
 }  // namespace

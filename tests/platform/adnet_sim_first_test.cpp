@@ -1,4 +1,6 @@
 // The simulated first ad network: its own event thread, banners, interstitials and the rewarded video.
+// Every behaviour is checked with the events raised on the network's own thread and, as in a program
+// without threads (the browser build), on the thread that advances it.
 
 #include <gtest/gtest.h>
 
@@ -21,8 +23,10 @@ using sim::Behaviour;
 using sim::ScreenPosition;
 using Events = std::vector<std::string>;
 
-class FirstNetwork : public testing::Test {
+class FirstNetworkBase : public testing::Test {
   protected:
+    explicit FirstNetworkBase(sim::EventThread eventThread) : net{reachability, log, behaviour, eventThread} {}
+
     void step(double seconds) {
         net.advance(seconds);
         net.flush();
@@ -45,12 +49,30 @@ class FirstNetwork : public testing::Test {
     sim::SimReachability reachability;
     sim::CallLog log;
     Behaviour behaviour;
-    sim::SimNet1 net{reachability, log, behaviour};
+    sim::SimNet1 net;
 };
+
+class FirstNetwork : public FirstNetworkBase, public testing::WithParamInterface<sim::EventThread> {
+  protected:
+    FirstNetwork() : FirstNetworkBase(GetParam()) {}
+};
+
+// What only the network's own thread can show.
+class FirstNetworkOnItsThread : public FirstNetwork {};
+
+std::string threadName(const testing::TestParamInfo<sim::EventThread>& info) {
+    return info.param == sim::EventThread::Own ? "OwnThread" : "CallersThread";
+}
+INSTANTIATE_TEST_SUITE_P(Both, FirstNetwork, testing::Values(sim::EventThread::Own, sim::EventThread::Caller),
+                         threadName);
+INSTANTIATE_TEST_SUITE_P(Own, FirstNetworkOnItsThread, testing::Values(sim::EventThread::Own), threadName);
+// What only a network without a thread shows.
+class FirstNetworkWithoutThread : public FirstNetwork {};
+INSTANTIATE_TEST_SUITE_P(Caller, FirstNetworkWithoutThread, testing::Values(sim::EventThread::Caller), threadName);
 
 // --- threading ---
 
-TEST_F(FirstNetwork, EventsArriveOnTheNetworksOwnThread) {
+TEST_P(FirstNetworkOnItsThread, EventsArriveOnTheNetworksOwnThread) {
     auto ad = net.createInterstitial("inter");
     net1::Subscription sub = ad->subscribe(rec.listener());
     ad->loadAd(net1::AdRequest{});
@@ -64,7 +86,16 @@ TEST_F(FirstNetwork, EventsArriveOnTheNetworksOwnThread) {
     EXPECT_EQ(threads[0], threads[1]) << "one event thread for the network";
 }
 
-TEST_F(FirstNetwork, NothingIsRaisedBetweenAdvancesEvenWithNoLatency) {
+TEST_P(FirstNetworkWithoutThread, EventsArriveOnTheAdvancingThreadInsideTheAdvance) {
+    auto ad = net.createInterstitial("inter");
+    net1::Subscription sub = ad->subscribe(rec.listener());
+    ad->loadAd(net1::AdRequest{});
+    net.advance(1.0);  // no flush: the advance itself raised the event
+    ASSERT_EQ(rec.take(), (Events{"loaded"}));
+    EXPECT_EQ(rec.threads()[0], std::this_thread::get_id());
+}
+
+TEST_P(FirstNetwork, NothingIsRaisedBetweenAdvancesEvenWithNoLatency) {
     Behaviour instant;
     instant.latency = 0.0;
     net.setBehaviour(instant);
@@ -81,7 +112,7 @@ TEST_F(FirstNetwork, NothingIsRaisedBetweenAdvancesEvenWithNoLatency) {
 }
 
 // The manager's pattern: a failure handler that loads again at once, on the network's thread.
-TEST_F(FirstNetwork, ListenerThatLoadsAgainRetriesOncePerAdvance) {
+TEST_P(FirstNetwork, ListenerThatLoadsAgainRetriesOncePerAdvance) {
     Behaviour failing;
     failing.outcome = sim::Outcome::Failure;
     failing.failMessage = "down";
@@ -108,7 +139,7 @@ TEST_F(FirstNetwork, ListenerThatLoadsAgainRetriesOncePerAdvance) {
     EXPECT_TRUE(calls[3].childDirected);
 }
 
-TEST_F(FirstNetwork, ResetSubscriptionStopsItsListenerOnly) {
+TEST_P(FirstNetwork, ResetSubscriptionStopsItsListenerOnly) {
     adnet_test::Net1Recorder other;
     net1::Subscription first = net.rewardBasedVideo().subscribe(rec.listener());
     net1::Subscription second = net.rewardBasedVideo().subscribe(other.listener());
@@ -119,7 +150,7 @@ TEST_F(FirstNetwork, ResetSubscriptionStopsItsListenerOnly) {
     EXPECT_EQ(other.take(), Events{"loaded"});
 }
 
-TEST_F(FirstNetwork, SubscriptionLivesWithItsHandleUnlessDetached) {
+TEST_P(FirstNetwork, SubscriptionLivesWithItsHandleUnlessDetached) {
     net1::Subscription kept;
     {
         net1::Subscription scoped = net.rewardBasedVideo().subscribe(rec.listener());
@@ -140,7 +171,7 @@ TEST_F(FirstNetwork, SubscriptionLivesWithItsHandleUnlessDetached) {
 // inside one of its listeners. reset() must wait for that listener to return. Here the listener is held
 // until reset() has been called; if reset() did not wait, it would return with the listener still running
 // (and ThreadSanitizer reports the unordered write to the freed counter).
-TEST_F(FirstNetwork, ResetWaitsForTheListenerRunningOnTheNetworksThread) {
+TEST_P(FirstNetworkOnItsThread, ResetWaitsForTheListenerRunningOnTheNetworksThread) {
     std::atomic<bool> inside{false};
     std::atomic<bool> resetCalled{false};
     auto counter = std::make_unique<int>(0);
@@ -164,7 +195,7 @@ TEST_F(FirstNetwork, ResetWaitsForTheListenerRunningOnTheNetworksThread) {
     net.flush();
 }
 
-TEST_F(FirstNetwork, ListenerMayUnsubscribeItselfWhileRaised) {
+TEST_P(FirstNetwork, ListenerMayUnsubscribeItselfWhileRaised) {
     net1::Subscription sub;
     int calls = 0;
     net1::Listener once;
@@ -180,11 +211,11 @@ TEST_F(FirstNetwork, ListenerMayUnsubscribeItselfWhileRaised) {
 
 // --- rewarded video ---
 
-TEST_F(FirstNetwork, RewardedVideoIsOneObjectForTheProcess) {
+TEST_P(FirstNetwork, RewardedVideoIsOneObjectForTheProcess) {
     EXPECT_EQ(&net.rewardBasedVideo(), &net.rewardBasedVideo());
 }
 
-TEST_F(FirstNetwork, RewardedVideoWatchedToTheEnd) {
+TEST_P(FirstNetwork, RewardedVideoWatchedToTheEnd) {
     net1::Subscription sub = net.rewardBasedVideo().subscribe(rec.listener());
     loadRewarded();
     ASSERT_TRUE(net.rewardBasedVideo().isLoaded());
@@ -200,7 +231,7 @@ TEST_F(FirstNetwork, RewardedVideoWatchedToTheEnd) {
     EXPECT_TRUE(net.showing().empty());
 }
 
-TEST_F(FirstNetwork, RewardedVideoClosedEarlyGivesNoReward) {
+TEST_P(FirstNetwork, RewardedVideoClosedEarlyGivesNoReward) {
     net1::Subscription sub = net.rewardBasedVideo().subscribe(rec.listener());
     loadRewarded();
     net.rewardBasedVideo().show();
@@ -211,7 +242,7 @@ TEST_F(FirstNetwork, RewardedVideoClosedEarlyGivesNoReward) {
     EXPECT_EQ(rec.take(), (Events{"loaded", "opening", "started", "closed"}));
 }
 
-TEST_F(FirstNetwork, AutoCloseEndsFullScreenAdsBySimulatedTime) {
+TEST_P(FirstNetwork, AutoCloseEndsFullScreenAdsBySimulatedTime) {
     Behaviour autoClose;
     autoClose.autoCloseAfter = 4.0;
     autoClose.videoLength = 3.0;
@@ -230,7 +261,7 @@ TEST_F(FirstNetwork, AutoCloseEndsFullScreenAdsBySimulatedTime) {
 
 // --- interstitials ---
 
-TEST_F(FirstNetwork, InterstitialShowsOnceWhenLoaded) {
+TEST_P(FirstNetwork, InterstitialShowsOnceWhenLoaded) {
     auto ad = net.createInterstitial("inter");
     net1::Subscription sub = ad->subscribe(rec.listener());
     ad->show();  // not loaded yet: nothing
@@ -255,7 +286,7 @@ TEST_F(FirstNetwork, InterstitialShowsOnceWhenLoaded) {
     EXPECT_EQ(rec.take(), (Events{"loaded", "opening", "closed"}));
 }
 
-TEST_F(FirstNetwork, ClickLeavesTheApplication) {
+TEST_P(FirstNetwork, ClickLeavesTheApplication) {
     auto ad = loadedInterstitial();
     net1::Subscription sub = ad->subscribe(rec.listener());
     ad->show();
@@ -266,7 +297,7 @@ TEST_F(FirstNetwork, ClickLeavesTheApplication) {
 }
 
 // The manager drops an interstitial while it may still be loading or on screen; its events still come.
-TEST_F(FirstNetwork, DroppedInterstitialStillRaisesItsEvents) {
+TEST_P(FirstNetwork, DroppedInterstitialStillRaisesItsEvents) {
     auto ad = net.createInterstitial("inter");
     ad->subscribe(rec.listener()).detach();
     ad->loadAd(net1::AdRequest{});
@@ -275,7 +306,7 @@ TEST_F(FirstNetwork, DroppedInterstitialStillRaisesItsEvents) {
     EXPECT_EQ(rec.take(), Events{"loaded"});
 }
 
-TEST_F(FirstNetwork, DestroyedInterstitialRaisesNothingMore) {
+TEST_P(FirstNetwork, DestroyedInterstitialRaisesNothingMore) {
     auto ad = net.createInterstitial("inter");
     net1::Subscription sub = ad->subscribe(rec.listener());
     ad->loadAd(net1::AdRequest{});
@@ -299,7 +330,10 @@ void PrintTo(const BannerCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FirstBannerPlacement : public FirstNetwork, public testing::WithParamInterface<BannerCase> {};
+class FirstBannerPlacement : public FirstNetworkBase, public testing::WithParamInterface<BannerCase> {
+  protected:
+    FirstBannerPlacement() : FirstNetworkBase(sim::EventThread::Own) {}
+};
 
 TEST_P(FirstBannerPlacement, ShowsItselfAtItsPositionOnceLoaded) {
     const BannerCase& c = GetParam();
@@ -360,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(SizesAndPositions, FirstBannerPlacement,
                                                     ScreenPosition::Bottom}),
                          [](const testing::TestParamInfo<BannerCase>& info) { return info.param.name; });
 
-TEST_F(FirstNetwork, BannerHiddenBeforeItsLoadStaysHidden) {
+TEST_P(FirstNetwork, BannerHiddenBeforeItsLoadStaysHidden) {
     auto banner = net.createBanner("banner", net1::AdSize::banner(), net1::AdPosition::TopLeft);
     net1::Subscription sub = banner->subscribe(rec.listener());
     banner->loadAd(net1::AdRequest{});
@@ -379,7 +413,7 @@ TEST_F(FirstNetwork, BannerHiddenBeforeItsLoadStaysHidden) {
     EXPECT_NE(net.showing()[0].id, firstAppearance) << "a new appearance gets a new id";
 }
 
-TEST_F(FirstNetwork, ReplacingABannerLeavesOnlyTheNewOneVisible) {
+TEST_P(FirstNetwork, ReplacingABannerLeavesOnlyTheNewOneVisible) {
     auto old = net.createBanner("banner", net1::AdSize::banner(), net1::AdPosition::TopLeft);
     old->loadAd(net1::AdRequest{});
     step(behaviour.latency);
@@ -393,7 +427,7 @@ TEST_F(FirstNetwork, ReplacingABannerLeavesOnlyTheNewOneVisible) {
     EXPECT_EQ(net.showing()[0].position, ScreenPosition::TopRight);
 }
 
-TEST_F(FirstNetwork, BannerThatFailsOrIsDestroyedNeverShows) {
+TEST_P(FirstNetwork, BannerThatFailsOrIsDestroyedNeverShows) {
     Behaviour noFill;
     noFill.outcome = sim::Outcome::NoFill;
     net.setBehaviour(noFill);
@@ -409,7 +443,7 @@ TEST_F(FirstNetwork, BannerThatFailsOrIsDestroyedNeverShows) {
     EXPECT_TRUE(net.showing().empty());
 }
 
-TEST_F(FirstNetwork, BannerClickOpensAndLeaves) {
+TEST_P(FirstNetwork, BannerClickOpensAndLeaves) {
     auto banner = net.createBanner("banner", net1::AdSize::banner(), net1::AdPosition::Top);
     net1::Subscription sub = banner->subscribe(rec.listener());
     banner->loadAd(net1::AdRequest{});

@@ -1,6 +1,7 @@
 #include "engine/backend/headless/headless.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/backend/headless/replay.hpp"
@@ -12,7 +13,10 @@ Headless::Headless(Engine& engine, double frameTime) : engine_(engine), frameTim
 
 void Headless::stepOnce(double dt) {
     if (recorder_) recorder_->beforeStep(engine_, dt);
+    const auto start = std::chrono::steady_clock::now();
     engine_.step(dt);
+    lastStep_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (afterFrame_) afterFrame_();
 }
 
 void Headless::frames(int n) {

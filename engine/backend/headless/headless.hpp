@@ -60,11 +60,17 @@ public:
 
     // Records every frame stepped from now on (null: stop recording).
     void setRecorder(Recorder* r) { recorder_ = r; }
+    // Runs after every frame this steps (a browser page draws the frame there and hands it to the page).
+    void afterEachFrame(std::function<void()> f) { afterFrame_ = std::move(f); }
+    // The real time the last frame's Engine::step took, in seconds (for measurements).
+    double lastStepSeconds() const { return lastStep_; }
 
 private:
     void stepOnce(double dt);
     Engine& engine_;
     Recorder* recorder_ = nullptr;
+    std::function<void()> afterFrame_;
+    double lastStep_ = 0.0;
     double frameTime_;
     Vec2 pointer_{};
     bool down_ = false;

@@ -1,7 +1,5 @@
 #include "engine/backend/sdl/text.hpp"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -13,31 +11,6 @@ namespace {
 // Runs and fonts not drawn for this many frames are dropped (about five seconds at 60 frames a second).
 constexpr std::uint64_t kKeepFrames = 300;
 }  // namespace
-
-std::string findFontFile(const std::string& pattern) {
-    // Asking fontconfig costs tens of milliseconds the first time: remember the answers.
-    static std::map<std::string, std::string> found;
-    auto it = found.find(pattern);
-    if (it != found.end()) return it->second;
-    std::string file;
-    if (FcConfig* config = FcInitLoadConfigAndFonts()) {
-        if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()))) {
-            FcConfigSubstitute(config, pat, FcMatchPattern);
-            FcDefaultSubstitute(pat);
-            FcResult result = FcResultNoMatch;
-            if (FcPattern* match = FcFontMatch(config, pat, &result)) {
-                FcChar8* path = nullptr;
-                if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-                    file = reinterpret_cast<const char*>(path);
-                FcPatternDestroy(match);
-            }
-            FcPatternDestroy(pat);
-        }
-        FcConfigDestroy(config);
-    }
-    found[pattern] = file;
-    return file;
-}
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontFile)
     : renderer_(renderer), fontFile_(std::move(fontFile)) {

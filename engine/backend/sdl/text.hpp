@@ -20,7 +20,8 @@
 
 namespace eng::sdl {
 
-// The file of fontconfig's best match for `pattern` (e.g. "sans-serif:bold"), or "" when none.
+// The file of the best match for `pattern` (e.g. "sans-serif:bold"), or "" when none: fontconfig's
+// answer on the desktop, the font shipped with the page in the browser.
 std::string findFontFile(const std::string& pattern);
 
 class TextRenderer {

@@ -83,13 +83,14 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
     std::string artDir = config_.artDir.empty() ? assetDirectory() + "/art" : config_.artDir;
     scene_ = std::make_unique<SceneRenderer>(renderer_, artDir);
     // Every picture is made in the background (on threads where the build has them, else 6 ms of each
-    // frame), settled pictures at their exact size; the cache holds a few screens of pixels.
+    // frame), settled pictures at their exact size; the cache holds a few screens of pixels. Without
+    // `backgroundArt` each picture is made in the frame that first draws it.
     ArtLibrary& art = scene_->art();
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     art.setRasterThreads(std::clamp(cores - 1, 1, 3));
-    art.setBackgroundRasterising(true);
-    art.setFirstSightInBackground(true);
-    art.setExactSizes(true);
+    art.setBackgroundRasterising(config_.backgroundArt);
+    art.setFirstSightInBackground(config_.backgroundArt);
+    art.setExactSizes(config_.backgroundArt);
     art.setFrameRasterBudget(0.006);
     scene_->fitArtToScreen(kArtScreens);
 }
@@ -170,10 +171,7 @@ FrameTiming Window::timing() const {
 
 void Window::run(Engine& engine, double maxSeconds) {
     if (!ok()) return;
-    while (frame(engine)) {
-        waitForNextFrame();
-        if (maxSeconds > 0.0 && engine.time() >= maxSeconds - 1e-9) break;
-    }
+    while (frame(engine, maxSeconds)) waitForNextFrame();
 }
 
 void Window::waitForNextFrame() const {
@@ -184,8 +182,9 @@ void Window::waitForNextFrame() const {
     if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }
 
-bool Window::frame(Engine& engine, double fixedDt) {
+bool Window::frame(Engine& engine, double maxSeconds) {
     if (!ok()) return false;
+    frameStart_ = SDL_GetPerformanceCounter();
     if (!started_) {
         started_ = true;
         updateSizes(engine);
@@ -202,13 +201,14 @@ bool Window::frame(Engine& engine, double fixedDt) {
         if (e.type == SDL_WINDOWEVENT) scene_->forceRedraw();
     }
     if (quit) return false;
+    if (beforeStep_) beforeStep_(engine);
     updateSizes(engine);
 
     Uint64 start = SDL_GetPerformanceCounter();
-    frameStart_ = start;
     double frame = secondsBetween(last_, start);
     last_ = start;
-    double dt = fixedDt >= 0.0 ? fixedDt : std::clamp(frame, 0.0, kMaxFrameTime);
+    double dt = nextDt_ >= 0.0 ? nextDt_ : std::clamp(frame, 0.0, kMaxFrameTime);
+    nextDt_ = -1.0;
     engine.step(dt);
     Uint64 stepped = SDL_GetPerformanceCounter();
     events_.afterStep(engine.input());
@@ -256,7 +256,7 @@ bool Window::frame(Engine& engine, double fixedDt) {
     recentWork_[recentNext_] = work * 1000.0;
     recentNext_ = (recentNext_ + 1) % kRecent;
     recentCount_ = std::min(recentCount_ + 1, kRecent);
-    return true;
+    return !(maxSeconds > 0.0 && engine.time() >= maxSeconds - 1e-9);
 }
 
 }  // namespace eng::sdl

@@ -11,17 +11,21 @@
 // - The loop ends when the window is closed, the game asks to quit (Device::requestQuit), or an
 //   optional limit of game time has passed.
 // - F1 shows the debug overlay, drawn after every overlay drawer.
+// - `frame` is one turn of the loop without the pacing, for hosts that pace frames themselves (the
+//   browser's animation frames); `run` is `frame` and the pacing.
 // - No freeze, no waste: every picture is rasterised in the background (worker threads, or a share of
-//   each frame in a build without threads), the art cache is sized from the output and trimmed at each
-//   scene change (SceneRenderer::fitArtToScreen). A frame that looks like the last one shown is neither
-//   drawn nor presented (slow motions are drawn when they have moved half a pixel); at a scene's entry,
-//   while its pictures are still being made, the last frame stays on screen (half a second at most), so
-//   a scene never shows half drawn. The very first frame is presented at once, whatever is ready.
+//   each frame in a build without threads; `backgroundArt` off makes each in the frame that first
+//   draws it), the art cache is sized from the output and trimmed at each scene change
+//   (SceneRenderer::fitArtToScreen). A frame that looks like the last one shown is neither drawn nor
+//   presented (slow motions are drawn when they have moved half a pixel); at a scene's entry, while its
+//   pictures are still being made, the last frame stays on screen (half a second at most), so a scene
+//   never shows half drawn. The very first frame is presented at once, whatever is ready.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +42,9 @@ struct WindowConfig {
     bool vsync = true;
     std::string title = "Dressmaker";
     std::string artDir;  // default: the game's assets
+    // New sizes of art already on screen are rasterised on a worker thread (off where there are no
+    // threads, as in the browser: they are then made on the frame that first draws them).
+    bool backgroundArt = true;
 };
 
 struct LoopStats {
@@ -62,11 +69,13 @@ class Window {
     // Runs frames until closed, the game quits, or `maxSeconds` of game time pass (0: no limit), at most
     // 60 a second.
     void run(Engine& engine, double maxSeconds = 0.0);
-    // One frame: poll events, step the engine, draw, present. `dt` < 0 steps by the real time since the
-    // last frame (clamped); a replay passes its recorded frame times. False when the loop should end
-    // (the window was closed or the game asked to quit). A host that paces frames itself (a browser's
-    // animation frames) calls this once per frame instead of `run`.
-    bool frame(Engine& engine, double dt = -1.0);
+    // One frame of that loop without its pacing (a browser paces frames itself): poll events, step the
+    // engine, draw, present; false when the loop should end.
+    bool frame(Engine& engine, double maxSeconds = 0.0);
+    // Runs in each frame after the window's own events, before the step (a page feeds its input here).
+    void beforeStep(std::function<void(Engine&)> f) { beforeStep_ = std::move(f); }
+    // The next frame steps by `dt` instead of the real time since the last one (a replay's frame times).
+    void setNextFrameTime(double dt) { nextDt_ = dt; }
     // Sleeps the rest of a 60th of a second since the last frame began (what `run` does between frames).
     void waitForNextFrame() const;
     // Real time the last frame took, from its start to after its present, in seconds, and its parts.
@@ -101,7 +110,10 @@ class Window {
     EventTranslator events_;
     DebugOverlay debug_;
     bool fullscreen_ = false;
+    std::function<void(Engine&)> beforeStep_;
+    double nextDt_ = -1.0;
     LoopStats stats_;
+    // The running loop.
     bool started_ = false;
     Uint64 last_ = 0;        // the start of the previous frame
     Uint64 frameStart_ = 0;  // the start of this frame

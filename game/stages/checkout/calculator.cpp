@@ -23,6 +23,18 @@ void setCollider(eng::GameObject* obj, bool on) {
     if (auto* c = obj->get<eng::BoxCollider>()) c->setEnabled(on);
 }
 
+bool shownSprite(const char* name) {
+    eng::GameObject* o = eng::Find(name);
+    auto* s = o ? o->get<eng::SpriteRenderer>() : nullptr;
+    return s && s->enabled();
+}
+
+// An item waits at the till for its price: the till shows its sign from the item's arrival until the
+// price is added. Only then does a "+" count, so the prices added are exactly the nine items'.
+bool itemWaiting() {
+    return shownSprite("plzEntrPrice");
+}
+
 void pulse(const char* name, float scale, float speed) {
     if (eng::GameObject* o = eng::Find(name))
         eng::Tween::Scale(*o)
@@ -41,7 +53,15 @@ calculator::calculator() {
 
 void calculator::Start() {
     if (eng::GameObject* sound = eng::Find("buttonsound")) buttonclicked = sound->get<eng::AudioSource>();
-    GameManager::Instance().sum = 0;
+    // A checkout left half done (by the back key) leaves nothing behind in the flags: carried over, a
+    // register flag would let the register skip the checkout and a "1" of 10 would take a lone "0".
+    GameManager& g = GameManager::Instance();
+    g.sum = 0;
+    g.plus = false;
+    g.zero = false;
+    g.dollar50 = false;
+    g.dollar10 = false;
+    g.cashRegister = false;
     if (eng::GameObject* text = eng::Find("Total_sum")) total_sum = text->get<eng::UIText>();
 }
 
@@ -55,8 +75,9 @@ void calculator::OnMouseDown() {
     temp = showText ? showText->text : std::string();
 
     if (numeric && checkout::readDecimal(name) == expected) {
+        temp.clear();  // a price starts afresh (a stray one typed before the item came stays no part of it)
         typed(name);
-    } else if (name == "+" && g.plus && checkout::readDecimal(temp)) {
+    } else if (name == "+" && g.plus && itemWaiting() && checkout::readDecimal(temp)) {
         add();
     } else if (name == "=" && g.sum == kItems) {
         showTotal();
@@ -68,7 +89,7 @@ void calculator::OnMouseDown() {
     } else if (expected == 10 && numeric) {
         // The price 10 takes two keys; a wrong one here only clicks.
         if (name == "1" && !g.zero) {
-            temp += "1";
+            temp = "1";
             if (showText) showText->text = temp;
             g.zero = true;
         }
@@ -92,7 +113,8 @@ void calculator::typed(const std::string& digits) {
     if (showText) showText->text = temp;
     eng::Engine::current().settings().SetInt(kDigit, kTyped);
     GameManager::Instance().plus = true;
-    showSprite("hand (+)", true);
+    // "+" takes the price only for an item at the till; before one comes there is nothing to point at.
+    if (itemWaiting()) showSprite("hand (+)", true);
 }
 
 void calculator::add() {
@@ -131,6 +153,16 @@ void calculator::payNote(const char* place, bool& paid) {
         eng::Tween::Move(note).to(spot->position()).ease(eng::Ease::linear).speed(3);
     setCollider(&note, false);
     paid = true;
+    // The money hint follows to the note still to pay.
+    GameManager& g = GameManager::Instance();
+    const char* other = &paid == &g.dollar50 ? "10_dollar" : "50_dollar";
+    const bool otherPaid = &paid == &g.dollar50 ? g.dollar10 : g.dollar50;
+    eng::GameObject* hint = eng::Find("hand (1)");
+    eng::GameObject* rest = eng::Find(other);
+    if (hint && rest && !otherPaid) {
+        const eng::Vec3 offset = hint->position() - note.position();
+        hint->setPosition(rest->position() + offset);
+    }
     func();
 }
 

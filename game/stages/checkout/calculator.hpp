@@ -16,9 +16,12 @@
 //   6. anything else is a wrong entry: the sign shows for 1.5 s
 // then every press clicks, and a note moves into the cash register; after both, the register pulses.
 //
-// "+" with `plus` set but nothing on the display (a checkout left with `plus` set, whose flags carry into
-// this one) is a wrong entry like "+" without a price: nothing is added, so the total stays right.
-// The nine places of `operandArray` are never written past, whatever the flags carried over allow.
+// A price counts only for an item at the till (its sign "plzEntrPrice" shows): a "+" with nothing at the
+// till is a wrong entry, so exactly the nine items' prices are added and "=" always comes. A price typed
+// early (a first checkout's "0", the stored "digit" of a left checkout) stays on the display but is not
+// the next item's: the till clears `plus` and `zero` when an item arrives, and a price starts afresh.
+// The flags start clear on every visit, so a checkout left by the back key carries nothing in.
+// The nine places of `operandArray` are never written past.
 #pragma once
 
 #include <array>

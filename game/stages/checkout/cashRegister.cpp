@@ -105,6 +105,11 @@ void cashRegister::OnTriggerEnter(eng::GameObject& other) {
 void cashRegister::itemAtTill(eng::GameObject& item) {
     const eng::GameObject* tag = item.child(0);
     eng::Engine::current().settings().SetInt("digit", priceOf(tag ? std::string_view(tag->name) : ""));
+    // A price typed before this item came (the stored "digit" of an earlier visit, or a first checkout's
+    // 0) is not this item's: its price is typed afresh.
+    GameManager& g = GameManager::Instance();
+    g.plus = false;
+    g.zero = false;
     item.setParent(eng::Find("Main"));
     StopBelt();
     item.add<Drag>();

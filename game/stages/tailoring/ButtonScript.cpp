@@ -54,6 +54,15 @@ void ButtonScript::Start() {
     VelqorAds::RequestBanner(VelqorAds::BannerPosition::TopRight);
 }
 
+// The instances (the stage's and each needle's) share no fields: that the first needle has sewn is read
+// from the scene, as the second or third needle up, or the thread over the sewn button.
+bool ButtonScript::firstNeedleSewn() const {
+    if ((needle2 && needle2->activeSelf()) || (needle3 && needle3->activeSelf())) return true;
+    eng::GameObject* thread = eng::Find("thread_up1");
+    auto* r = thread ? thread->get<eng::SpriteRenderer>() : nullptr;
+    return r && r->enabled();
+}
+
 void ButtonScript::OnMouseDown() {
     if (auto* a = gameObject().get<eng::Animator>()) a->setEnabled(true);
     if (eng::GameObject* click = eng::Find("Click"))
@@ -79,11 +88,14 @@ void ButtonScript::OnClickTextrueButtn() {
     showSprite("hand", false);
     if (eng::GameObject* b = eng::Find("buttonButton"))
         if (auto* button = b->get<eng::UIButton>()) button->setEnabled(true);
-    showSprite("hand (1)", true);
+    // Once the first needle has sewn, the button button has nothing more to do: no hint points at it.
+    if (!firstNeedleSewn()) showSprite("hand (1)", true);
 }
 
 void ButtonScript::OnClickButtonBtn() {
-    setActive(needle1, true);
+    // A needle that has sewn never comes back: its animation is over, so it could never be sewn again
+    // and would stay on the dress to the end.
+    if (!firstNeedleSewn()) setActive(needle1, true);
     showSprite("button", true);
     showSprite("hand (1)", false);
 }

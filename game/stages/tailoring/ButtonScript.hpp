@@ -43,5 +43,6 @@ class ButtonScript : public eng::Behaviour {
     void SetDesignToArray(eng::GameObject* des);
 
   private:
+    bool firstNeedleSewn() const;
     bool setUp_ = false;  // this instance set the stage up (and so owns "NotToDestroy" while it lives)
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/physics/physics.hpp"
 #include "game/ads/VelqorAds.hpp"
 #include "game/flow/GameManager.hpp"
 
@@ -17,6 +18,18 @@ const T* entry(const std::vector<T>& list, int index) {
 eng::GameObject* object(const std::vector<eng::GameObject*>& list, int index) {
     const auto* e = entry(list, index);
     return e ? *e : nullptr;
+}
+
+// How long the chalk stands still before the hint shows the way on.
+constexpr double kHintPatience = 1.0;
+
+float distance2(eng::Vec3 a, eng::Vec3 b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
+bool unmarked(const eng::GameObject* dot) {
+    const auto* c = dot ? dot->get<eng::BoxCollider>() : nullptr;
+    return c && c->enabled();
 }
 
 }  // namespace
@@ -38,14 +51,61 @@ void CuttingDress::Start() {
         scissors->SetActive(true);
         scissors->setParent(eng::Find("Dress " + std::to_string(gm.Dress) + " Animation"));
     }
+    eng::World& world = eng::Engine::current().world();
+    if (eng::GameObject* hint = eng::Find("Points")) {
+        hint_ = hint->id();
+        // The hint starts at the first dot of the outline; it keeps that offset from every dot it shows.
+        if (!dots_.empty())
+            if (const eng::GameObject* first = world.resolve(dots_.front()))
+                hintOffset_ = hint->position() - first->position();
+    }
+    if (eng::GameObject* chalk = eng::Find("Chalk")) chalk_ = chalk->id();
+    if (eng::GameObject* tip = eng::Find("chalk_collider")) tip_ = tip->id();
     VelqorAds::RequestBanner(VelqorAds::BannerPosition::TopRight);
+}
+
+void CuttingDress::Update() {
+    eng::Engine& engine = eng::Engine::current();
+    eng::GameObject* hint = engine.world().resolve(hint_);
+    const eng::GameObject* tip = engine.world().resolve(tip_);
+    if (!hint || !hint->activeInHierarchy() || !tip) return;
+    const eng::GameObject* pressed = engine.pressedObject();
+    const bool held = pressed && pressed->id() == chalk_;
+    if (held && (!taken_ || distance2(tip->position(), lastTip_) > 0.05f * 0.05f)) {
+        taken_ = true;
+        hinted_ = false;
+        still_ = 0.0;
+        lastTip_ = tip->position();
+        return;
+    }
+    if (!taken_ || hinted_) return;
+    still_ += eng::Time::deltaTime();
+    if (still_ >= kHintPatience) pointAtNearestUnmarkedDot();
+}
+
+void CuttingDress::pointAtNearestUnmarkedDot() {
+    eng::World& world = eng::Engine::current().world();
+    eng::GameObject* hint = world.resolve(hint_);
+    const eng::GameObject* nearest = nullptr;
+    for (eng::ObjectId id : dots_) {
+        const eng::GameObject* d = world.resolve(id);
+        if (!unmarked(d)) continue;
+        if (!nearest || distance2(d->position(), lastTip_) < distance2(nearest->position(), lastTip_))
+            nearest = d;
+    }
+    if (!hint || !nearest) return;
+    hint->setPosition(nearest->position() + hintOffset_);
+    hinted_ = true;
 }
 
 void CuttingDress::FindAllObjectsOFDots() {
     const auto* dot = entry(thread_dot_Sprite, GameManager::Instance().thread_color);
     if (!dot) return;
-    for (eng::GameObject* o : eng::Engine::current().world().findAllWithTag("dots"))
+    dots_.clear();
+    for (eng::GameObject* o : eng::Engine::current().world().findAllWithTag("dots")) {
+        dots_.push_back(o->id());
         if (auto* r = o->get<eng::SpriteRenderer>()) r->sprite = *dot;
+    }
 }
 
 void CuttingDress::SetDesignToArray(eng::GameObject* des) {

@@ -1,14 +1,30 @@
 #include "game/stages/tailoring/stiching.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/tween/tween.hpp"
 #include "game/ads/VelqorAds.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/stages/tailoring/stichingTrigger.hpp"
 
 namespace {
 
 void setSprite(const char* name, const eng::Sprite& sprite) {
     if (eng::GameObject* o = eng::Find(name))
         if (auto* r = o->get<eng::SpriteRenderer>()) r->sprite = sprite;
+}
+
+// How long the dress stands still (held) before the hint shows the way on; let go, it shows at once.
+constexpr double kHintPatience = 1.0;
+constexpr double kHintMoveSeconds = 1.2;
+
+bool unsewn(const eng::GameObject* dot) {
+    const auto* c = dot ? dot->get<eng::BoxCollider>() : nullptr;
+    return c && c->enabled() && dot->activeInHierarchy();
+}
+
+float distance2(eng::Vec3 a, eng::Vec3 b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
 
 }  // namespace
@@ -27,14 +43,87 @@ void stiching::Start() {
     setSprite("machineThread", machineThread.at(static_cast<std::size_t>(gm.thread_color)));
     setSprite("thread_dori", Thread_dori.at(static_cast<std::size_t>(gm.thread_color)));
     setSprite("needle", Needle.at(static_cast<std::size_t>(gm.needle)));
+    dress_ = dress->id();
+    if (eng::GameObject* hint = eng::Engine::current().world().findIncludingInactive("hand"))
+        hint_ = hint->id();
     VelqorAds::RequestBanner(VelqorAds::BannerPosition::BottomLeft);
+}
+
+void stiching::Update() {
+    eng::Engine& engine = eng::Engine::current();
+    const eng::GameObject* dress = engine.world().resolve(dress_);
+    bool left = false;
+    for (eng::ObjectId id : dots_) left = left || unsewn(engine.world().resolve(id));
+    if (!dress || !left) {
+        hideHint();
+        return;
+    }
+    const eng::GameObject* pressed = engine.pressedObject();
+    const bool held = pressed && pressed->id() == dress_;
+    const bool moved = distance2(dress->position(), lastDress_) > 0.02f * 0.02f;
+    lastDress_ = dress->position();
+    if (moved) {
+        // Moved by the finger: the child is sewing. Moved by itself (back to its place when let go): the
+        // hint starts again from where the dress now lies.
+        still_ = 0.0;
+        hideHint();
+        if (held) return;
+    }
+    still_ += eng::Time::deltaTime();
+    if (!hintShown_ && (!held || still_ >= kHintPatience)) showHint();
+}
+
+// The hand goes from the unsewn stitch nearest to the needle to the needle, over and over; its fingertip
+// is at the bottom centre of its picture.
+void stiching::showHint() {
+    eng::World& world = eng::Engine::current().world();
+    eng::GameObject* hint = world.resolve(hint_);
+    const stichingTrigger* point = eng::FindObjectOfType<stichingTrigger>();
+    if (!hint || !point) return;
+    const eng::Vec3 needle = point->gameObject().position();
+    const eng::GameObject* nearest = nullptr;
+    for (eng::ObjectId id : dots_) {
+        const eng::GameObject* d = world.resolve(id);
+        if (unsewn(d) &&
+            (!nearest || distance2(d->position(), needle) < distance2(nearest->position(), needle)))
+            nearest = d;
+    }
+    if (!nearest) return;
+    const auto* picture = hint->get<eng::SpriteRenderer>();
+    const eng::Vec3 lift{0.0f, picture ? picture->sprite.size.y * hint->lossyScale().y * 0.5f : 0.0f, 0.0f};
+    eng::Tween::StopAll(*hint);
+    hint->SetActive(true);
+    hint->setPosition(nearest->position() + lift);
+    eng::Tween::Move(*hint)
+        .to(needle + lift)
+        .time(kHintMoveSeconds)
+        .ease(eng::Ease::easeInOutSine)
+        .loop(eng::LoopType::loop);
+    hintShown_ = true;
+}
+
+void stiching::hideHint() {
+    if (!hintShown_) return;
+    if (eng::GameObject* hint = eng::Engine::current().world().resolve(hint_)) {
+        eng::Tween::StopAll(*hint);
+        hint->SetActive(false);
+    }
+    hintShown_ = false;
 }
 
 void stiching::FindAllObjectsOFDots() {
     const eng::Sprite& stitch =
         thread_dot_Sprite.at(static_cast<std::size_t>(GameManager::Instance().thread_color));
-    for (eng::GameObject* dot : eng::Engine::current().world().findAllWithTag("dots"))
-        if (auto* r = dot->get<eng::SpriteRenderer>()) r->sprite = stitch;
+    dots_.clear();
+    for (eng::GameObject* dot : eng::Engine::current().world().findAllWithTag("dots")) {
+        dots_.push_back(dot->id());
+        if (auto* r = dot->get<eng::SpriteRenderer>()) {
+            r->sprite = stitch;
+            // The seam still to sew shows faintly; the stitch shows in full once sewn.
+            r->color.a = kSeamToSewAlpha;
+            r->setEnabled(true);
+        }
+    }
 }
 
 void stiching::SetDesignToArray(eng::GameObject* des) {

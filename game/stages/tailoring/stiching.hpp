@@ -2,11 +2,18 @@
 // hidden stitch dots the ordered thread colour and dresses the machine in the ordered thread and needle.
 // The sewing itself happens at the stitching point (stichingTrigger); the machine runs through Drag
 // while the dress (tag "dress") is held.
+//
+// The seams still to sew show faintly (their stitches at a low alpha; a sewn stitch shows in full), and
+// the hint hand "hand" shows what to do: it moves, again and again, from the unsewn stitch nearest to the
+// needle to the needle, so the child sees which part to bring under it. It shows at the start and
+// whenever the child stops (lets the dress go, or holds it still for a moment), and hides while the
+// dress is being moved.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/object.hpp"
 #include "engine/media/sprite.hpp"
 
 class stiching : public eng::Behaviour {
@@ -19,9 +26,23 @@ class stiching : public eng::Behaviour {
     std::vector<eng::Sprite> Needle;             // machine needle picture by needle (1..6)
 
     void Start() override;
+    void Update() override;
 
     // Gives every active stitch dot (tag "dots") the stitch picture of the ordered thread colour.
     void FindAllObjectsOFDots();
     // Fills design[1..12] with the first twelve children of `des`, in child order.
     void SetDesignToArray(eng::GameObject* des);
+
+    static constexpr float kSeamToSewAlpha = 0.3f;  // how faintly a stitch still to sew shows
+
+  private:
+    void showHint();
+    void hideHint();
+
+    std::vector<eng::ObjectId> dots_;  // the active dress's stitch dots
+    eng::ObjectId dress_{};
+    eng::ObjectId hint_{};
+    bool hintShown_ = false;
+    eng::Vec3 lastDress_{};  // where the dress was at the last frame
+    double still_ = 0.0;     // how long the dress has stood still (held or not)
 };

@@ -26,7 +26,10 @@ constexpr std::array<DressStitches, 4> kStitchesPerDress = {{{1, 167}, {2, 171},
 void stichingTrigger::OnTriggerEnter(eng::GameObject& other) {
     if (other.tag != "dots") return;
     if (auto* c = other.get<eng::BoxCollider>()) c->setEnabled(false);
-    if (auto* r = other.get<eng::SpriteRenderer>()) r->setEnabled(true);
+    if (auto* r = other.get<eng::SpriteRenderer>()) {
+        r->color.a = 1.0f;  // from the faint seam to the sewn stitch
+        r->setEnabled(true);
+    }
     GameManager& gm = GameManager::Instance();
     gm.dotCounter += 1;
     for (const DressStitches& row : kStitchesPerDress) {

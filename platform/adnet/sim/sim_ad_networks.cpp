@@ -5,7 +5,7 @@
 namespace platform::adnet::sim {
 
 SimAdNetworks::SimAdNetworks(SimAdConfig config)
-    : first_(reachability_, log_, std::move(config.first)),
+    : first_(reachability_, log_, std::move(config.first), config.firstEvents),
       second_(reachability_, log_, std::move(config.second)),
       video_(reachability_, log_, std::move(config.video), std::move(config.videoPlacements)) {}
 

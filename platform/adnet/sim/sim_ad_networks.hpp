@@ -6,7 +6,8 @@
 // Behaviour. The game receives first(), second() and video() as the net1/net2/video interfaces and
 // reachability() as the device's connection state; the app drives the clock and draws showing().
 //
-// Threading: all calls on the main thread. The first network raises its events on its own thread.
+// Threading: all calls on the main thread. The first network raises its events on its own thread (or
+// inside advance() and flush() where the program has no threads: SimAdConfig::firstEvents).
 //
 // Timing, per frame:
 //  - the window: advance(frameSeconds) and pump(); first-network events arrive when its thread gets to
@@ -31,6 +32,9 @@ struct SimAdConfig {
     Behaviour second;
     Behaviour video;
     std::vector<std::string> videoPlacements{"video", "rewardedVideo"};
+    // Where the first network raises its events: its own thread, or (a program without threads) the
+    // thread that advances and flushes the networks.
+    EventThread firstEvents = EventThread::Own;
 };
 
 class SimAdNetworks {

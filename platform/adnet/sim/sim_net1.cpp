@@ -329,6 +329,22 @@ struct SimNet1::Core {
         soon(ad, Event{EventType::Closed, {}, {}});
     }
 
+    // Raises the queued deliveries on the calling thread (no worker): the lock is dropped while a
+    // listener runs, as on the worker, so that listeners may call the network.
+    void deliverHere(std::unique_lock<std::mutex>& lock) {
+        if (busy) return;  // a listener that advanced the network: the outer call delivers the rest
+        while (!deliveries.empty()) {
+            Delivery delivery = std::move(deliveries.front());
+            deliveries.pop_front();
+            busy = true;
+            lock.unlock();
+            delivery.listeners->raise(delivery.event);
+            delivery.listeners.reset();
+            lock.lock();
+            busy = false;
+        }
+    }
+
     void run() {
         std::unique_lock lock(mutex);
         for (;;) {
@@ -431,14 +447,15 @@ class SimRewarded final : public net1::RewardBasedVideoAd, private AdHandle {
 
 }  // namespace
 
-SimNet1::SimNet1(const Reachability& reachability, CallLog& log, Behaviour behaviour)
+SimNet1::SimNet1(const Reachability& reachability, CallLog& log, Behaviour behaviour, EventThread eventThread)
     : core_(std::make_shared<Core>(reachability, log, std::move(behaviour))) {
     auto state = core_->create(AdKind::RewardedVideo, "", std::nullopt, std::nullopt);
     core_->rewarded = std::make_shared<SimRewarded>(core_, std::move(state));
-    core_->worker = std::thread([core = core_.get()] { core->run(); });
+    if (eventThread == EventThread::Own) core_->worker = std::thread([core = core_.get()] { core->run(); });
 }
 
 SimNet1::~SimNet1() {
+    if (!core_->worker.joinable()) return;
     {
         std::lock_guard lock(core_->mutex);
         core_->stopping = true;
@@ -490,10 +507,18 @@ void SimNet1::advance(double seconds) {
         core_->prune(dropped);
         if (!core_->deliveries.empty()) core_->work.notify_one();
     }
+    if (!core_->worker.joinable()) {
+        std::unique_lock lock(core_->mutex);
+        core_->deliverHere(lock);
+    }
 }
 
 void SimNet1::flush() {
     std::unique_lock lock(core_->mutex);
+    if (!core_->worker.joinable()) {
+        core_->deliverHere(lock);
+        return;
+    }
     if (std::this_thread::get_id() == core_->worker.get_id()) return;  // a listener would wait for itself
     core_->idle.wait(lock, [this] { return core_->deliveries.empty() && !core_->busy; });
 }

@@ -7,7 +7,9 @@
 // reward Behaviour::videoLength seconds after it was shown, if it is still on screen; full-screen ads close
 // through close() or, when Behaviour::autoCloseAfter is set, by themselves.
 //
-// Threading: a worker std::thread owned by this object raises every event. The network's calls may come
+// Threading: a worker std::thread owned by this object raises every event (or, where a program has no
+// threads, as in the browser, the caller's thread raises them inside advance() and flush(), in the same
+// order: EventThread::Caller). The network's calls may come
 // from any thread, the game's listeners included. The control calls (advance, flush, close, click,
 // setBehaviour) belong to the main thread; never call flush() or destroy the network from a listener.
 //
@@ -26,9 +28,12 @@
 
 namespace platform::adnet::sim {
 
+enum class EventThread { Own, Caller };
+
 class SimNet1 final : public net1::Network {
   public:
-    SimNet1(const Reachability& reachability, CallLog& log, Behaviour behaviour = {});
+    SimNet1(const Reachability& reachability, CallLog& log, Behaviour behaviour = {},
+            EventThread eventThread = EventThread::Own);
     ~SimNet1() override;
     SimNet1(const SimNet1&) = delete;
     SimNet1& operator=(const SimNet1&) = delete;

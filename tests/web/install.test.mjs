@@ -1,0 +1,115 @@
+// Installing and living on a phone: the manifest and its icons, a new build replacing the offline copy,
+// full screen on the first touch, a browser where sound cannot start, turning the device.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { launch, serve, siteDir, openPage, waitForScene, waitForGameTime, objectCentre, touchTap } from './support.mjs';
+import { startServer } from '../../tools/web/serve.mjs';
+
+let browser;
+let site;
+before(async () => {
+  site = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+});
+
+test('the manifest makes it installable: name, landscape, full screen, theme colour, icons from the art', async () => {
+  const manifest = JSON.parse(fs.readFileSync(path.join(siteDir, 'manifest.webmanifest'), 'utf8'));
+  assert.equal(manifest.name, 'Dressmaker');
+  assert.equal(manifest.orientation, 'landscape');
+  assert.ok(['fullscreen', 'standalone'].includes(manifest.display));
+  assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(site.url);
+  for (const size of [192, 512]) {
+    const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+    assert.ok(icon, `an icon of ${size} pixels`);
+    const dims = await page.evaluate(async (src) => {
+      const img = new Image();
+      img.src = src;
+      await img.decode();
+      return [img.naturalWidth, img.naturalHeight];
+    }, icon.src);
+    assert.deepEqual(dims, [size, size]);
+  }
+  await context.close();
+});
+
+test('a new build replaces the offline copy whole', async () => {
+  // A copy of the site, visited once; then a new build (a new cache name) is put in its place.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'dm-site-'));
+  fs.cpSync(siteDir, dir, { recursive: true });
+  const server = await startServer(dir, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const context = await browser.newContext({ viewport: { width: 600, height: 400 } });
+  const { page } = await openPage(context, url + '?scene=0MainScene');
+  await waitForScene(page, '0MainScene');
+  const cachesNow = () => page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return (await caches.keys()).filter((k) => k.startsWith('dressmaker-'));
+  });
+  const first = await cachesNow();
+  assert.equal(first.length, 1);
+  const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  const version = fs.readFileSync(path.join(dir, 'version.txt'), 'utf8').trim();
+  fs.writeFileSync(path.join(dir, 'sw.js'), sw.replace(version, 'a-newer-build'));
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+  await page.waitForFunction(async () => {
+    const keys = (await caches.keys()).filter((k) => k.startsWith('dressmaker-'));
+    return keys.length === 1 && keys[0] === 'dressmaker-a-newer-build';
+  }, null, { timeout: 20000, polling: 200 });
+  await page.reload();
+  await waitForScene(page, '0MainScene');
+  await context.close();
+  server.close();
+});
+
+test('a touch asks for full screen (the first one where the browser allows it); the mouse does not', async () => {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  await context.addInitScript(() => {
+    window.__fullscreenAsks = 0;
+    Element.prototype.requestFullscreen = function () { window.__fullscreenAsks += 1; return Promise.reject(new Error('not here')); };
+  });
+  const { page, errors } = await openPage(context, site.url + '?scene=1CounterScene');
+  await waitForScene(page, '1CounterScene');
+  await page.mouse.click(100, 100);
+  assert.equal(await page.evaluate(() => window.__fullscreenAsks), 0);
+  await touchTap(page, 0, 0);
+  await touchTap(page, 1, 0);
+  assert.ok(await page.evaluate(() => window.__fullscreenAsks) >= 1, 'asked on the first touch');
+  assert.deepEqual(errors, [], 'a refused full screen is no error');
+  await context.close();
+});
+
+test('where sound cannot start the game plays silently', async () => {
+  const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
+  await context.addInitScript(() => { delete window.AudioContext; delete window.webkitAudioContext; });
+  const { page, errors } = await openPage(context, site.url + '?scene=0MainScene');
+  await waitForScene(page, '0MainScene');
+  await waitForGameTime(page, 4.0);
+  const play = await objectCentre(page, 'playButton');
+  assert.ok(play, 'the menu is up');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('turning the device redraws the game at the new size', async () => {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const { page } = await openPage(context, site.url + '?scene=1CounterScene');
+  await waitForScene(page, '1CounterScene');
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForFunction(() => {
+    const c = document.getElementById('canvas');
+    return c.width === 780 && c.height === 1688;
+  }, null, { timeout: 5000 });
+  await page.setViewportSize({ width: 1024, height: 600 });
+  await page.waitForFunction(() => document.getElementById('canvas').width === 2048, null, { timeout: 5000 });
+  await context.close();
+});
