@@ -79,7 +79,6 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
         platform::Log::line(std::string("window: no renderer (") + SDL_GetError() + ")");
         return;
     }
-    warmUpRenderer();
     std::string artDir = config_.artDir.empty() ? assetDirectory() + "/art" : config_.artDir;
     scene_ = std::make_unique<SceneRenderer>(renderer_, artDir);
     // Every picture is made in the background (on threads where the build has them, else 6 ms of each
@@ -105,7 +104,8 @@ Window::~Window() {
 void Window::warmUpRenderer() {
     // A software GL (Mesa's llvmpipe) compiles a program for each combination of blending and sampling
     // the first time it draws one: 50 to 100 ms at the first frame of the first scene that shows all
-    // of them. Drawing each once now, before the first frame, moves that here.
+    // of them. Drawing each once right after the first present (the window is up, the first scene's
+    // pictures are still being made and the window waits for them) moves that out of the scene.
     // Pictures come as ABGR (SDL_image), texts as ARGB (SDL_ttf).
     for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) {
         SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, 2, 2);
@@ -233,6 +233,11 @@ bool Window::frame(Engine& engine, double maxSeconds) {
     if (show) {
         SDL_RenderPresent(renderer_);
         ++stats_.presented;
+        // Once the window shows something, while the first scene's art is being made.
+        if (!warmedUp_) {
+            warmedUp_ = true;
+            warmUpRenderer();
+        }
     }
     Uint64 presented = SDL_GetPerformanceCounter();
     double present = secondsBetween(drawn, presented);

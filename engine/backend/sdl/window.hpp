@@ -112,6 +112,7 @@ class Window {
     bool fullscreen_ = false;
     std::function<void(Engine&)> beforeStep_;
     double nextDt_ = -1.0;
+    bool warmedUp_ = false;
     LoopStats stats_;
     // The running loop.
     bool started_ = false;
