@@ -53,7 +53,8 @@ class MixerAudio : public AudioDevice {
     // In a build without threads (__EMSCRIPTEN__ or DRESSMAKER_NO_THREADS) the clips are made on the
     // main thread instead, by `pumpPreload`, which a frame hook calls.
     void preloadInBackground(std::vector<std::string> names);
-    // Without threads: makes queued clips for about `seconds` (at least one); with threads: nothing.
+    // Without threads: makes queued clips for about `seconds` (at least one). Both: starts the looping
+    // plays that waited for their clip. A frame hook calls it.
     void pumpPreload(double seconds);
     // Whether a voice is sounding on a channel right now.
     bool sounding(std::uint64_t voice) const;
@@ -66,6 +67,9 @@ class MixerAudio : public AudioDevice {
         double seconds = 0.0;
     };
     const Clip* clip(const std::string& name) const;
+    // Whether the background is still to make `name`.
+    bool clipComing(const std::string& name) const;
+    void startWaitingPlays();
 
     ClipProvider provider_;
     bool open_ = false;
@@ -84,6 +88,13 @@ class MixerAudio : public AudioDevice {
     std::thread worker_;
 #endif
     mutable std::set<std::string> unknown_;
+    std::set<std::string> coming_;  // clips the background has yet to make (under readyMutex_ with threads)
+    struct Waiting {
+        std::uint64_t voice = 0;
+        std::string clip;
+        float volume = 1.0f;
+    };
+    std::vector<Waiting> waiting_;  // looping plays waiting for their clip
     std::map<std::uint64_t, int> voiceChannel_;
     std::vector<std::uint64_t> channelVoice_;  // by channel: the voice it was last given to (0: none)
 };
