@@ -15,9 +15,11 @@
 //   (with Mesa's llvmpipe under Xvfb, the GL rasterising too; presenting waits for vsync where it
 //   holds). Median and 99th percentile are of the frames drawn and presented; a frame that looked like
 //   the last one shown is neither (it costs the step and the look-ups), and the share of drawn frames
-//   is shown. The simulated networks deliver their events on the frames the recording
-//   saw (the headless set-up waits for the first network's thread every frame), so the replay of every
-//   game stays on the recorded world hash, which is checked at the end.
+//   is shown. The simulated networks run as in the headless game (advanced on the main thread, the
+//   first network's thread waited for every frame). The world hash at the end is checked against the
+//   recording's: a replay that ends elsewhere says so and exits with 1 (one game replays exactly; over
+//   several games the replay can still leave the recorded game, as the recording does not hold the
+//   frame at which each ad network event reached the game).
 // - The frame in which a scene loads draws that scene for the first time: it is the scene's first
 //   frame. "Entry" is a visit's first 30 frames (half a second): the worst of them, over all visits, is
 //   set against the scene's median frame.
