@@ -165,25 +165,18 @@ SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
     return surf;
 }
 
-// Whether every pixel of a 32-bit surface is fully opaque (a surface without alpha is).
+// Whether every pixel of a rasterised picture is fully opaque. SDL_image's SVG loader makes 32-bit RGBA
+// surfaces (bytes R, G, B, A): the alpha byte is read directly. The surface's format is not looked at:
+// SDL shares format structs between surfaces and threads without a lock a thread checker can see.
 bool opaqueSurface(SDL_Surface* s) {
-    if (!s || !s->format) return false;
-    const Uint32 amask = s->format->Amask;
-    if (amask == 0) return true;
-    if (s->format->BytesPerPixel != 4) return false;
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    if (!s || !s->pixels || s->w <= 0 || s->h <= 0 || s->pitch < s->w * 4) return false;
+    if (SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
         for (int x = 0; x < s->w; ++x)
-            if ((row[x] & amask) != amask) {
-                opaque = false;
-                break;
-            }
+            if (row[x * 4 + 3] != 0xff) return false;
     }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return opaque;
+    return true;
 }
 
 }  // namespace
