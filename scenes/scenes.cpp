@@ -52,4 +52,8 @@ std::string firstScene() {
     return "LoadingScene";
 }
 
+std::string firstWindowScene() {
+    return "0MainScene";
+}
+
 }  // namespace scenes

@@ -25,12 +25,22 @@ Engine::~Engine() {
     if (g_current == this) g_current = nullptr;
 }
 
-Engine& Engine::current() { return *g_current; }
-bool Engine::exists() { return g_current != nullptr; }
+Engine& Engine::current() {
+    return *g_current;
+}
+bool Engine::exists() {
+    return g_current != nullptr;
+}
 
-void Engine::setAudio(AudioDevice* d) { audio_ = d ? d : &defaultAudio_; }
-void Engine::setSettings(platform::Settings* s) { settings_ = s ? s : &defaultSettings_; }
-void Engine::setDevice(platform::Device* d) { device_ = d ? d : &defaultDevice_; }
+void Engine::setAudio(AudioDevice* d) {
+    audio_ = d ? d : &defaultAudio_;
+}
+void Engine::setSettings(platform::Settings* s) {
+    settings_ = s ? s : &defaultSettings_;
+}
+void Engine::setDevice(platform::Device* d) {
+    device_ = d ? d : &defaultDevice_;
+}
 
 // ---------------------------------------------------------------- lifecycle hooks
 
@@ -56,9 +66,13 @@ void Engine::behaviourDestroyed(Behaviour& b) {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::registerScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+void Engine::registerScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
 
-bool Engine::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool Engine::hasScene(std::string_view name) const {
+    return scenes_.find(name) != scenes_.end();
+}
 
 std::vector<std::string> Engine::sceneNames() const {
     std::vector<std::string> out;
@@ -77,7 +91,9 @@ void Engine::loadSceneAsync(std::string name) {
     pendingFrames_ = 1;
 }
 
-void Engine::loadSceneNow(const std::string& name) { replaceScene(name); }
+void Engine::loadSceneNow(const std::string& name) {
+    replaceScene(name);
+}
 
 void Engine::replaceScene(const std::string& name) {
     auto it = scenes_.find(name);
@@ -106,6 +122,29 @@ void Engine::setSoundSwitches(bool musicOn, bool soundsOn) {
     for (GameObject* o : world_.objects())
         if (!o->destroyed())
             if (auto* source = o->get<AudioSource>()) source->switched();
+}
+
+bool Engine::previewScene(const std::string& name, const std::function<void(const World&)>& look) {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) return false;
+    Engine* outer = g_current;
+    {
+        // A scratch engine, current while the builder runs (builders create through the running engine),
+        // with this engine's camera and services; its world is built and never woken.
+        Engine scratch;
+        scratch.camera_ = camera_;
+        scratch.camera_.position = {};
+        scratch.settings_ = settings_;
+        scratch.device_ = device_;
+        scratch.world_.beginBuilding();
+        it->second(scratch);
+        look(scratch.world_);
+        g_current = outer;
+        scratch.settings_ = &scratch.defaultSettings_;
+        scratch.device_ = &scratch.defaultDevice_;
+    }
+    g_current = outer;
+    return true;
 }
 
 // ---------------------------------------------------------------- frame
@@ -194,7 +233,9 @@ void Engine::callOn(GameObject& obj, void (Behaviour::*handler)()) {
         if (!b->destroyed() && b->enabled() && obj.activeInHierarchy()) (b->*handler)();
 }
 
-GameObject* Engine::pressedObject() const { return world_.resolve(pressed_); }
+GameObject* Engine::pressedObject() const {
+    return world_.resolve(pressed_);
+}
 
 namespace {
 UIButton* buttonAt(const World& world, Vec2 p) {
@@ -254,7 +295,9 @@ void Engine::pointerPhase() {
                 input_.setPointer(e.screen, true);
                 press(camera_.screenToWorld(e.screen));
                 break;
-            case PointerEvent::Kind::Move: input_.setPointer(e.screen, input_.pointerDown()); break;
+            case PointerEvent::Kind::Move:
+                input_.setPointer(e.screen, input_.pointerDown());
+                break;
             case PointerEvent::Kind::Up:
                 input_.setPointer(e.screen, false);
                 release();
@@ -307,7 +350,8 @@ void Engine::mediaPhase(float dt) {
     for (std::size_t i = 0; i < count; ++i) {
         MediaEntry m = media_[i];
         if (m.animator) {
-            if (!m.animator->destroyed() && m.animator->enabled() && m.animator->gameObject().activeInHierarchy())
+            if (!m.animator->destroyed() && m.animator->enabled() &&
+                m.animator->gameObject().activeInHierarchy())
                 m.animator->step(dt);
         } else if (!m.particles->destroyed()) {
             m.particles->step(dt, rnd);
@@ -317,8 +361,12 @@ void Engine::mediaPhase(float dt) {
 
 // ---------------------------------------------------------------- script helpers
 
-GameObject* Find(std::string_view name) { return Engine::current().world().find(name); }
-GameObject* FindWithTag(std::string_view tag) { return Engine::current().world().findWithTag(tag); }
+GameObject* Find(std::string_view name) {
+    return Engine::current().world().find(name);
+}
+GameObject* FindWithTag(std::string_view tag) {
+    return Engine::current().world().findWithTag(tag);
+}
 void Destroy(GameObject* obj) {
     if (obj) Engine::current().world().destroy(*obj);
 }
