@@ -44,10 +44,10 @@ void ParentalGate::ask(std::function<void()> passed) {
 std::string ParentalGate::inWords(int number) {
     static const char* const kTeens[] = {"ten",     "eleven",  "twelve",    "thirteen", "fourteen",
                                          "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
-    static const char* const kTens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy",
-                                        "eighty", "ninety"};
-    static const char* const kOnes[] = {"", "one", "two", "three", "four", "five", "six", "seven", "eight",
-                                        "nine"};
+    static const char* const kTens[] = {"",      "",      "twenty",  "thirty", "forty",
+                                        "fifty", "sixty", "seventy", "eighty", "ninety"};
+    static const char* const kOnes[] = {"",     "one", "two",   "three", "four",
+                                        "five", "six", "seven", "eight", "nine"};
     if (number < 10 || number > 99) return {};
     if (number < 20) return kTeens[number - 10];
     std::string word = kTens[number / 10];
