@@ -1,5 +1,4 @@
 #include "scenes/buttons.hpp"
-#include "scenes/stage_controls.hpp"
 
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/stages/tailoring/ButtonScript.hpp"
+#include "scenes/stage_controls.hpp"
 
 namespace scenes {
 
@@ -170,6 +170,17 @@ void buildButtons(eng::Engine& engine) {
         copy.needle2 = needles[1];
         copy.needle3 = needles[2];
     }
+
+    // The hint: the needle whose turn it is, to be held.
+    addIdleHint(w, [] {
+        IdleHint::Step step;
+        for (const char* name : {"needle1", "needle2", "needle3"})
+            if (eng::GameObject* n = eng::Find(name); IdleHint::usable(n)) {
+                step.touch = n;
+                break;
+            }
+        return step;
+    });
 }
 
 }  // namespace scenes

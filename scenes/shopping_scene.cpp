@@ -14,6 +14,7 @@
 // from the counter.
 #include "scenes/shopping_scene.hpp"
 
+#include <cmath>
 #include <string>
 
 #include "engine/media/animator.hpp"
@@ -24,10 +25,12 @@
 #include "engine/ui/ui.hpp"
 #include "game/flow/BackButton.hpp"
 #include "game/flow/nextSceneScript.hpp"
+#include "game/input/Drag.hpp"
 #include "game/stages/shopping/Shopping.hpp"
 #include "game/stages/shopping/shopingTrigger.hpp"
 #include "game/stages/shopping/shoppingMouseDown.hpp"
 #include "scenes/ambient.hpp"
+#include "scenes/stage_controls.hpp"
 
 namespace scenes {
 
@@ -186,6 +189,25 @@ void buildShoppingScene(eng::Engine& engine) {
     buildCustomerAndCart(w);
     arrow(w, "back", "arrow_left", -6.5f);
     arrow(w, "next", "arrow_right", 6.5f);
+    // The hint: a listed item in view, into the cart; with none in view, the arrow towards the nearest.
+    addIdleHint(w, [] {
+        constexpr float kInView = 6.6f;
+        IdleHint::Step step;
+        eng::GameObject* nearest = nullptr;
+        for (const std::string& name : Shopping::wantedNames()) {
+            eng::GameObject* item = eng::Find(name);
+            if (!item || !item->get<Drag>() || !IdleHint::usable(item)) continue;
+            if (!nearest || std::abs(item->position().x) < std::abs(nearest->position().x)) nearest = item;
+        }
+        if (!nearest) return step;
+        if (std::abs(nearest->position().x) <= kInView) {
+            step.touch = nearest;
+            step.bringTo = eng::Find("cart");
+        } else {
+            step.touch = eng::Find(nearest->position().x > 0 ? "next" : "back");
+        }
+        return step;
+    });
     w.create("ButtonClickOff").add<eng::AudioSource>("click");
     // Drops in where the shopping list was, once the list is gone.
     nextButton(w, {4.7f, 7.0f, 0}, 3);
