@@ -207,6 +207,28 @@ TEST_F(Stages, ButtonsNeedlesAreShownInTurn) {
     EXPECT_TRUE(nextButtonIn());
 }
 
+TEST_F(Stages, ShoppingIsPlayedByFollowingTheHand) {
+    engine.loadSceneNow("2shopping");
+    h.frames(1);
+    h.tap({0, 4.8f});  // on the ceiling: nothing there
+    playByTheHand([&] { return nextButtonIn(); }, 1.5, 60);
+}
+
+TEST_F(Stages, TheShowcaseHandBringsTheDressToTheCustomer) {
+    engine.loadSceneNow("8button");
+    h.frames(1);
+    ASSERT_TRUE(h.tapButton("textureButton"));
+    ASSERT_TRUE(h.tapButton("buttonButton"));
+    playByTheHand([&] { return nextButtonIn(); }, 6.0, 6);
+    ASSERT_TRUE(h.tapButton("nextButton"));  // the dress goes along only by the next button
+    ASSERT_TRUE(h.runUntil([&] { return engine.activeScene() == "LastScene"; }, 15.0));
+    h.frames(1);
+    ASSERT_TRUE(waitForHint(5.0));
+    EXPECT_EQ(hint()->pointingAt()->name, "5");
+    EXPECT_EQ(hint()->glidingTo()->name, "dressReceiver");
+    playByTheHand([&] { return nextButtonIn(); }, 1.0, 3);
+}
+
 // The checkout's own hands show "+", the bag, "=", the notes and the register; the idle hint adds the
 // price key, for every item of the belt (10 takes "1" and then "0").
 using CheckoutHint = checkout_test::Checkout;
