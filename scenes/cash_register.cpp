@@ -244,6 +244,8 @@ Counter buildCalculator(eng::World& w) {
     hand(w, "hand (total)", {equalsAt.x, equalsAt.y - 0.15f}, {0.6f, 0.75f});
 
     w.create("buttonsound").add<eng::AudioSource>("beep");
+    w.create("wrongsound").add<eng::AudioSource>("wrong");
+    w.create("registersound").add<eng::AudioSource>("register");
     return {&display, &cashBox};
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/media/audio.hpp"
+#include "engine/media/particles.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
@@ -48,6 +50,22 @@ void buildLastScene(eng::Engine& engine) {
     addDecoration(w, Decoration::star, nullptr, {-0.4f, 2.1f, 0}, 12.0f, 2, 0.8f);
     addDecoration(w, Decoration::flower, nullptr, {-5.3f, -4.25f, 0}, 10.0f, 2, 0.8f);
     addDecoration(w, Decoration::spool, nullptr, {-2.5f, -4.3f, 0}, 10.0f, 2, 0.8f);
+
+    // The celebration when the customer takes the dress: a cheer and a shower of sparkles over her.
+    eng::ParticleDef sparkles;
+    sparkles.sprite = {"sparkle", {0.5f, 0.5f}};
+    sparkles.rate = 0.0f;
+    sparkles.burst = 40;
+    sparkles.lifetime = 1.4f;
+    sparkles.speed = 4.0f;
+    sparkles.direction = 90.0f;
+    sparkles.spread = 160.0f;
+    sparkles.gravity = 3.0f;
+    sparkles.duration = 0.05f;
+    eng::GameObject& celebration = w.create("celebration");
+    celebration.setLocalPosition({kCustomerAt.x, kCustomerAt.y + 1.5f, 0.0f});
+    celebration.add<eng::ParticleSystem>(sparkles);
+    w.create("cheersound").add<eng::AudioSource>("cheer");
 
     addNextButton(w, eng::Vec3{0.0f, -7.0f, 0},
                   10);  // below the view; comes up to y -2.3 once the customer leaves

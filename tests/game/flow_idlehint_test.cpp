@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/backend/headless/headless.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/media/particles.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/GameManager.hpp"
@@ -227,6 +229,9 @@ TEST_F(Stages, TheShowcaseHandBringsTheDressToTheCustomer) {
     EXPECT_EQ(hint()->pointingAt()->name, "5");
     EXPECT_EQ(hint()->glidingTo()->name, "dressReceiver");
     playByTheHand([&] { return nextButtonIn(); }, 1.0, 3);
+    // The customer took the dress: the showcase celebrated.
+    EXPECT_EQ(engine.world().find("cheersound")->get<eng::AudioSource>()->playCount(), 1);
+    EXPECT_EQ(engine.world().find("celebration")->get<eng::ParticleSystem>()->playCount(), 1);
 }
 
 // The checkout's own hands show "+", the bag, "=", the notes and the register; the idle hint adds the
