@@ -24,6 +24,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/BackButton.hpp"
+#include "game/flow/NotNow.hpp"
 #include "game/flow/nextSceneScript.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/shopping/Shopping.hpp"
@@ -78,6 +79,8 @@ void shelf(eng::World& w, eng::GameObject& bgs, const Kind& k) {
                             {std::string(k.picture) + "#" + n, {kItemSize, kItemSize}}, kItemOrder);
         item.tag = "things";
         item.add<eng::BoxCollider>(eng::Vec2{kItemCollider, kItemCollider});
+        // Not on the list: a wiggle and a soft sound. A listed item can be picked up (it has its Drag).
+        item.add<NotNow>().usableNow = [](const eng::GameObject& o) { return o.get<Drag>() != nullptr; };
     }
 }
 
@@ -209,6 +212,7 @@ void buildShoppingScene(eng::Engine& engine) {
         return step;
     });
     w.create("ButtonClickOff").add<eng::AudioSource>("click");
+    w.create("notNowSound").add<eng::AudioSource>("pop").volume = 0.5f;
     // Drops in where the shopping list was, once the list is gone.
     nextButton(w, {4.7f, 7.0f, 0}, 3);
     w.create("Shopping").add<Shopping>();
