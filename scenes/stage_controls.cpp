@@ -1,5 +1,6 @@
 #include "scenes/stage_controls.hpp"
 
+#include "engine/media/audio.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/BackButton.hpp"
@@ -18,8 +19,10 @@ eng::GameObject& addNextButton(eng::World& w, eng::Vec3 at, int toStage, const s
     eng::GameObject& next = w.create(name);
     next.setPosition(at);
     next.add<eng::UIImage>(eng::Sprite{"button_next", kSize}, 5);
-    next.add<eng::UIButton>(kSize, eng::ButtonAction{next.id(), "OnClickNextButtoN", toStage}).sortingOrder =
-        5;
+    auto& button = next.add<eng::UIButton>(kSize, eng::ButtonAction{next.id(), "OnClickNextButtoN", toStage});
+    button.sortingOrder = 5;
+    button.soundOnPress = true;
+    next.add<eng::AudioSource>("button");
     next.add<nextSceneScript>();
     return next;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/media/animator.hpp"
+#include "engine/media/audio.hpp"
 #include "engine/media/particles.hpp"
 #include "engine/ui/ui.hpp"
 #include "platform/device/log.hpp"
@@ -25,12 +26,22 @@ Engine::~Engine() {
     if (g_current == this) g_current = nullptr;
 }
 
-Engine& Engine::current() { return *g_current; }
-bool Engine::exists() { return g_current != nullptr; }
+Engine& Engine::current() {
+    return *g_current;
+}
+bool Engine::exists() {
+    return g_current != nullptr;
+}
 
-void Engine::setAudio(AudioDevice* d) { audio_ = d ? d : &defaultAudio_; }
-void Engine::setSettings(platform::Settings* s) { settings_ = s ? s : &defaultSettings_; }
-void Engine::setDevice(platform::Device* d) { device_ = d ? d : &defaultDevice_; }
+void Engine::setAudio(AudioDevice* d) {
+    audio_ = d ? d : &defaultAudio_;
+}
+void Engine::setSettings(platform::Settings* s) {
+    settings_ = s ? s : &defaultSettings_;
+}
+void Engine::setDevice(platform::Device* d) {
+    device_ = d ? d : &defaultDevice_;
+}
 
 // ---------------------------------------------------------------- lifecycle hooks
 
@@ -56,9 +67,13 @@ void Engine::behaviourDestroyed(Behaviour& b) {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::registerScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+void Engine::registerScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
 
-bool Engine::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool Engine::hasScene(std::string_view name) const {
+    return scenes_.find(name) != scenes_.end();
+}
 
 std::vector<std::string> Engine::sceneNames() const {
     std::vector<std::string> out;
@@ -77,7 +92,9 @@ void Engine::loadSceneAsync(std::string name) {
     pendingFrames_ = 1;
 }
 
-void Engine::loadSceneNow(const std::string& name) { replaceScene(name); }
+void Engine::loadSceneNow(const std::string& name) {
+    replaceScene(name);
+}
 
 void Engine::replaceScene(const std::string& name) {
     auto it = scenes_.find(name);
@@ -86,6 +103,8 @@ void Engine::replaceScene(const std::string& name) {
         return;
     }
     pressed_ = {};
+    if (GameObject* b = world_.resolve(pressedButton_))
+        if (auto* button = b->get<UIButton>()) button->setPressed(false);  // a kept button comes back up
     pressedButton_ = {};
     world_.destroyUnkept();
     world_.collectDestroyed();
@@ -185,7 +204,9 @@ void Engine::callOn(GameObject& obj, void (Behaviour::*handler)()) {
         if (!b->destroyed() && b->enabled() && obj.activeInHierarchy()) (b->*handler)();
 }
 
-GameObject* Engine::pressedObject() const { return world_.resolve(pressed_); }
+GameObject* Engine::pressedObject() const {
+    return world_.resolve(pressed_);
+}
 
 namespace {
 UIButton* buttonAt(const World& world, Vec2 p) {
@@ -205,6 +226,9 @@ void Engine::press(Vec2 w) {
     pressedButton_ = {};
     if (UIButton* b = buttonAt(world_, w)) {
         pressedButton_ = b->gameObject().id();
+        b->setPressed(true);
+        if (b->soundOnPress)
+            if (auto* sound = b->gameObject().get<AudioSource>()) sound->Play();
         return;
     }
     if (BoxCollider* c = physics_.hitTest(world_, w)) {
@@ -218,6 +242,7 @@ void Engine::press(Vec2 w) {
 void Engine::release() {
     if (GameObject* b = world_.resolve(pressedButton_)) {
         auto* button = b->get<UIButton>();
+        if (button) button->setPressed(false);
         if (button && button->enabled() && button->interactable && b->activeInHierarchy() &&
             button->worldBounds().contains(pointerWorld()))
             button->tap();
@@ -240,7 +265,9 @@ void Engine::pointerPhase() {
                 input_.setPointer(e.screen, true);
                 press(camera_.screenToWorld(e.screen));
                 break;
-            case PointerEvent::Kind::Move: input_.setPointer(e.screen, input_.pointerDown()); break;
+            case PointerEvent::Kind::Move:
+                input_.setPointer(e.screen, input_.pointerDown());
+                break;
             case PointerEvent::Kind::Up:
                 input_.setPointer(e.screen, false);
                 release();
@@ -293,7 +320,8 @@ void Engine::mediaPhase(float dt) {
     for (std::size_t i = 0; i < count; ++i) {
         MediaEntry m = media_[i];
         if (m.animator) {
-            if (!m.animator->destroyed() && m.animator->enabled() && m.animator->gameObject().activeInHierarchy())
+            if (!m.animator->destroyed() && m.animator->enabled() &&
+                m.animator->gameObject().activeInHierarchy())
                 m.animator->step(dt);
         } else if (!m.particles->destroyed()) {
             m.particles->step(dt, rnd);
@@ -303,8 +331,12 @@ void Engine::mediaPhase(float dt) {
 
 // ---------------------------------------------------------------- script helpers
 
-GameObject* Find(std::string_view name) { return Engine::current().world().find(name); }
-GameObject* FindWithTag(std::string_view tag) { return Engine::current().world().findWithTag(tag); }
+GameObject* Find(std::string_view name) {
+    return Engine::current().world().find(name);
+}
+GameObject* FindWithTag(std::string_view tag) {
+    return Engine::current().world().findWithTag(tag);
+}
 void Destroy(GameObject* obj) {
     if (obj) Engine::current().world().destroy(*obj);
 }
