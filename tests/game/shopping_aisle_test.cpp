@@ -155,6 +155,30 @@ TEST_F(AisleTest, AQuickTapOnAnArrowMovesTheAisleAUsefulStep) {
     }
 }
 
+// An item picked up while a tap's glide runs stops the aisle there, so that let go it goes back to its
+// own place on the shelf (and no other item's).
+TEST_F(AisleTest, PickingAnItemUpStopsATapsGlide) {
+    openAfterCounter(3);
+    eng::GameObject* item = find(Shopping::wantedNames().front());
+    ASSERT_NE(item, nullptr);
+    bringIntoView(*item);
+    const eng::Vec3 shelfPlace = item->localPosition();
+    h.press(centreOf(*find("next")));
+    h.frames(2);
+    h.release();
+    h.frames(2);
+    ASSERT_TRUE(eng::Tween::IsTweening(bgs()));
+    h.press(centreOf(*item));
+    h.frames(1);
+    const float stoppedAt = bgs().position().x;
+    h.dragTo({0.0f, 2.0f}, 0.3);
+    h.release();
+    h.run(2.0);
+    EXPECT_NEAR(bgs().position().x, stoppedAt, 1e-3);
+    EXPECT_NEAR(item->localPosition().x, shelfPlace.x, 1e-3);
+    EXPECT_NEAR(item->localPosition().y, shelfPlace.y, 1e-3);
+}
+
 // While the customer walks the two pictures alternate; a press anywhere else does not walk her.
 TEST_F(AisleTest, CustomerWalksOnlyWhileAnArrowIsHeld) {
     openAisle();

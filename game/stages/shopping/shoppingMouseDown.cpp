@@ -29,11 +29,9 @@ void setWalking(bool on) {
 void shoppingMouseDown::OnMouseDown() {
     const std::string& name = gameObject().name;
     pressedAt_ = eng::Engine::current().time();
-    if (eng::GameObject* bgs = eng::Find("Bgs")) {
-        const bool gliding =
-            eng::Tween::IsTweening(*bgs) && std::abs(glideTo_ - bgs->position().x) < kTapStep;
-        pressedFrom_ = gliding ? glideTo_ : bgs->position().x;
-    }
+    if (eng::GameObject* bgs = eng::Find("Bgs"))
+        pressedFrom_ = gliding_ && eng::Tween::IsTweening(*bgs) ? glideTo_ : bgs->position().x;
+    gliding_ = false;
     if (name == "back") scrollAisleTo(kAisleStart);
     if (name == "next") scrollAisleTo(kAisleEnd);
     setWalking(true);
@@ -48,7 +46,24 @@ void shoppingMouseDown::OnMouseUp() {
     const float to = std::clamp(pressedFrom_ + direction * kTapStep, kAisleEnd, kAisleStart);
     if (std::abs(to - bgs->position().x) < 1e-3f) return setWalking(false);
     glideTo_ = to;
+    gliding_ = true;
     eng::Tween::Move(*bgs).x(to).ease(eng::Ease::easeOutSine).speed(kScrollSpeed).onComplete([] {
         setWalking(false);
     });
+}
+
+void shoppingMouseDown::Update() {
+    if (!gliding_) return;
+    eng::GameObject* bgs = eng::Find("Bgs");
+    if (!bgs || !eng::Tween::IsTweening(*bgs)) {
+        gliding_ = false;
+        return;
+    }
+    // Something else is pressed (an item picked up, the other arrow): the glide gives way.
+    const eng::GameObject* pressed = eng::Engine::current().pressedObject();
+    if (!pressed || pressed == &gameObject()) return;
+    gliding_ = false;
+    if (pressed->get<shoppingMouseDown>()) return;  // the other arrow has started its own scroll
+    eng::Tween::StopAll(*bgs);
+    setWalking(false);
 }

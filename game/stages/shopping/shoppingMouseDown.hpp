@@ -2,7 +2,8 @@
 // (x 0) or its far end (x -86) and the customer walks; letting go stops both where they are. A quick tap
 // (let go within kQuickTap seconds) carries the aisle on to a useful step, kTapStep from where the press
 // began (a bay and a half: new shelves come into view), and the customer walks until it gets there; taps
-// in a row add up, each a step on from where the one before was going.
+// in a row add up, each a step on from where the one before was going. The glide stops as soon as
+// anything else is pressed: an item picked up from a moving aisle would go back to where the shelf was.
 #pragma once
 
 #include "engine/core/behaviour.hpp"
@@ -17,9 +18,11 @@ class shoppingMouseDown : public eng::Behaviour {
 
     void OnMouseDown() override;
     void OnMouseUp() override;
+    void Update() override;
 
   private:
     double pressedAt_ = 0.0;
     float pressedFrom_ = 0.0f;  // the aisle's x at the press (a glide's end while this arrow's glide runs)
     float glideTo_ = 0.0f;      // where this arrow's last tap carries the aisle
+    bool gliding_ = false;      // this arrow's tap is carrying the aisle
 };
