@@ -75,7 +75,7 @@ eng::GameObject& needle(eng::World& w, int k) {
     eng::GameObject& n = w.create("needle" + std::to_string(k), nullptr, false);
     n.setLocalPosition(at);
     n.add<eng::SpriteRenderer>(sprite("needle_threaded#11", {0.3f, kNeedleLength}), 12);
-    n.add<eng::BoxCollider>(eng::Vec2{0.9f, kNeedleLength + 0.2f});
+    n.add<eng::BoxCollider>(eng::Vec2{1.4f, kNeedleLength + 0.2f});  // wider than the needle: a finger
     n.add<eng::Animator>(std::vector<eng::AnimationClip>{sewingClip(k, at.y)}).setEnabled(false);
     return n;
 }

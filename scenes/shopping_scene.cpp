@@ -41,7 +41,7 @@ constexpr float kBayWidth = 7.5f;
 constexpr float kFirstPost = -1.5f;                    // left post of bay 0, in Bgs coordinates
 constexpr float kShelfTops[3] = {2.2f, -0.3f, -2.8f};  // the segment art's three boards
 constexpr float kItemSize = 1.2f;                      // a shelf item's picture
-constexpr float kItemCollider = 1.0f;                  // and the part of it that takes a finger
+constexpr float kItemCollider = 1.4f;                  // the part that takes a finger, past its picture
 constexpr float kColumnStep = 1.6f;
 constexpr int kItemOrder = 5;
 
