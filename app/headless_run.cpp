@@ -1,6 +1,11 @@
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -20,13 +25,47 @@ namespace app {
 
 namespace {
 
+// SIGINT and SIGTERM end a headless run as the exit dialog would, after the frame in which they came: the
+// recording is finished and put in place, and the exit code says the run was interrupted (128 + signal).
+volatile std::sig_atomic_t interruptedBy = 0;
+
+extern "C" void onInterrupt(int sig) {
+    interruptedBy = sig;
+}
+
+// Installs the handlers for a scope. No SA_RESTART: a read of standard input that waits returns.
+class InterruptHandlers {
+  public:
+    InterruptHandlers() {
+        interruptedBy = 0;
+        struct sigaction sa {};
+        sa.sa_handler = onInterrupt;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = 0;
+        ::sigaction(SIGINT, &sa, &oldInt_);
+        ::sigaction(SIGTERM, &sa, &oldTerm_);
+    }
+    ~InterruptHandlers() {
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    InterruptHandlers(const InterruptHandlers&) = delete;
+    InterruptHandlers& operator=(const InterruptHandlers&) = delete;
+
+  private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
 // --control: one JSON command per line on standard input, one answer per line on standard output.
 // --control-port N (without --control): the same protocol on 127.0.0.1:N, until a client says "quit".
 // The game's own log lines go to standard error (the log's default), and are also collected for "state".
-int controlLoop(eng::Headless& h, AdRuntime& ads, const Options& o) {
+int controlLoop(eng::Headless& h, AdRuntime& ads, const Options& o, ControlServer* server) {
     ControlSession session(h, &ads.sims());
     platform::Log::setSink([&session](std::string_view line) { session.addLogLine(std::string(line)); });
-    auto done = [&] { return session.quitRequested() || h.engine().device().quitRequested(); };
+    auto done = [&] {
+        return session.quitRequested() || h.engine().device().quitRequested() || interruptedBy;
+    };
     int rc = 0;
     if (o.control) {
         std::string line;
@@ -35,21 +74,11 @@ int controlLoop(eng::Headless& h, AdRuntime& ads, const Options& o) {
             std::cout << session.handle(line) << '\n' << std::flush;
         }
     } else {
-        ControlServer server(o.controlPort);
-        if (!server.listening()) {
-            std::fprintf(stderr, "dressmaker: %s\n", server.error().c_str());
-            rc = 2;
-        } else {
-            std::fprintf(stderr, "dressmaker: control protocol on 127.0.0.1:%d\n", server.port());
-            // Headless and stepped by the client: between commands the game does not advance.
-            while (!done()) {
-                bool handled = false;
-                server.poll([&](const std::string& line) {
-                    handled = true;
-                    return session.handle(line);
-                });
-                if (!handled) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
+        std::fprintf(stderr, "dressmaker: control protocol on 127.0.0.1:%d\n", server->port());
+        // Headless and stepped by the client: between commands the game does not advance.
+        while (!done()) {
+            int handled = server->poll([&](const std::string& line) { return session.handle(line); });
+            if (handled == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
     platform::Log::setSink(nullptr);
@@ -73,6 +102,8 @@ int replayLoop(eng::Engine& engine, const Options& o) {
         return 2;
     }
     engine.random().seed(rec->seed);
+    // The run's stored settings, in this run's memory only.
+    for (const auto& [key, value] : rec->settings) engine.settings().SetInt(key, value);
     engine.camera().screenSize = rec->screen;
     engine.loadSceneNow(rec->scene);
     eng::Replayer replay(std::move(*rec));
@@ -80,17 +111,33 @@ int replayLoop(eng::Engine& engine, const Options& o) {
         double dt = replay.beforeStep(engine);
         engine.step(dt);
     }
+    const std::uint64_t hash = eng::worldHash(engine.world());
     std::printf("[%8.2fs] replay done: %zu frames, scene %s, world hash %016llx\n", engine.time(),
                 replay.recording().frames.size(), engine.activeScene().c_str(),
-                static_cast<unsigned long long>(eng::worldHash(engine.world())));
+                static_cast<unsigned long long>(hash));
+    const auto& expected = replay.recording().finalHash;
+    if (!expected) {
+        std::fprintf(stderr,
+                     "dressmaker: the replay '%s' has no final world hash (it was cut short); "
+                     "it played up to where it stopped\n",
+                     o.replay.c_str());
+    } else if (*expected != hash) {
+        std::fprintf(
+            stderr,
+            "dressmaker: the replay '%s' ended elsewhere: world hash %016llx, the recording's %016llx\n",
+            o.replay.c_str(), static_cast<unsigned long long>(hash),
+            static_cast<unsigned long long>(*expected));
+        return 1;
+    }
     return 0;
 }
 
 }  // namespace
 
 int runHeadless(const Options& o) {
-    // The autoplay and the control protocol keep their settings in memory and leave the player's alone.
-    bool demo = o.autoplay || o.control || !o.replay.empty();
+    // The autoplay, the control protocol (on standard input or on the port) and replays keep their
+    // settings in memory and leave the player's alone.
+    bool demo = o.autoplay || o.control || o.controlPort > 0 || !o.replay.empty();
     GameSetup game(o, demo ? GameSetup::Store::Memory : GameSetup::Store::PlayerFile);
     if (!game.ok()) return 2;
     return playHeadless(game, o);
@@ -113,32 +160,60 @@ int playHeadless(GameSetup& game, const Options& o) {
     });
     if (!o.replay.empty()) return replayLoop(engine, o);
 
-    // The recording's file is opened before the game starts, so that a path it cannot be written to
-    // is said at once instead of after the whole run.
+    // The control port is opened before anything else: a port in use ends the run before it touches any
+    // file (an earlier recording under the same name stays as it was).
+    std::unique_ptr<ControlServer> server;
+    if (!o.control && o.controlPort > 0) {
+        server = std::make_unique<ControlServer>(o.controlPort);
+        if (!server->listening()) {
+            std::fprintf(stderr, "dressmaker: %s\n", server->error().c_str());
+            return 2;
+        }
+    }
+    // The recording is written as the game goes, to a temporary name in the same folder, and renamed into
+    // place when the run ends (also when interrupted), so an earlier recording of the same name is
+    // replaced only by a whole new one. Opening it first says at once that a path cannot be written to.
     std::unique_ptr<eng::Recorder> recorder;
     std::ofstream out;
+    const std::string partial = o.record + ".tmp" + std::to_string(::getpid());
     if (!o.record.empty()) {
-        out.open(o.record, std::ios::trunc);
+        std::error_code ec;
+        std::filesystem::remove(partial, ec);
+        out.open(partial, std::ios::trunc | std::ios::binary);
         if (!out) {
             std::fprintf(stderr, "dressmaker: cannot write recording '%s'\n", o.record.c_str());
             return 2;
         }
         recorder =
             std::make_unique<eng::Recorder>(o.seedGiven ? o.seed : 1, first, engine.camera().screenSize);
+        recorder->setSettings(engine.settings().all());
+        recorder->streamTo(&out);
         h.setRecorder(recorder.get());
     }
     auto saveRecording = [&]() -> bool {
         if (!recorder) return true;
-        recorder->recording().write(out);
-        out.flush();
-        if (!out) {
+        recorder->finish(eng::worldHash(engine.world()));
+        out.close();
+        std::error_code ec;
+        if (out.fail() || (std::filesystem::rename(partial, o.record, ec), ec)) {
+            std::filesystem::remove(partial, ec);
             std::fprintf(stderr, "dressmaker: cannot write recording '%s'\n", o.record.c_str());
             return false;
         }
         return true;
     };
+    InterruptHandlers interrupts;
+    engine.addFrameHook([&](double) {
+        if (interruptedBy) engine.device().requestQuit();
+    });
     // The exit dialog's "yes": the run ends there, successfully.
     auto quitLine = [&] {
+        if (interruptedBy) {
+            std::printf("[%8.2fs] interrupted by %s after %.0f frames\n", engine.time(),
+                        interruptedBy == SIGINT ? "SIGINT" : "SIGTERM",
+                        static_cast<double>(engine.frameCount()));
+            return;
+        }
         std::printf("[%8.2fs] the game quit from the exit dialog after %.0f frames\n", engine.time(),
                     static_cast<double>(engine.frameCount()));
     };
@@ -146,7 +221,7 @@ int playHeadless(GameSetup& game, const Options& o) {
 
     int rc = 0;
     if (o.control || o.controlPort > 0) {
-        rc = controlLoop(h, ads, o);
+        rc = controlLoop(h, ads, o, server.get());
     } else if (o.autoplay) {
         autoplay::Bot bot(h);
         bot.screenCovered = [&] { return ads.fullScreenShowing(); };
@@ -155,6 +230,10 @@ int playHeadless(GameSetup& game, const Options& o) {
         autoplay::RunResult result = autoplay::run(bot, run);
         if (result.quit) {
             quitLine();
+        } else if (result.timeUp && o.seconds > 0.0) {
+            // The run was asked to stop there: its job is done.
+            std::printf("[%8.2fs] autoplay stopped at the time limit (--seconds %g) in %s\n", engine.time(),
+                        o.seconds, engine.activeScene().c_str());
         } else if (!result.ok) {
             std::printf("[%8.2fs] autoplay stuck: %s\n", engine.time(), result.reason.c_str());
             std::fprintf(stderr, "dressmaker: autoplay stuck: %s\n", result.reason.c_str());
@@ -178,6 +257,11 @@ int playHeadless(GameSetup& game, const Options& o) {
         else
             std::printf("[%8.2fs] stopped after %.0f frames\n", engine.time(),
                         static_cast<double>(engine.frameCount()));
+    }
+    if (interruptedBy) {
+        std::fprintf(stderr, "dressmaker: interrupted by %s\n",
+                     interruptedBy == SIGINT ? "SIGINT" : "SIGTERM");
+        rc = 128 + interruptedBy;
     }
     if (!saveRecording() && rc == 0) rc = 1;
     if (recorder)

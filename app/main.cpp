@@ -23,7 +23,10 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     bool hasDisplay = (display && *display) || (wayland && *wayland);
-    if (!o.headless && hasDisplay) {
+    // Recording and replaying are headless frame for frame: the window does neither, so they never open it.
+    if (!o.headless && hasDisplay && (!o.record.empty() || !o.replay.empty())) {
+        std::fputs("dressmaker: --record and --replay run headless\n", stderr);
+    } else if (!o.headless && hasDisplay) {
         int rc = app::runWindow(o);
         if (rc >= 0) return rc;
         std::fputs("dressmaker: no window could be opened; running headless\n", stderr);

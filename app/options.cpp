@@ -17,6 +17,12 @@ bool parseDouble(const std::string& s, double& out) {
     }
 }
 
+// The longest run the command line asks for: a day of game time (5,184,000 frames of 1/60 s). Anything
+// longer is a typing slip that would otherwise run for ever without a word.
+constexpr double kMaxSeconds = 86400.0;
+// The largest picture: 16384 x 16384 pixels (1 GiB of pixels, which the renderer's int sizes still hold).
+constexpr int kMaxSide = 16384;
+
 bool parseU64(const std::string& s, std::uint64_t& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && !s.empty();
@@ -71,6 +77,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--seconds") {
             if (auto* v = need(i, a); v && !parseDouble(*v, o.seconds))
                 r.error = "--seconds needs a number of seconds, got '" + *v + "'";
+            else if (v && o.seconds > kMaxSeconds)
+                r.error = "--seconds must be at most 86400 (a day of game time), got '" + *v + "'";
         } else if (a == "--seed") {
             if (auto* v = need(i, a)) {
                 if (!parseU64(*v, o.seed)) r.error = "--seed needs a whole number, got '" + *v + "'";
@@ -79,10 +87,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--scene") {
             if (auto* v = need(i, a)) o.scene = *v;
         } else if (a == "--screenshot") {
-            if (auto* v = need(i, a)) o.screenshot = *v;
+            if (auto* v = need(i, a)) {
+                o.screenshot = *v;
+                if (v->empty()) r.error = "--screenshot needs a file name";
+            }
         } else if (a == "--at") {
             if (auto* v = need(i, a); v && !parseDouble(*v, o.at))
                 r.error = "--at needs a number of seconds, got '" + *v + "'";
+            else if (v && o.at > kMaxSeconds)
+                r.error = "--at must be at most 86400 (a day of game time), got '" + *v + "'";
         } else if (a == "--ads") {
             if (auto* v = need(i, a)) {
                 if (*v != "fill" && *v != "nofill" && *v != "fail" && *v != "offline")
@@ -95,15 +108,23 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (auto* v = need(i, a); v && (!parseInt(*v, o.controlPort) || o.controlPort > 65535))
                 r.error = "--control-port needs a port number 1 to 65535, got '" + *v + "'";
         } else if (a == "--record") {
-            if (auto* v = need(i, a)) o.record = *v;
+            if (auto* v = need(i, a)) {
+                o.record = *v;
+                if (v->empty()) r.error = "--record needs a file name";
+            }
         } else if (a == "--replay") {
-            if (auto* v = need(i, a)) o.replay = *v;
+            if (auto* v = need(i, a)) {
+                o.replay = *v;
+                if (v->empty()) r.error = "--replay needs a file name";
+            }
         } else if (a == "--size") {
             if (auto* v = need(i, a)) {
                 auto x = v->find('x');
                 if (x == std::string::npos || !parseInt(v->substr(0, x), o.width) ||
                     !parseInt(v->substr(x + 1), o.height))
                     r.error = "--size needs WIDTHxHEIGHT, got '" + *v + "'";
+                else if (o.width > kMaxSide || o.height > kMaxSide)
+                    r.error = "--size must be at most 16384x16384, got '" + *v + "'";
             }
         } else {
             r.error = "unknown option '" + a + "'";

@@ -39,13 +39,21 @@ class Services {
 
 // The game cannot be shown without its art: a missing art folder is a set-up error, said once, rather
 // than a game of empty placeholders (or a screenshot of them) that ends as if all was well.
+// An art folder without a single SVG file is no art either.
 bool artFound() {
     const std::string dir = eng::sdl::assetDirectory();
-    std::error_code ec;
-    if (std::filesystem::is_directory(std::filesystem::path(dir) / "art", ec)) return true;
+    const std::filesystem::path art = std::filesystem::path(dir) / "art";
     const char* env = std::getenv("DRESSMAKER_ASSETS");
-    std::fprintf(stderr, "dressmaker: no art folder in the assets folder '%s'%s\n", dir.c_str(),
-                 env && *env ? " (DRESSMAKER_ASSETS)" : "");
+    const char* named = env && *env ? " (DRESSMAKER_ASSETS)" : "";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(art, ec)) {
+        std::fprintf(stderr, "dressmaker: no art folder in the assets folder '%s'%s\n", dir.c_str(), named);
+        return false;
+    }
+    for (std::filesystem::directory_iterator it(art, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".svg" && it->is_regular_file(ec)) return true;
+    std::fprintf(stderr, "dressmaker: the art folder '%s' holds no SVG file%s\n", art.string().c_str(),
+                 named);
     return false;
 }
 
@@ -108,7 +116,15 @@ int screenshot(const Options& o) {
     if (!game.ok()) return 2;
     eng::Engine& engine = game.engine();
     eng::sdl::Offscreen shot(o.width, o.height);
-    if (!shot.ok()) return 1;
+    if (!shot.ok()) {
+        std::fprintf(stderr, "dressmaker: cannot draw a %dx%d picture (%s)\n", o.width, o.height,
+                     SDL_GetError());
+        return 2;
+    }
+    auto cannotWrite = [&] {
+        std::fprintf(stderr, "dressmaker: cannot write screenshot '%s'\n", o.screenshot.c_str());
+        return 2;
+    };
     installAppLayers(engine, shot.scene(), nullptr, &game.ads());
     // The scene sees the screenshot's size from the start, as it would see its window.
     engine.camera().screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
@@ -136,13 +152,13 @@ int screenshot(const Options& o) {
             std::fprintf(stderr, "dressmaker: the game ended at %.2f s, before --at\n", engine.time());
             return 1;
         }
-        if (!saved) return 1;
+        if (!saved) return cannotWrite();
         std::printf("wrote %s (%dx%d, autoplay at %.2f s)\n", o.screenshot.c_str(), o.width, o.height, o.at);
         return 0;
     }
     h.run(o.at);
     shot.render(engine);
-    if (!shot.savePng(o.screenshot)) return 1;
+    if (!shot.savePng(o.screenshot)) return cannotWrite();
     std::printf("wrote %s (%dx%d, scene %s at %.2f s)\n", o.screenshot.c_str(), o.width, o.height,
                 engine.activeScene().c_str(), engine.time());
     return 0;

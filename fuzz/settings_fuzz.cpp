@@ -1,10 +1,10 @@
 // libFuzzer target for the stored settings' reader: any bytes as the settings file on disk.
 //
 // Beyond "no crash, no sanitizer report" it checks what a start of the game relies on:
-// - a file is either read as values with no log line, or read as empty with exactly one;
+// - a file is read as its readable keys with at most one log line (for the lines it could not read);
 // - whatever was read survives the next save: the store written back and read again holds the same
 //   values plus the one just set (the reader and the writer agree on every file the reader accepts);
-// - a file that was refused is replaced by a good one at that save.
+// - lines that could not be read are replaced by good ones at that save.
 //
 // Build and run (clang, see the README):
 //   CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DDRESSMAKER_FUZZ=ON -DDRESSMAKER_BENCH=OFF
@@ -59,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> lines = platform::Log::take();
     const std::map<std::string, int> read = s.all();
     check(lines.size() <= 1);
-    check(lines.empty() || read.empty());
     for (const auto& [key, value] : read) {
         check(!key.empty());
         check(key.find('=') == std::string::npos && key.find('\n') == std::string::npos);

@@ -14,7 +14,7 @@ packages=(
   valgrind clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "web" ]; then
-  packages+=(emscripten dpkg-dev xz-utils librsvg2-bin chromium)
+  packages+=(emscripten dpkg-dev xz-utils librsvg2-bin fonttools chromium)
   # Node and npm may come from elsewhere than Debian (a newer node): only when there is none.
   command -v node >/dev/null 2>&1 || packages+=(nodejs)
   command -v npm >/dev/null 2>&1 || packages+=(npm)

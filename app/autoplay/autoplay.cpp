@@ -11,6 +11,13 @@ RunResult run(Bot& bot, const RunSettings& settings) {
     RunResult result;
     eng::Engine& engine = bot.engine;
     const double deadline = engine.time() + settings.maxSeconds;
+    bot.deadline = deadline;
+    auto timeIsUp = [&] {
+        if (!bot.timeUp()) return false;
+        result.timeUp = true;
+        result.reason = "time limit reached in " + engine.activeScene();
+        return true;
+    };
     bool lastStageSeen = false;
     std::string scene = engine.activeScene();
     result.scenes.push_back(scene);
@@ -31,17 +38,14 @@ RunResult run(Bot& bot, const RunSettings& settings) {
                 return result;
             }
         }
-        if (engine.time() > deadline) {
-            result.reason = "time limit reached in " + scene;
-            return result;
-        }
+        if (timeIsUp()) return result;
         ScenePlayer player = playerFor(scene);
         if (!player) {
             result.reason = "no player for scene " + scene;
             return result;
         }
         const bool played = player(bot);
-        if (quitting()) return result;
+        if (quitting() || timeIsUp()) return result;
         if (!played) {
             result.reason = bot.reason.empty() ? "the player of " + scene + " gave up" : bot.reason;
             return result;

@@ -26,7 +26,8 @@ struct RunResult {
     std::string reason;               // why it stopped, when not ok
     std::vector<std::string> scenes;  // every scene entered, in order (the one open at the start first)
     int laps = 0;
-    bool quit = false;  // the game asked to quit
+    bool quit = false;    // the game asked to quit
+    bool timeUp = false;  // it stopped because the game time reached maxSeconds
 };
 
 RunResult run(Bot& bot, const RunSettings& settings = {});

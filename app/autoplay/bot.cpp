@@ -8,14 +8,15 @@ namespace autoplay {
 
 bool Bot::waitFor(const std::function<bool()>& cond, double maxSeconds, const std::string& what) {
     auto quit = [&] { return engine.device().quitRequested(); };
-    // A game that has asked to quit gets no further frames: the player gives up and the run ends.
+    // A game that has asked to quit gets no further frames: the player gives up and the run ends. So
+    // does a run whose time is up.
     // Frames until the condition holds; a full-screen ad that shows a close control is closed with a
     // tap after a person's look at it (the game stands still under it, so waiting would not end).
     constexpr double kLookAtAd = 1.0;
     double waited = 0.0;
     double coveredFor = 0.0;
-    bool held = !quit();
-    while (held && !quit() && !cond()) {
+    bool held = !quit() && !timeUp();
+    while (held && !quit() && !timeUp() && !cond()) {
         if (waited >= maxSeconds) {
             held = false;
             break;
@@ -34,6 +35,7 @@ bool Bot::waitFor(const std::function<bool()>& cond, double maxSeconds, const st
         waited += h.frameTime();
     }
     if (quit()) return fail("the game quit in " + engine.activeScene());
+    if (timeUp()) return fail("the time limit was reached in " + engine.activeScene());
     if (held) return true;
     return fail("timed out waiting for " + what + " in " + engine.activeScene());
 }

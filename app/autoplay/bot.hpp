@@ -26,9 +26,12 @@ class Bot {
     // Where the covering ad's close control is (a world point), if it shows one: a player waiting while
     // an ad covers the game looks at it for a moment and then taps it. Unset, ads close by themselves.
     std::function<std::optional<eng::Vec2>()> coverClose;
+    // The game time at which the whole run ends: every wait stops there.
+    double deadline = 1e300;
+    bool timeUp() const { return engine.time() >= deadline - 1e-6; }
 
-    // Steps frames until `cond` holds; false (with a reason) after `maxSeconds`, or at once when the game
-    // has asked to quit.
+    // Steps frames until `cond` holds; false (with a reason) after `maxSeconds`, at the deadline, or at once
+    // when the game has asked to quit.
     bool waitFor(const std::function<bool()>& cond, double maxSeconds, const std::string& what);
     // Waits until an active object of that name exists.
     eng::GameObject* waitForObject(const std::string& name, double maxSeconds = 30.0);

@@ -1,5 +1,6 @@
 #include "app/control/control.hpp"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/media/sprite.hpp"
@@ -31,7 +32,9 @@ std::string text(const json& j, const char* key) {
     return j[key].get<std::string>();
 }
 
-json vec(eng::Vec3 v) { return json::array({v.x, v.y, v.z}); }
+json vec(eng::Vec3 v) {
+    return json::array({v.x, v.y, v.z});
+}
 
 json describeObject(const eng::GameObject& o) {
     json j;
@@ -53,7 +56,8 @@ json describeObject(const eng::GameObject& o) {
     }
     if (auto* c = o.get<eng::BoxCollider>()) {
         eng::Rect r = c->worldBounds();
-        j["collider"] = {{"enabled", c->enabled()}, {"trigger", c->isTrigger},
+        j["collider"] = {{"enabled", c->enabled()},
+                         {"trigger", c->isTrigger},
                          {"bounds", json::array({r.minX, r.minY, r.maxX, r.maxY})}};
     }
     if (auto* t = o.get<eng::UIText>()) j["text"] = t->text;
@@ -106,9 +110,12 @@ ControlSession::ControlSession(eng::Headless& headless, platform::adnet::sim::Si
 void ControlSession::pointer(eng::PointerEvent::Kind kind, eng::Vec2 world) {
     lastPointer_ = world;
     if (clock_ == Clock::Stepped) {
-        if (kind == eng::PointerEvent::Kind::Down) h_.press(world);
-        else if (kind == eng::PointerEvent::Kind::Move) h_.moveTo(world);
-        else h_.release();
+        if (kind == eng::PointerEvent::Kind::Down)
+            h_.press(world);
+        else if (kind == eng::PointerEvent::Kind::Move)
+            h_.moveTo(world);
+        else
+            h_.release();
         return;
     }
     eng::Engine& e = h_.engine();
@@ -123,24 +130,35 @@ std::string ControlSession::handle(const std::string& line) {
         std::string name = text(cmd, "cmd");
         eng::Engine& e = h_.engine();
         double dt = cmd.contains("dt") ? number(cmd, "dt") : h_.frameTime();
-        if (dt <= 0.0 || dt > 10.0) throw BadCommand{"field 'dt' must be in (0, 10]"};
+        if (!(dt > 0.0 && dt <= 10.0)) throw BadCommand{"field 'dt' must be in (0, 10]"};
         if (name == "step" && clock_ == Clock::RealTime) {
             answer["time"] = e.time();
         } else if (name == "step") {
-            double saved = h_.frameTime();
-            h_.setFrameTime(dt);
+            // Everything is checked before the first frame, so a refused step changes nothing.
+            const std::string most = std::to_string(frameLimit_);
+            double frames = 0.0;
+            double seconds = -1.0;
             if (cmd.contains("frames")) {
-                double n = number(cmd, "frames");
-                if (n < 0 || n > 1e6) throw BadCommand{"field 'frames' must be 0 to 1000000"};
-                h_.frames(static_cast<int>(n));
+                frames = number(cmd, "frames");
+                if (!(frames >= 0 && frames <= frameLimit_))
+                    throw BadCommand{"field 'frames' must be 0 to " + most + " (frames per command)"};
             } else if (cmd.contains("seconds")) {
-                double s = number(cmd, "seconds");
-                if (s < 0 || s > 1e5) throw BadCommand{"field 'seconds' must be 0 to 100000"};
-                h_.run(s);
+                seconds = number(cmd, "seconds");
+                if (!(seconds >= 0 && seconds <= 1e5))
+                    throw BadCommand{"field 'seconds' must be 0 to 100000"};
+                // The frames the step runs, as a whole: a tiny dt must not make it run for ever.
+                if (!(std::ceil(seconds / dt) <= frameLimit_))
+                    throw BadCommand{"'seconds' / 'dt' is more than " + most +
+                                     " frames (frames per command)"};
             } else {
-                h_.setFrameTime(saved);
                 throw BadCommand{"step needs 'frames' or 'seconds'"};
             }
+            const double saved = h_.frameTime();
+            h_.setFrameTime(dt);
+            if (seconds >= 0.0)
+                h_.run(seconds);
+            else
+                h_.frames(static_cast<int>(frames));
             h_.setFrameTime(saved);
             answer["time"] = e.time();
         } else if (name == "press" || name == "move") {
@@ -161,7 +179,7 @@ std::string ControlSession::handle(const std::string& line) {
             pointer(eng::PointerEvent::Kind::Down, c);
             pointer(eng::PointerEvent::Kind::Up, c);
         } else if (name == "find") {
-            eng::GameObject* o = cmd.contains("name") ? e.world().find(text(cmd, "name"))
+            eng::GameObject* o = cmd.contains("name")  ? e.world().find(text(cmd, "name"))
                                  : cmd.contains("tag") ? e.world().findWithTag(text(cmd, "tag"))
                                                        : throw BadCommand{"find needs 'name' or 'tag'"};
             answer["object"] = o ? describeObject(*o) : json(nullptr);
@@ -190,13 +208,18 @@ std::string ControlSession::handle(const std::string& line) {
             auto b = ads_->behaviour(id);
             std::string outcome = text(cmd, "outcome");
             using platform::adnet::sim::Outcome;
-            if (outcome == "fill") b.outcome = Outcome::Fill;
-            else if (outcome == "nofill") b.outcome = Outcome::NoFill;
-            else if (outcome == "fail") b.outcome = Outcome::Failure;
-            else throw BadCommand{"unknown outcome '" + outcome + "' (fill, nofill or fail)"};
+            if (outcome == "fill")
+                b.outcome = Outcome::Fill;
+            else if (outcome == "nofill")
+                b.outcome = Outcome::NoFill;
+            else if (outcome == "fail")
+                b.outcome = Outcome::Failure;
+            else
+                throw BadCommand{"unknown outcome '" + outcome + "' (fill, nofill or fail)"};
             if (cmd.contains("latency")) b.latency = number(cmd, "latency");
             ads_->setBehaviour(id, b);
-            if (cmd.contains("offline") && cmd["offline"].is_boolean()) ads_->setReachable(!cmd["offline"].get<bool>());
+            if (cmd.contains("offline") && cmd["offline"].is_boolean())
+                ads_->setReachable(!cmd["offline"].get<bool>());
         } else if (name == "load") {
             std::string scene = text(cmd, "scene");
             if (!e.hasScene(scene)) throw BadCommand{"no scene named '" + scene + "'"};
@@ -213,8 +236,12 @@ std::string ControlSession::handle(const std::string& line) {
         answer = {{"ok", false}, {"error", std::string("malformed JSON: ") + ex.what()}};
     } catch (const BadCommand& bad) {
         answer = {{"ok", false}, {"error", bad.message}};
+    } catch (const std::exception& ex) {
+        answer = {{"ok", false}, {"error", std::string("cannot run the command: ") + ex.what()}};
     }
-    return answer.dump();
+    // Texts from outside (the command itself, log lines, object names) need not be UTF-8: an invalid byte
+    // is answered as U+FFFD instead of failing the whole answer.
+    return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 }  // namespace app

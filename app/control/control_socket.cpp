@@ -1,21 +1,34 @@
 #include "app/control/control_socket.hpp"
 
 #include <arpa/inet.h>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/device/log.hpp"
 
 namespace app {
 
 namespace {
-constexpr std::size_t kMaxLine = 1 << 20;
-void nonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK); }
+std::string seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", s);
+    return buf;
+}
+
+void nonBlocking(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
+}
 }  // namespace
 
-ControlServer::ControlServer(int port) {
+ControlServer::ControlServer(int port, Limits limits) : limits_(limits), in_(limits.maxLine) {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) {
         error_ = std::string("socket: ") + std::strerror(errno);
@@ -27,7 +40,8 @@ ControlServer::ControlServer(int port) {
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // loopback only: no other machine can reach it
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 1) != 0) {
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listenFd_, 1) != 0) {
         error_ = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
         ::close(listenFd_);
         listenFd_ = -1;
@@ -40,6 +54,8 @@ ControlServer::ControlServer(int port) {
 }
 
 ControlServer::~ControlServer() {
+    // The last answers (the one to "quit") go out if the client takes them now.
+    if (clientFd_ >= 0) flushOutput();
     dropClient();
     if (listenFd_ >= 0) ::close(listenFd_);
 }
@@ -54,64 +70,108 @@ std::string ControlServer::boundAddress() const {
     return buf;
 }
 
+void ControlServer::drop(const std::string& why) {
+    platform::Log::line("control: client dropped: " + why);
+    dropClient();
+}
+
 void ControlServer::dropClient() {
     if (clientFd_ >= 0) ::close(clientFd_);
     clientFd_ = -1;
-    buffer_.clear();
+    in_.clear();
+    out_.clear();
+    outStart_ = 0;
 }
 
-void ControlServer::poll(const std::function<std::string(const std::string&)>& handler) {
-    if (listenFd_ < 0) return;
-    if (clientFd_ < 0) {
-        sockaddr_in peer{};
-        socklen_t len = sizeof peer;
-        int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
-        if (fd < 0) return;
-        // Bound to loopback, so every peer is local; refuse anything else all the same.
-        if (peer.sin_family != AF_INET || (ntohl(peer.sin_addr.s_addr) >> 24) != 127) {
-            ::close(fd);
-            return;
-        }
-        clientFd_ = fd;
-        nonBlocking(clientFd_);
+bool ControlServer::acceptClient() {
+    sockaddr_in peer{};
+    socklen_t len = sizeof peer;
+    int fd = ::accept(listenFd_, reinterpret_cast<sockaddr*>(&peer), &len);
+    if (fd < 0) return false;
+    // Bound to loopback, so every peer is local; refuse anything else all the same.
+    if (peer.sin_family != AF_INET || (ntohl(peer.sin_addr.s_addr) >> 24) != 127) {
+        ::close(fd);
+        return false;
     }
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    nonBlocking(fd);
+    clientFd_ = fd;
+    lastActive_ = Clock::now();
+    return true;
+}
+
+bool ControlServer::anotherWaiting() const {
+    pollfd p{listenFd_, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+}
+
+// Reads while there is room: at most maxLine bytes wait in the game. False when the client is gone.
+bool ControlServer::readInput() {
     char chunk[4096];
-    for (;;) {
-        ssize_t n = ::recv(clientFd_, chunk, sizeof chunk, 0);
+    while (in_.room() > 0) {
+        ssize_t n = ::recv(clientFd_, chunk, std::min(sizeof chunk, in_.room()), 0);
         if (n > 0) {
-            buffer_.append(chunk, static_cast<std::size_t>(n));
-            if (buffer_.size() > kMaxLine && buffer_.find('\n') == std::string::npos) {
-                dropClient();
-                return;
-            }
+            in_.append(std::string_view(chunk, static_cast<std::size_t>(n)));
+            lastActive_ = Clock::now();
             continue;
         }
-        if (n == 0) {  // the client hung up
-            dropClient();
-            return;
-        }
-        break;  // EAGAIN: nothing more for now
+        if (n == 0) return false;  // the client hung up
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK;
     }
-    std::size_t nl = 0;
-    while ((nl = buffer_.find('\n')) != std::string::npos) {
-        std::string line = buffer_.substr(0, nl);
-        buffer_.erase(0, nl + 1);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        std::string answer = handler(line) + "\n";
-        std::size_t sent = 0;
-        while (sent < answer.size()) {
-            ssize_t w = ::send(clientFd_, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
-            if (w > 0) {
-                sent += static_cast<std::size_t>(w);
-            } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                continue;  // answers are small; the client is reading
-            } else {
-                dropClient();
-                return;
-            }
+    return true;
+}
+
+// Sends what the client takes now, never waiting. False when the client is gone.
+bool ControlServer::flushOutput() {
+    while (pendingOutput() > 0) {
+        ssize_t w = ::send(clientFd_, out_.data() + outStart_, pendingOutput(), MSG_NOSIGNAL);
+        if (w > 0) {
+            outStart_ += static_cast<std::size_t>(w);
+            lastActive_ = Clock::now();
+            continue;
+        }
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        return false;
+    }
+    if (outStart_ == out_.size()) {
+        out_.clear();
+        outStart_ = 0;
+    }
+    return true;
+}
+
+int ControlServer::poll(const std::function<std::string(const std::string&)>& handler) {
+    if (listenFd_ < 0) return 0;
+    if (clientFd_ >= 0 && Clock::now() - lastActive_ > std::chrono::duration<double>(limits_.idleSeconds) &&
+        anotherWaiting())
+        drop("it was silent for " + seconds(limits_.idleSeconds) + " s while another client waited");
+    if (clientFd_ < 0 && !acceptClient()) return 0;
+    if (!flushOutput() || !readInput()) {
+        dropClient();
+        return 0;
+    }
+    int handled = 0;
+    while (handled < limits_.linesPerPoll) {
+        std::optional<std::string> line = in_.next();
+        if (!line) break;
+        ++handled;
+        out_ += handler(*line);
+        out_ += '\n';
+        if (pendingOutput() > limits_.maxBacklog) {
+            drop("it does not read its answers (more than " + std::to_string(limits_.maxBacklog) +
+                 " bytes waiting)");
+            return handled;
         }
     }
+    if (handled < limits_.linesPerPoll && in_.overlong()) {
+        drop("a line is longer than " + std::to_string(limits_.maxLine) + " bytes");
+        return handled;
+    }
+    in_.compact();  // once per poll: linear in the bytes received
+    if (!flushOutput()) dropClient();
+    return handled;
 }
 
 }  // namespace app

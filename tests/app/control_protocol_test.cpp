@@ -1,8 +1,8 @@
-#include "app/control/control.hpp"
-
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
+#include "app/control/control.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/GameManager.hpp"
@@ -94,7 +94,8 @@ TEST_F(ControlFixture, TapNextButtonSetsTheStageAndSnapshotListsObjects) {
 }
 
 TEST_F(ControlFixture, AdsCallsAndBehaviourAndQuit) {
-    EXPECT_TRUE(send(R"({"cmd":"setAds","network":"first","outcome":"nofill","latency":0.1})")["ok"].get<bool>());
+    EXPECT_TRUE(
+        send(R"({"cmd":"setAds","network":"first","outcome":"nofill","latency":0.1})")["ok"].get<bool>());
     EXPECT_EQ(ads.behaviour(platform::adnet::sim::NetworkId::First).outcome,
               platform::adnet::sim::Outcome::NoFill);
     EXPECT_TRUE(send(R"({"cmd":"ads"})")["calls"].is_array());
@@ -104,3 +105,55 @@ TEST_F(ControlFixture, AdsCallsAndBehaviourAndQuit) {
 }
 
 }  // namespace
+
+// Bytes that are not UTF-8, anywhere in a line or in what an answer carries back (a log line with a
+// Latin-1 path, an object name), get an answer that is itself valid JSON, and the game goes on.
+TEST_F(ControlFixture, BytesThatAreNotUtf8NeverBreakAnAnswer) {
+    const std::string lines[] = {
+        "{\"cmd\":\"state\"}\xff",                      // after the object
+        "{\"cmd\":\"st\xe9p\"}",                        // inside a string
+        "{\"cmd\":\"find\",\"name\":\"caf\xe9\"}",      // in a name
+        "\xc3(",                                        // a broken two-byte sequence outside any string
+        "{\"cmd\":\"tap\",\"name\":\"\xed\xa0\x80\"}",  // an encoded surrogate
+    };
+    for (const std::string& line : lines) {
+        std::string raw = session.handle(line);
+        json a = json::parse(raw);  // throws on invalid UTF-8
+        EXPECT_FALSE(a["ok"].get<bool>()) << raw;
+        EXPECT_TRUE(a.contains("error")) << raw;
+        EXPECT_EQ(raw.find('\n'), std::string::npos);
+    }
+    engine.world().create("hem \xe9t\xe9");
+    session.addLogLine("settings: cannot read /home/Jos\xe9/.local/share/dressmaker/settings.txt");
+    json state = json::parse(session.handle(R"({"cmd":"state"})"));
+    ASSERT_TRUE(state["ok"].get<bool>());
+    EXPECT_EQ(state["log"][0],
+              "settings: cannot read /home/Jos\xef\xbf\xbd/.local/share/dressmaker/settings.txt");
+    EXPECT_TRUE(json::parse(session.handle(R"({"cmd":"snapshot"})"))["ok"].get<bool>());
+    EXPECT_TRUE(send(R"({"cmd":"step","frames":1})")["ok"].get<bool>());
+}
+
+// However seconds and dt are chosen, one step runs a bounded number of frames: a step that would run
+// more is refused at once, naming the limit, and leaves the clock and the frame time as they were.
+TEST_F(ControlFixture, AStepOfTooManyFramesIsRefusedAtOnceNamingTheLimit) {
+    const char* lines[] = {
+        R"({"cmd":"step","seconds":1,"dt":1e-12})",
+        R"({"cmd":"step","seconds":100000,"dt":1e-300})",
+        R"({"cmd":"step","seconds":1e-300,"dt":4.9e-324})",
+        R"({"cmd":"step","seconds":100000,"dt":0.01})",
+        R"({"cmd":"step","frames":1000001})",
+        R"({"cmd":"step","frames":1e300})",
+    };
+    const double before = engine.time();
+    for (const char* line : lines) {
+        json a = send(line);
+        EXPECT_FALSE(a["ok"].get<bool>()) << line;
+        EXPECT_NE(a["error"].get<std::string>().find("1000000"), std::string::npos) << line << " -> " << a;
+    }
+    EXPECT_EQ(engine.time(), before);
+    EXPECT_DOUBLE_EQ(h.frameTime(), 1.0 / 60.0);
+    // The largest allowed steps still run.
+    json a = send(R"({"cmd":"step","seconds":1,"dt":1e-5})");
+    EXPECT_TRUE(a["ok"].get<bool>()) << a;
+    EXPECT_NEAR(engine.time() - before, 1.0, 1e-6);
+}

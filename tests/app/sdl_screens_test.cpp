@@ -28,6 +28,7 @@ struct ScreenshotFixture : ::testing::Test {
         sdltest::useDummyDrivers();
         platform::Log::capture(true);  // the art folder is empty: placeholders and their log lines
         assets = std::make_unique<sdltest::ScopedEnv>("DRESSMAKER_ASSETS", art.root());
+        art.write("unused.svg", sdltest::solidSvg("#ff00ff"));  // an art folder holds at least one SVG
     }
     void TearDown() override {
         std::filesystem::remove(out);

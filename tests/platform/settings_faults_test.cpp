@@ -167,9 +167,10 @@ TEST_P(SettingsCrash, LeavesTheOldValuesOrTheNewOnesAndTheNextWriteWorks) {
         EXPECT_EQ(found, c.before);
         EXPECT_EQ(fs::exists(file), !c.before.empty());
     }
-    // Only the dead process's own temporary file can be left over; the next start writes through it.
+    // Only the dead process's own temporary file can be left over, and the next start removes it.
     EXPECT_LE(temporaries().size(), 1u);
     Settings next(file);
+    EXPECT_TRUE(temporaries().empty());
     next.SetInt("digit", 11);
     Values expected = found;
     expected["digit"] = 11;

@@ -123,7 +123,7 @@ test('settings: the store survives a reload; a broken or unavailable store reads
   await page.reload();
   await waitForScene(page, '0MainScene');
   assert.deepEqual((await control(page, { cmd: 'state' })).settings, {});
-  assert.equal(lines.filter((l) => l.includes('is corrupt, starting empty')).length, 1);
+  assert.equal(lines.filter((l) => l.includes('has 1 unreadable line, keeping the other keys')).length, 1);
   await context.close();
 
   const c2 = await browser.newContext({ viewport: { width: 600, height: 400 } });

@@ -40,7 +40,11 @@ if (!fs.existsSync(fontFile)) {
   console.error(`assemble: no ${fontFile} (install fonts-dejavu-core)`);
   process.exit(1);
 }
-copy(fontFile, 'assets/fonts/DejaVuSans-Bold.ttf');
+// Only the glyphs of Latin text (every text the game draws is plain ASCII): 40 KB instead of 0.7 MB.
+// The hinting is kept, so the text is drawn as on the desktop.
+execFileSync('pyftsubset', [fontFile, '--unicodes=U+0020-007E,U+00A0-00FF,U+2010-2027,U+20AC',
+  '--layout-features=*', '--hinting', `--output-file=${path.join(siteDir, 'assets', 'fonts', 'DejaVuSans-Bold.ttf')}`],
+{ stdio: ['ignore', 'ignore', 'pipe'] });
 assets.push('assets/fonts/DejaVuSans-Bold.ttf');
 fs.writeFileSync(path.join(siteDir, 'files.json'), JSON.stringify({ files: assets }, null, 1) + '\n');
 

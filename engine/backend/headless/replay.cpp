@@ -1,9 +1,10 @@
 #include "engine/backend/headless/replay.hpp"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <istream>
 #include <ostream>
-#include <cstring>
 #include <sstream>
 
 #include "engine/media/sprite.hpp"
@@ -13,9 +14,12 @@ namespace eng {
 namespace {
 char kindChar(PointerEvent::Kind k) {
     switch (k) {
-        case PointerEvent::Kind::Down: return 'd';
-        case PointerEvent::Kind::Move: return 'm';
-        case PointerEvent::Kind::Up: return 'u';
+        case PointerEvent::Kind::Down:
+            return 'd';
+        case PointerEvent::Kind::Move:
+            return 'm';
+        case PointerEvent::Kind::Up:
+            return 'u';
     }
     return 'm';
 }
@@ -24,19 +28,31 @@ std::string num(double v) {
     std::snprintf(buf, sizeof buf, "%.17g", v);
     return buf;
 }
+
+void writeHeader(std::ostream& out, const Recording& r) {
+    out << "dressmaker-replay 1\n";
+    out << "seed " << r.seed << "\n";
+    out << "scene " << r.scene << "\n";
+    out << "screen " << num(r.screen.x) << " " << num(r.screen.y) << "\n";
+    for (const auto& [key, value] : r.settings) out << "setting " << value << " " << key << "\n";
+}
+void writeFrame(std::ostream& out, const RecordedFrame& f) {
+    out << "f " << num(f.dt) << " " << (f.back ? 1 : 0);
+    for (const PointerEvent& e : f.events)
+        out << " " << kindChar(e.kind) << " " << num(e.screen.x) << " " << num(e.screen.y);
+    out << "\n";
+}
+void writeHash(std::ostream& out, std::uint64_t hash) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "hash %016llx\n", static_cast<unsigned long long>(hash));
+    out << buf;
+}
 }  // namespace
 
 void Recording::write(std::ostream& out) const {
-    out << "dressmaker-replay 1\n";
-    out << "seed " << seed << "\n";
-    out << "scene " << scene << "\n";
-    out << "screen " << num(screen.x) << " " << num(screen.y) << "\n";
-    for (const RecordedFrame& f : frames) {
-        out << "f " << num(f.dt) << " " << (f.back ? 1 : 0);
-        for (const PointerEvent& e : f.events)
-            out << " " << kindChar(e.kind) << " " << num(e.screen.x) << " " << num(e.screen.y);
-        out << "\n";
-    }
+    writeHeader(out, *this);
+    for (const RecordedFrame& f : frames) writeFrame(out, f);
+    if (finalHash) writeHash(out, *finalHash);
 }
 
 std::optional<Recording> Recording::read(std::istream& in, std::string& error) {
@@ -47,14 +63,21 @@ std::optional<Recording> Recording::read(std::istream& in, std::string& error) {
         error = "line " + std::to_string(lineNo) + ": " + why;
         return std::nullopt;
     };
-    if (!std::getline(in, line) || line != "dressmaker-replay 1") {
+    // A recording that went through a Windows editor or a mail program has "\r\n" line ends.
+    auto next = [&] {
+        if (!std::getline(in, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return true;
+    };
+    if (!next() || line != "dressmaker-replay 1") {
         lineNo = 1;
         return bad("not a dressmaker replay (expected 'dressmaker-replay 1')");
     }
     lineNo = 1;
-    while (std::getline(in, line)) {
+    while (next()) {
         ++lineNo;
         if (line.empty()) continue;
+        if (r.finalHash) return bad("a line after the final hash");
         std::istringstream ss(line);
         std::string word;
         ss >> word;
@@ -63,7 +86,8 @@ std::optional<Recording> Recording::read(std::istream& in, std::string& error) {
         } else if (word == "scene") {
             if (!(ss >> r.scene)) return bad("bad scene");
         } else if (word == "screen") {
-            if (!(ss >> r.screen.x >> r.screen.y) || r.screen.x <= 0 || r.screen.y <= 0) return bad("bad screen");
+            if (!(ss >> r.screen.x >> r.screen.y) || r.screen.x <= 0 || r.screen.y <= 0)
+                return bad("bad screen");
         } else if (word == "f") {
             RecordedFrame f;
             int back = 0;
@@ -73,14 +97,32 @@ std::optional<Recording> Recording::read(std::istream& in, std::string& error) {
             std::string k;
             while (ss >> k) {
                 PointerEvent e;
-                if (k == "d") e.kind = PointerEvent::Kind::Down;
-                else if (k == "m") e.kind = PointerEvent::Kind::Move;
-                else if (k == "u") e.kind = PointerEvent::Kind::Up;
-                else return bad("bad event '" + k + "'");
+                if (k == "d")
+                    e.kind = PointerEvent::Kind::Down;
+                else if (k == "m")
+                    e.kind = PointerEvent::Kind::Move;
+                else if (k == "u")
+                    e.kind = PointerEvent::Kind::Up;
+                else
+                    return bad("bad event '" + k + "'");
                 if (!(ss >> e.screen.x >> e.screen.y)) return bad("bad event position");
                 f.events.push_back(e);
             }
             r.frames.push_back(std::move(f));
+        } else if (word == "setting") {
+            int value = 0;
+            std::string key;
+            if (!(ss >> value) || ss.get() != ' ' || !std::getline(ss, key) || key.empty() ||
+                key.find('=') != std::string::npos)
+                return bad("bad setting");
+            r.settings[key] = value;
+        } else if (word == "hash") {
+            std::string hex;
+            std::uint64_t h = 0;
+            if (!(ss >> hex) || hex.size() != 16 ||
+                std::from_chars(hex.data(), hex.data() + hex.size(), h, 16).ptr != hex.data() + hex.size())
+                return bad("bad hash");
+            r.finalHash = h;
         } else {
             return bad("unknown line '" + word + "'");
         }
@@ -126,12 +168,47 @@ std::uint64_t worldHash(const World& world) {
     return fnv.h;
 }
 
+void Recorder::streamTo(std::ostream* out, double flushSeconds) {
+    out_ = out;
+    flushSeconds_ = flushSeconds;
+    sinceFlush_ = 0.0;
+    if (!out_) return;
+    writeHeader(*out_, rec_);
+    for (const RecordedFrame& f : rec_.frames) writeFrame(*out_, f);
+    out_->flush();
+}
+
 void Recorder::beforeStep(Engine& engine, double dt) {
     RecordedFrame f;
     f.dt = dt;
     f.back = engine.input().backKeyFed();
     f.events = engine.input().queue();
+    if (out_) {
+        // Whole lines are held here and written at each flush, so the file never ends in half a line.
+        std::ostringstream line;
+        writeFrame(line, f);
+        pending_ += line.str();
+        sinceFlush_ += dt;
+        if (sinceFlush_ >= flushSeconds_) flush();
+    }
     rec_.frames.push_back(std::move(f));
+}
+
+void Recorder::flush() {
+    if (!out_) return;
+    out_->write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    out_->flush();
+    pending_.clear();
+    sinceFlush_ = 0.0;
+}
+
+void Recorder::finish(std::uint64_t worldHash) {
+    rec_.finalHash = worldHash;
+    if (!out_) return;
+    std::ostringstream line;
+    writeHash(line, worldHash);
+    pending_ += line.str();
+    flush();
 }
 
 double Replayer::beforeStep(Engine& engine) {

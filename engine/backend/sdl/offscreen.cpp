@@ -1,10 +1,100 @@
 #include "engine/backend/sdl/offscreen.hpp"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "platform/device/log.hpp"
 
 namespace eng::sdl {
+
+namespace {
+
+// An SDL stream that appends what is written to a string: the PNG is made in memory first, so that
+// writing it to the file can be checked at every step.
+Sint64 sizeOf(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+}
+Sint64 seekIn(SDL_RWops* rw, Sint64 offset, int whence) {
+    // Only telling where the end is (the encoder writes in order).
+    if (offset != 0 || whence == RW_SEEK_SET) return offset == 0 && whence == RW_SEEK_SET ? 0 : -1;
+    return sizeOf(rw);
+}
+size_t appendTo(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+size_t readNothing(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+int closeStream(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+bool encodePng(SDL_Surface* surface, std::string& png) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->size = sizeOf;
+    rw->seek = seekIn;
+    rw->read = readNothing;
+    rw->write = appendTo;
+    rw->close = closeStream;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &png;
+    return IMG_SavePNG_RW(surface, rw, 1) == 0 && !png.empty();
+}
+
+// Writes all of `bytes` to `fd`; 0 or the error.
+int writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Writes `bytes` to a temporary file beside `file`, flushes it to the disk and renames it into place: a
+// full disk or any other failure leaves no file (or the one that was there) and says why. A name that
+// is not a regular file (a device such as /dev/stdout, a FIFO, a link) is written into as it is, never
+// replaced, with every write checked all the same.
+bool writeWhole(const std::string& file, const std::string& bytes, std::string& why) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+        int error = fd < 0 ? errno : writeAll(fd, bytes);
+        if (fd >= 0 && ::close(fd) != 0 && error == 0) error = errno;
+        if (error != 0) why = std::strerror(error);
+        return error == 0;
+    }
+    const std::string tmp = file + ".tmp" + std::to_string(::getpid());
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    int error = writeAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(tmp.c_str(), file.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(tmp.c_str());
+        why = std::strerror(error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 Offscreen::Offscreen(int width, int height, std::string artDir) : width_(width), height_(height) {
     if (artDir.empty()) artDir = assetDirectory() + "/art";
@@ -58,9 +148,15 @@ bool Offscreen::savePng(const std::string& file) const {
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
             for (int x = 0; x < width_; ++x) row[x] |= 0xff000000u;
         }
-        ok = IMG_SavePNG(shot, file.c_str()) == 0;
+        std::string png;
+        ok = encodePng(shot, png);
+        std::string why = ok ? "" : SDL_GetError();
+        if (ok) ok = writeWhole(file, png, why);
+        if (!ok) platform::Log::line("screenshot: could not write " + file + " (" + why + ")");
+    } else {
+        platform::Log::line("screenshot: could not read the picture back (" + std::string(SDL_GetError()) +
+                            ")");
     }
-    if (!ok) platform::Log::line("screenshot: could not write " + file + " (" + SDL_GetError() + ")");
     SDL_FreeSurface(shot);
     return ok;
 }
