@@ -4,6 +4,7 @@
 
 #include "app/ad_overlay.hpp"
 #include "engine/backend/sdl/text.hpp"
+#include "game/flow/LoadingScene.hpp"
 
 namespace app {
 
@@ -14,7 +15,9 @@ SDL_Color sdlColour(eng::Color c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-SDL_FRect rect(const OverlayBox& b) { return {b.x, b.y, b.w, b.h}; }
+SDL_FRect rect(const OverlayBox& b) {
+    return {b.x, b.y, b.w, b.h};
+}
 
 void drawItems(const eng::sdl::OverlayContext& ctx, const std::vector<AdOverlayItem>& items) {
     SDL_Renderer* r = ctx.renderer;
@@ -34,8 +37,8 @@ void drawItems(const eng::sdl::OverlayContext& ctx, const std::vector<AdOverlayI
         if (ctx.text) {
             int px = static_cast<int>(std::max(10.0f, std::min(box.h * 0.35f, 28.0f * ctx.pixelDensity)));
             if (it.fullScreen) px = static_cast<int>(36.0f * ctx.pixelDensity);
-            ctx.text->draw(it.label, box.x + box.w * 0.5f, box.y + box.h * 0.5f - px * 0.5f, px, {40, 30, 50, 255},
-                           eng::sdl::TextRenderer::Align::Center);
+            ctx.text->draw(it.label, box.x + box.w * 0.5f, box.y + box.h * 0.5f - px * 0.5f, px,
+                           {40, 30, 50, 255}, eng::sdl::TextRenderer::Align::Center);
         }
         if (!it.closeBox.empty()) {
             SDL_FRect c = rect(it.closeBox);
@@ -59,18 +62,57 @@ void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl:
     if (!ads) return;
     // The last items drawn, so the pointer filter hit-tests exactly what the player sees.
     auto items = std::make_shared<std::vector<AdOverlayItem>>();
-    renderer.addOverlay([ads, items](const eng::sdl::OverlayContext& ctx) {
-        OverlayBox view{static_cast<float>(ctx.viewport.x), static_cast<float>(ctx.viewport.y),
-                        static_cast<float>(ctx.viewport.w), static_cast<float>(ctx.viewport.h)};
-        *items = adOverlay(ads->sims().showing(), view);
-        drawItems(ctx, *items);
-    });
+    // What the networks show, read once a frame by the signature; the items are laid out again only
+    // when it or the view changes.
+    struct Layout {
+        std::vector<platform::adnet::sim::ShowingAd> showing;
+        std::vector<platform::adnet::sim::ShowingAd> laidOut;
+        OverlayBox view{};
+        bool valid = false;
+    };
+    auto layout = std::make_shared<Layout>();
+    auto signature = [ads, layout]() -> std::uint64_t {
+        layout->showing = ads->sims().showing();
+        std::uint64_t h = 1469598103934665603ull;
+        for (const auto& ad : layout->showing) {
+            for (std::uint64_t v :
+                 {static_cast<std::uint64_t>(ad.network), ad.id, static_cast<std::uint64_t>(ad.kind),
+                  static_cast<std::uint64_t>(ad.position)})
+                h = (h ^ v) * 1099511628211ull;
+        }
+        return h;
+    };
+    renderer.addOverlay(
+        [items, layout](const eng::sdl::OverlayContext& ctx) {
+            OverlayBox view{static_cast<float>(ctx.viewport.x), static_cast<float>(ctx.viewport.y),
+                            static_cast<float>(ctx.viewport.w), static_cast<float>(ctx.viewport.h)};
+            const bool sameView = layout->view.x == view.x && layout->view.y == view.y &&
+                                  layout->view.w == view.w && layout->view.h == view.h;
+            if (!layout->valid || !sameView || layout->laidOut != layout->showing) {
+                *items = adOverlay(layout->showing, view);
+                layout->laidOut = layout->showing;
+                layout->view = view;
+                layout->valid = true;
+            }
+            drawItems(ctx, *items);
+        },
+        signature);
     if (!events) return;
     events->addPointerFilter([ads, items](const eng::PointerEvent& e) {
         if (!coversView(*items)) return false;  // banners leave the game playable around them
         if (e.kind == eng::PointerEvent::Kind::Down)
             if (auto hit = closeHit(*items, e.screen.x, e.screen.y)) ads->sims().close(*hit);
         return true;  // a full-screen ad takes every touch
+    });
+}
+
+void installArtPrefetch(eng::Engine& engine, eng::sdl::SceneRenderer& renderer) {
+    engine.onSceneLoaded([&engine, &renderer](const std::string& scene) {
+        // The loading screen knows the scene it leads to; every other scene leads to the loading screen.
+        if (scene == "LoadingScene")
+            renderer.prefetchScene(engine, LoadingScene::sceneFor(LoadingScene::SceneNumber));
+        else
+            renderer.prefetchScene(engine, "LoadingScene");
     });
 }
 

@@ -3,10 +3,10 @@
 // Installed on every renderer the game draws with, so screenshots show them as the window does.
 #pragma once
 
+#include "app/ad_runtime.hpp"
 #include "engine/backend/sdl/input_events.hpp"
 #include "engine/backend/sdl/scene_renderer.hpp"
 #include "engine/core/engine.hpp"
-#include "app/ad_runtime.hpp"
 
 namespace app {
 
@@ -17,7 +17,12 @@ class AdRuntime;
 // Draws the simulated ads over the game (clearly marked test ads) and, while a full-screen ad is up,
 // keeps the pointer from the game; a tap on the ad's close control closes it. `events` may be null
 // (screenshots), `ads` too (nothing to draw).
-void installAppLayers(eng::Engine& engine, eng::sdl::SceneRenderer& renderer, eng::sdl::EventTranslator* events,
-                      AdRuntime* ads);
+void installAppLayers(eng::Engine& engine, eng::sdl::SceneRenderer& renderer,
+                      eng::sdl::EventTranslator* events, AdRuntime* ads);
+
+// In a window: when a scene opens, the art of the scene that comes after it is asked for in the
+// background at the sizes it will be drawn at (the loading screen's next scene; the loading screen
+// after any other), so that it is ready when that scene opens.
+void installArtPrefetch(eng::Engine& engine, eng::sdl::SceneRenderer& renderer);
 
 }  // namespace app

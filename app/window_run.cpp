@@ -14,6 +14,7 @@
 #include "engine/backend/headless/headless.hpp"
 #include "engine/backend/sdl/sdl_backend.hpp"
 #include "platform/device/log.hpp"
+#include "scenes/scenes.hpp"
 
 namespace app {
 
@@ -57,8 +58,10 @@ bool artFound() {
     return false;
 }
 
-int windowGame(const Options& o) {
+int windowGame(const Options& options) {
     if (!artFound()) return 2;
+    Options o = options;
+    if (o.scene.empty()) o.scene = scenes::firstWindowScene();
     GameSetup game(o, GameSetup::Store::PlayerFile, /*headlessAds=*/false);
     if (!game.ok()) return 2;
     eng::sdl::WindowConfig config;
@@ -71,9 +74,12 @@ int windowGame(const Options& o) {
     eng::Engine& engine = game.engine();
     eng::sdl::MixerAudio audio(gameClips());
     audio.preloadInBackground(gameClipNames());
+    // A build without threads makes the clips a few milliseconds a frame (with threads: nothing to do).
+    engine.addFrameHook([&audio](double) { audio.pumpPreload(0.004); });
     eng::sdl::SdlDevice device;
     Services services(engine, &audio, &device);
     installAppLayers(engine, window.scene(), &window.events(), &game.ads());
+    installArtPrefetch(engine, window.scene());
 
     // --control-port: a test drives the real window while a person watches. Commands are answered
     // between frames; the game keeps its own clock (input takes effect at the next frame).
@@ -100,12 +106,13 @@ int windowGame(const Options& o) {
     const eng::sdl::LoopStats& s = window.stats();
     eng::sdl::ArtStats art = window.scene().art().stats();
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "window: %llu frames, %.1f ms apart, work %.2f ms average, %.1f ms worst, present %.2f ms; "
-                  "art %zu textures %.1f MB, %zu rasterised",
-                  static_cast<unsigned long long>(s.frames), s.averageFrameMs, s.averageWorkMs, s.worstWorkMs,
-                  s.averagePresentMs, art.textures, static_cast<double>(art.bytes) / (1024.0 * 1024.0),
-                  art.rasterisations);
+    std::snprintf(
+        line, sizeof line,
+        "window: %llu frames (%llu drawn), %.1f ms apart, work %.2f ms average, %.1f ms worst, present "
+        "%.2f ms; art %zu textures %.1f MB, %zu rasterised",
+        static_cast<unsigned long long>(s.frames), static_cast<unsigned long long>(s.presented),
+        s.averageFrameMs, s.averageWorkMs, s.worstWorkMs, s.averagePresentMs, art.textures,
+        static_cast<double>(art.bytes) / (1024.0 * 1024.0), art.rasterisations);
     platform::Log::line(line);
     return 0;
 }

@@ -5,7 +5,8 @@
 // renderer choice (accelerated with vsync, else software) and then, every frame, polls events, clears
 // and presents. Like the game's loop, where presenting returns at once frame after frame (no vsync, as
 // under Xvfb) it sleeps to about 60 frames a second instead of spinning. It ends when the window is
-// closed (SIGTERM and SIGINT arrive as a quit event too) or after `--seconds N` of real time.
+// closed (SIGTERM and SIGINT arrive as a quit event too) or after `--seconds N` of real time. `--size WxH`
+// opens it at another size (the game's `--size`).
 #include <SDL.h>
 
 #include <cstdio>
@@ -14,11 +15,16 @@
 
 int main(int argc, char** argv) {
     double limit = 0.0;
+    int width = 1200;
+    int height = 800;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             limit = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2) {
+            ++i;
         } else {
-            std::fprintf(stderr, "usage: bare_sdl [--seconds N]\n");
+            std::fprintf(stderr, "usage: bare_sdl [--seconds N] [--size WxH]\n");
             return 2;
         }
     }
@@ -26,8 +32,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare_sdl: no video (%s)\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1200,
-                                          800, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::fprintf(stderr, "bare_sdl: cannot open a window (%s)\n", SDL_GetError());
         SDL_Quit();

@@ -4,7 +4,7 @@
 # while idling on the menu at 60 frames a second.
 #
 #   bench/measure_window.sh [--runs N] [--idle SECONDS] [--settle SECONDS] [--build DIR]
-#                           [--render-driver NAME]
+#                           [--render-driver NAME] [--size WxH]
 #
 # Needs a release build (cmake --preset release && cmake --build --preset release -j8), Xvfb (xvfb-run)
 # and nothing else on the display. How it measures:
@@ -21,7 +21,8 @@
 # - Each program runs with its own empty HOME (the game's settings file stays out of the way) and
 #   SDL_AUDIODRIVER=dummy (the game mixes sound as it would with a sound card; the bare program opens
 #   no sound). The game is started as a player would start it: no options. --render-driver sets
-#   SDL_RENDER_DRIVER for both (e.g. "software": SDL's own blitter instead of OpenGL).
+#   SDL_RENDER_DRIVER for both (e.g. "software": SDL's own blitter instead of OpenGL). --size opens both
+#   windows at that size (default 1200x800; the Xvfb screen is made large enough for it).
 set -euo pipefail
 
 runs=5
@@ -29,6 +30,7 @@ idle=60
 settle=8
 build=""
 driver=""
+size=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --runs) runs="$2"; shift 2 ;;
@@ -36,6 +38,7 @@ while [ $# -gt 0 ]; do
         --settle) settle="$2"; shift 2 ;;
         --build) build="$2"; shift 2 ;;
         --render-driver) driver="$2"; shift 2 ;;
+        --size) size="$2"; shift 2 ;;
         --inside-xvfb) inside=1; shift ;;
         -h|--help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "measure_window.sh: unknown option $1" >&2; exit 2 ;;
@@ -57,8 +60,10 @@ done
 # Re-run inside a fresh Xvfb server of our own.
 if [ -z "${inside:-}" ]; then
     command -v xvfb-run >/dev/null || { echo "measure_window.sh: xvfb-run is missing (apt-get install xvfb)" >&2; exit 2; }
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inside-xvfb --runs "$runs" --idle "$idle" \
-        --settle "$settle" --build "$build" ${driver:+--render-driver "$driver"}
+    screen="1920x1080"
+    [ -n "$size" ] && screen="4096x2304"
+    exec xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --inside-xvfb --runs "$runs" --idle "$idle" \
+        --settle "$settle" --build "$build" ${driver:+--render-driver "$driver"} ${size:+--size "$size"}
 fi
 
 work="$(mktemp -d /tmp/dm_measure_window.XXXXXX)"
@@ -79,8 +84,8 @@ run_env() {
 
 command_of() {
     case "$1" in
-        game) echo "$game" ;;
-        bare) echo "$bare" ;;
+        game) echo "$game${size:+ --size $size}" ;;
+        bare) echo "$bare${size:+ --size $size}" ;;
     esac
 }
 
@@ -91,7 +96,7 @@ startup() {
     local t0="$EPOCHREALTIME"
     # shellcheck disable=SC2046
     env $(run_env "$name") DM_FIRST_PRESENT_FILE="$mark" DM_EXIT_AFTER_FIRST_PRESENT=1 \
-        timeout 60 "$(command_of "$name")" >/dev/null 2>&1 || true
+        timeout 60 $(command_of "$name") >/dev/null 2>&1 || true
     if [ ! -s "$mark" ]; then
         echo "nan"
         return
@@ -99,6 +104,8 @@ startup() {
     awk -v a="$t0" -v b="$(cat "$mark")" 'BEGIN { printf "%.4f", b - a }'
 }
 
+lowest() { tr ' ' '\n' | grep -v '^$' | sort -g | head -1; }
+highest() { tr ' ' '\n' | grep -v '^$' | sort -g | tail -1; }
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.4f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -137,7 +144,7 @@ echo "Idling side by side: $settle s to settle, then $idle s measured..."
 declare -A pid
 for name in game bare; do
     # shellcheck disable=SC2046
-    env $(run_env "$name") DM_PRESENT_LOG="$work/presents-$name" "$(command_of "$name")" \
+    env $(run_env "$name") DM_PRESENT_LOG="$work/presents-$name" $(command_of "$name") \
         >"$work/out-$name.log" 2>&1 &
     pid[$name]=$!
     pids+=("$!")
@@ -181,7 +188,9 @@ cpu_ratio="$(ratio "${cpu_min[game]}" "${cpu_min[bare]}")"
 echo
 printf "%-34s %10s %10s %8s   %s\n" "" "game" "bare SDL" "ratio" "goal"
 printf "%-34s %10s %10s %8s   %s\n" "start-up to first frame (s)" "$game_start" "$bare_start" "$start_ratio" \
-    "1.5x: $(verdict "$start_ratio" 1.5)"
+    "1.3x: $(verdict "$start_ratio" 1.3)"
+printf "%-34s %10s %10s\n" "  best of the runs" "$(echo "$game_times" | lowest)" "$(echo "$bare_times" | lowest)"
+printf "%-34s %10s %10s\n" "  worst of the runs" "$(echo "$game_times" | highest)" "$(echo "$bare_times" | highest)"
 printf "%-34s %10s %10s %8s   %s\n" "peak resident memory (MB)" "${rss[game]}" "${rss[bare]}" "$rss_ratio" \
     "1.5x: $(verdict "$rss_ratio" 1.5)"
 printf "%-34s %10s %10s %8s   %s\n" "CPU s per minute idling" "${cpu_min[game]}" "${cpu_min[bare]}" "$cpu_ratio" \

@@ -35,4 +35,8 @@ std::string firstScene() {
     return "LoadingScene";
 }
 
+std::string firstWindowScene() {
+    return "0MainScene";
+}
+
 }  // namespace scenes

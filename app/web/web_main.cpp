@@ -34,6 +34,7 @@
 #include "engine/backend/sdl/sdl_backend.hpp"
 #include "engine/backend/web/web_backend.hpp"
 #include "platform/device/log.hpp"
+#include "scenes/scenes.hpp"
 
 namespace {
 
@@ -249,6 +250,9 @@ int main() {
             setup.scene.clear();
         }
     }
+    // A person playing opens on the menu, as the desktop window does (Play is usable at once); the
+    // autoplay opens on the loading screen, as the headless game it is compared with.
+    if (setup.scene.empty() && !o.autoplay) setup.scene = scenes::firstWindowScene();
     if (o.autoplay) {
         g->game =
             std::make_unique<app::GameSetup>(setup, app::GameSetup::Store::Memory, /*headlessAds=*/true);

@@ -118,6 +118,29 @@ void Engine::replaceScene(const std::string& name) {
     for (auto& f : callbacks) f(name);
 }
 
+bool Engine::previewScene(const std::string& name, const std::function<void(const World&)>& look) {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) return false;
+    Engine* outer = g_current;
+    {
+        // A scratch engine, current while the builder runs (builders create through the running engine),
+        // with this engine's camera and services; its world is built and never woken.
+        Engine scratch;
+        scratch.camera_ = camera_;
+        scratch.camera_.position = {};
+        scratch.settings_ = settings_;
+        scratch.device_ = device_;
+        scratch.world_.beginBuilding();
+        it->second(scratch);
+        look(scratch.world_);
+        g_current = outer;
+        scratch.settings_ = &scratch.defaultSettings_;
+        scratch.device_ = &scratch.defaultDevice_;
+    }
+    g_current = outer;
+    return true;
+}
+
 // ---------------------------------------------------------------- frame
 
 void Engine::step(double dt) {

@@ -66,7 +66,7 @@ struct Cover {
 };
 
 class Engine : private LifecycleListener {
-public:
+  public:
     Engine();
     ~Engine() override;
     Engine(const Engine&) = delete;
@@ -98,6 +98,10 @@ public:
     const std::string& activeScene() const { return activeScene_; }
     std::uint64_t sceneLoads() const { return sceneLoads_; }
     bool loadPending() const { return !pendingLoad_.empty(); }
+    // Builds a registered scene into a world of its own and shows it to `look`, without waking it (no
+    // lifecycle call runs) and without touching the open scene; the world is gone afterwards. Backends
+    // use it to prepare a scene's art before it opens. False when there is no such scene.
+    bool previewScene(const std::string& name, const std::function<void(const World&)>& look);
     // Called after each scene load with the scene's name.
     void onSceneLoaded(std::function<void(const std::string&)> f) { loaded_.push_back(std::move(f)); }
 
@@ -122,7 +126,7 @@ public:
     Vec2 pointerWorld() const { return camera_.screenToWorld(input_.pointerScreen()); }
     GameObject* pressedObject() const;
 
-private:
+  private:
     void behaviourEnabled(Behaviour& b) override;
     void behaviourDisabled(Behaviour& b) override;
     void behaviourDestroyed(Behaviour& b) override;
@@ -203,8 +207,12 @@ T* FindObjectOfType() {
 }
 
 namespace Time {
-inline float deltaTime() { return static_cast<float>(Engine::current().deltaTime()); }
-inline double time() { return Engine::current().time(); }
+inline float deltaTime() {
+    return static_cast<float>(Engine::current().deltaTime());
+}
+inline double time() {
+    return Engine::current().time();
+}
 }  // namespace Time
 
 }  // namespace eng

@@ -349,3 +349,141 @@ TEST_F(ArtWorkerThread, GoingAwayWithWorkQueuedIsClean) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- off the frame, prefetched, trimmed
+
+TEST_F(ArtWorkerThread, APictureNeverSeenIsMadeOffTheFrameAndDrawnWhenReady) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    lib.setFirstSightInBackground(true);
+    sprite("red", {0, 0}, {2, 2});
+    off->render(engine);
+    EXPECT_EQ(off->scene().missingArt(), 1u);
+    EXPECT_TRUE(near(at({0, 0}),
+                     {eng::sdl::kViewClearColor.r, eng::sdl::kViewClearColor.g, eng::sdl::kViewClearColor.b}))
+        << "nothing drawn while it is made: no placeholder, no half picture";
+    lib.finishPending();
+    off->render(engine);
+    EXPECT_EQ(off->scene().missingArt(), 0u);
+    EXPECT_TRUE(near(at({0, 0}), {255, 0, 0}));
+    EXPECT_EQ(lib.stats().rasterisations, 1u);
+}
+
+// Without threads (a browser build) the same queue is worked through at the start of each frame.
+TEST_F(ArtFixture, WithoutThreadsTheQueueMovesEveryFrameOnTheMainThread) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    lib.setRasterThreads(0);
+    lib.setBackgroundRasterising(true);
+    lib.setFirstSightInBackground(true);
+    lib.setFrameRasterBudget(1e-9);  // a tiny share of the frame: one picture a frame
+    sprite("red", {-4, 0});
+    sprite("swatch#1", {0, 0});
+    sprite("swatch#2", {4, 0});
+    off->render(engine);
+    EXPECT_EQ(off->scene().missingArt(), 3u);
+    EXPECT_EQ(lib.stats().rasterisations, 0u) << "asked in this frame, made in the next ones";
+    std::vector<std::size_t> missing;
+    for (int i = 0; i < 4; ++i) {
+        off->render(engine);
+        missing.push_back(off->scene().missingArt());
+    }
+    EXPECT_EQ(missing, (std::vector<std::size_t>{2, 1, 0, 0}));
+    EXPECT_TRUE(near(at({-4, 0}), {255, 0, 0}));
+    EXPECT_TRUE(near(at({-0.5f, 0}), {0xe5, 0x39, 0x35}));
+}
+
+TEST_F(ArtFixture, APrefetchedPictureIsThereAtItsFirstDraw) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    // 2 x 2 world units at 80 pixels a unit (1200 x 800).
+    lib.prefetch("red", 160.0f, 160.0f);
+    EXPECT_EQ(lib.stats().rasterisations, 1u);
+    lib.prefetch("red", 160.0f, 160.0f);
+    EXPECT_EQ(lib.stats().rasterisations, 1u) << "cached: only marked as wanted";
+    sprite("red", {0, 0}, {2, 2});
+    off->render(engine);
+    EXPECT_EQ(lib.stats().rasterisations, 1u);
+    EXPECT_TRUE(near(at({0, 0}), {255, 0, 0}));
+    lib.prefetch("no_such_art", 10.0f, 10.0f);  // missing art: nothing to make, one log line
+    lib.prefetch("red", 0.0f, 10.0f);           // nothing to draw
+    EXPECT_EQ(lib.stats().rasterisations, 1u);
+}
+
+TEST_F(ArtWorkerThread, APrefetchedSceneOpensWithAllItsArt) {
+    eng::sdl::SceneRenderer& r = off->scene();
+    r.art().setFirstSightInBackground(true);
+    engine.registerScene("next", [](eng::Engine&) {
+        auto& a = eng::CreateObject("a");
+        a.add<eng::SpriteRenderer>(eng::Sprite{"red", {2, 2}});
+        auto& b = eng::CreateObject("b");
+        b.setLocalPosition({4, 0, 0});
+        b.setLocalScale({1.5f, 1.5f, 1});
+        b.add<eng::SpriteRenderer>(eng::Sprite{"swatch#1", {2, 2}});
+        // Not shown at first (a dialog): its art is made too.
+        auto& c = eng::CreateObject("c");
+        c.add<eng::SpriteRenderer>(eng::Sprite{"swatch#2", {1, 1}});
+        c.SetActive(false);
+    });
+    ASSERT_TRUE(r.prefetchScene(engine, "next"));
+    EXPECT_TRUE(engine.world().objects().empty()) << "the open world is untouched";
+    r.art().finishPending();
+    EXPECT_EQ(r.art().stats().rasterisations, 3u);
+    engine.loadSceneNow("next");
+    off->render(engine);
+    EXPECT_EQ(r.missingArt(), 0u);
+    EXPECT_EQ(r.art().stats().rasterisations, 3u) << "every size was the one drawn";
+    EXPECT_TRUE(near(at({0, 0}), {255, 0, 0}));
+    EXPECT_TRUE(near(at({3.0f, 0}), {0xe5, 0x39, 0x35}));
+    EXPECT_FALSE(r.prefetchScene(engine, "nowhere"));
+}
+
+TEST_F(ArtFixture, TrimKeepsTheSceneOnScreenAndWhatWasPrefetchedForTheNext) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    auto& a = sprite("red", {-4, 0});
+    auto& b = sprite("swatch#1", {0, 0});
+    off->render(engine);
+    EXPECT_EQ(lib.stats().textures, 2u);
+    lib.sceneStarted();
+    b.SetActive(false);
+    off->render(engine);
+    lib.prefetch("swatch#2", 160.0f, 160.0f);
+    lib.trim();
+    EXPECT_EQ(lib.stats().textures, 2u) << "the red drawn since the scene began and the prefetched swatch";
+    off->render(engine);
+    EXPECT_TRUE(near(at({-4, 0}), {255, 0, 0}));
+    // The next scene does not draw the prefetched picture: it survives that scene's trim, not another.
+    lib.sceneStarted();
+    off->render(engine);
+    lib.trim();
+    EXPECT_EQ(lib.stats().textures, 2u);
+    lib.sceneStarted();
+    a.SetActive(false);
+    off->render(engine);
+    lib.trim();
+    EXPECT_EQ(lib.stats().textures, 0u);
+    EXPECT_EQ(lib.stats().bytes, 0u);
+}
+
+TEST_F(ArtWorkerThread, APictureAtRestIsMadeAtExactlyItsSizeAndTheLadderSizeGoes) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    lib.setExactSizes(true);
+    // 1.875 units at 80 pixels a unit: 150 pixels, whose ladder step (162) is 8% larger.
+    sprite("red", {0, 0}, {1.875f, 1.875f});
+    for (int i = 0; i < 30; ++i) off->render(engine);
+    lib.finishPending();
+    for (int i = 0; i < 3; ++i) off->render(engine);
+    EXPECT_EQ(lib.stats().textures, 1u);
+    EXPECT_EQ(lib.stats().bytes, 150u * 150u * 4u);
+    ASSERT_EQ(off->scene().commands().size(), 1u);
+    EXPECT_TRUE(off->scene().commands()[0].nearest) << "drawn at its own pixels: nearest sampling";
+    EXPECT_TRUE(near(at({0.9f, 0.9f}), {255, 0, 0}));
+}
+
+TEST_F(ArtFixture, PicturesWithoutTransparencyAreOpaque) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    EXPECT_TRUE(lib.get("red", 100, 100).opaque);
+    EXPECT_FALSE(lib.get("swatch#2", 100, 100).opaque) << "its right half is hidden";
+    EXPECT_FALSE(lib.get("no_such_art", 100, 100).opaque);
+}
+
+}  // namespace

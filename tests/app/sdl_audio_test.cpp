@@ -1,7 +1,10 @@
 // Sound through SDL2_mixer on the dummy driver (no sound card needed), and silence without a device.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "app/game_clips.hpp"
 #include "engine/backend/sdl/mixer_audio.hpp"
@@ -129,6 +132,43 @@ TEST(FallbackClips, EffectsAreShortSoftBlipsAndLoopsAreSilent) {
     EXPECT_LE(peak, 0.3f);
     EXPECT_TRUE(app::blipClip("music", 44100).empty());
     EXPECT_NE(app::blipClip("pop", 44100), click) << "different cues sound different";
+}
+
+}  // namespace
+
+namespace {
+
+// The music is made on the background thread; asked for before it is made, it must not be made again
+// on the main thread (a tenth of a second held in the frame), and starts once the thread has made it.
+TEST(AudioBackgroundThread, ALoopAskedForBeforeItIsMadeStartsWhenMadeWithoutHoldingTheCaller) {
+    sdltest::useDummyDrivers();
+    platform::Log::capture(true);
+    std::atomic<bool> gate{false};
+    std::atomic<int> onCaller{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    {
+        MixerAudio audio([&](const std::string&, int r) {
+            if (std::this_thread::get_id() == caller) ++onCaller;
+            while (!gate) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a slow synthesis
+            return std::vector<float>(static_cast<std::size_t>(r / 2), 0.1f);
+        });
+        ASSERT_TRUE(audio.open());
+        audio.preloadInBackground({"music", "theme"});
+        audio.play(1, "music", true, 1.0f);
+        audio.play(2, "theme", true, 1.0f);
+        audio.stop(2);  // stopped before its clip was there: it never starts
+        audio.pumpPreload(0.0);
+        EXPECT_FALSE(audio.sounding(1));
+        gate = true;
+        for (int i = 0; i < 2000 && !audio.sounding(1); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            audio.pumpPreload(0.0);
+        }
+        EXPECT_TRUE(audio.sounding(1));
+        EXPECT_FALSE(audio.sounding(2));
+        EXPECT_EQ(onCaller.load(), 0) << "nothing was synthesised on the caller's thread";
+    }
+    platform::Log::capture(false);
 }
 
 }  // namespace

@@ -408,3 +408,36 @@ TEST_F(SceneFixture, ReparentingUnderAnInactiveParentDeactivates) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- previews
+
+TEST_F(SceneFixture, APreviewBuildsTheSceneAsideWithoutWakingItOrTouchingTheOpenOne) {
+    engine.registerScene("open", [this](eng::Engine& e) { probed(e, "resident"); });
+    // Built through the running engine, as the game's builders do (CreateObject), and through the one
+    // passed in; one object starts inactive.
+    engine.registerScene("next", [this](eng::Engine& e) {
+        eng::CreateObject("made through current").add<Probe>(&log);
+        probed(e, "hidden", nullptr, false);
+        probed(e, "child", &probed(e, "parent"));
+    });
+    engine.loadSceneNow("open");
+    h.frames(2);
+    log.clear();
+    const std::uint64_t loads = engine.sceneLoads();
+
+    std::vector<std::string> seen;
+    ASSERT_TRUE(engine.previewScene("next", [&](const eng::World& world) {
+        for (const GameObject* o : world.objects()) seen.push_back(o->name);
+        EXPECT_EQ(&eng::Engine::current().world(), &world) << "the preview's engine runs its builder";
+    }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"made through current", "hidden", "parent", "child"}));
+    EXPECT_TRUE(log.empty()) << "no lifecycle call on a previewed scene: " << log.front();
+    EXPECT_EQ(&eng::Engine::current(), &engine);
+    EXPECT_EQ(engine.activeScene(), "open");
+    EXPECT_EQ(engine.sceneLoads(), loads);
+    ASSERT_NE(eng::Find("resident"), nullptr);
+    EXPECT_EQ(eng::Find("parent"), nullptr);
+    h.frames(1);
+    EXPECT_EQ(calls("Update"), (CallLog{"resident.Update"})) << "the open scene goes on as before";
+    EXPECT_FALSE(engine.previewScene("nowhere", [](const eng::World&) { ADD_FAILURE(); }));
+}

@@ -79,7 +79,7 @@ test('query parameters: known ones act, unknown ones and bad values are ignored 
 
   const c2 = await browser.newContext({ viewport: { width: 600, height: 400 } });
   const p2 = await openPage(c2, site.url + '?scene=NoSuchScene');
-  await waitForScene(p2.page, 'LoadingScene');
+  await waitForScene(p2.page, '0MainScene');  // where a person's game opens
   assert.equal(p2.lines.filter((l) => l.includes("ignoring the unknown scene 'NoSuchScene'")).length, 1);
   await c2.close();
 });

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "platform/device/log.hpp"
 
@@ -26,6 +27,11 @@
 namespace eng::sdl {
 
 namespace {
+
+// Texture making allowed per frame for finished background pictures.
+constexpr double kAdoptSeconds = 0.003;
+// Textures destroyed per frame at most (see ArtLibrary::drop).
+constexpr int kDestroyPerFrame = 4;
 
 bool isKindChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
@@ -159,12 +165,38 @@ SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
     return surf;
 }
 
+// Whether every pixel of a rasterised picture is fully opaque. SDL_image's SVG loader makes 32-bit RGBA
+// surfaces (bytes R, G, B, A): the alpha byte is read directly. The surface's format is not looked at:
+// SDL shares format structs between surfaces and threads without a lock a thread checker can see.
+bool opaqueSurface(SDL_Surface* s) {
+    if (!s || !s->pixels || s->w <= 0 || s->h <= 0 || s->pitch < s->w * 4) return false;
+    if (SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 0xff) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-// ---------------------------------------------------------------- the background worker
+// ---------------------------------------------------------------- the background rasteriser
 
-// One thread rasterising queued (svg text, size) jobs into surfaces; the main thread takes the surfaces.
-// Queuing a job for a picture drops that picture's queued jobs that have not started.
+// A queue of (svg text, size) jobs turned into surfaces, by worker threads or, with none, by `runHere`
+// on the main thread; the main thread takes the surfaces. Jobs asked for by a frame ("soon") go before
+// prefetched ones. Queuing a soon job for a picture drops that picture's other soon jobs that have not
+// started.
+struct ArtLibrary::Finished {
+    std::string image;
+    int w = 0;
+    int h = 0;
+    bool exact = false;
+    SDL_Surface* surface = nullptr;  // null: rasterising failed
+    bool opaque = false;
+    std::string error;
+};
+
 class ArtLibrary::Worker {
   public:
     struct Job {
@@ -172,23 +204,26 @@ class ArtLibrary::Worker {
         std::string svg;
         int w = 0;
         int h = 0;
+        bool exact = false;
     };
-    struct Result {
-        std::string image;
-        int w = 0;
-        int h = 0;
-        SDL_Surface* surface = nullptr;  // null: rasterising failed
-        std::string error;
-    };
+    using Result = Finished;
 
-    Worker() : thread_([this] { loop(); }) {}
+    explicit Worker(int threads) {
+#if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
+        for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { loop(); });
+#else
+        (void)threads;
+#endif
+    }
     ~Worker() {
+#if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
         wake_.notify_all();
-        thread_.join();
+        for (std::thread& t : threads_) t.join();
+#endif
         for (Result& r : results_)
             if (r.surface) SDL_FreeSurface(r.surface);
     }
@@ -196,61 +231,118 @@ class ArtLibrary::Worker {
     Worker& operator=(const Worker&) = delete;
 
     // Queues a job; returns the sizes of the same picture's queued jobs it replaced.
-    std::vector<std::pair<int, int>> push(Job job) {
+    std::vector<std::pair<int, int>> push(Job job, bool soon) {
         std::vector<std::pair<int, int>> dropped;
         {
             std::lock_guard lock(mutex_);
-            for (auto it = jobs_.begin(); it != jobs_.end();) {
-                if (it->image == job.image) {
-                    dropped.emplace_back(it->w, it->h);
-                    it = jobs_.erase(it);
-                } else {
-                    ++it;
+            if (soon) {
+                for (auto it = soon_.begin(); it != soon_.end();) {
+                    if (it->image == job.image) {
+                        dropped.emplace_back(it->w, it->h);
+                        it = soon_.erase(it);
+                    } else {
+                        ++it;
+                    }
                 }
+                // Asked for by a frame now: a prefetch of the same size moves up.
+                for (auto it = later_.begin(); it != later_.end(); ++it)
+                    if (it->image == job.image && it->w == job.w && it->h == job.h) {
+                        later_.erase(it);
+                        break;
+                    }
+                soon_.push_back(std::move(job));
+            } else {
+                later_.push_back(std::move(job));
             }
-            jobs_.push_back(std::move(job));
         }
-        wake_.notify_all();
+#if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
+        wake_.notify_one();
+#endif
         return dropped;
     }
-    std::vector<Result> take() {
+    // Moves the finished results to the end of `out`.
+    void take(std::vector<Result>& out) {
         std::lock_guard lock(mutex_);
-        std::vector<Result> out;
-        out.swap(results_);
-        return out;
+        for (Result& r : results_) out.push_back(std::move(r));
+        results_.clear();
+    }
+    // Without threads: works through queued jobs on this thread for about `seconds` (at least one).
+    void runHere(double seconds) {
+        if (!threads_.empty()) return;
+        Uint64 t0 = SDL_GetPerformanceCounter();
+        for (;;) {
+            Job job;
+            if (!next(job)) return;
+            Result r = run(job);
+            results_.push_back(std::move(r));
+            if (seconds <= 0.0 || ArtLibrary::Worker::since(t0) >= seconds) return;
+        }
     }
     void waitIdle() {
+        if (threads_.empty()) {
+            runHere(0.0);
+            while (!soon_.empty() || !later_.empty()) runHere(0.0);
+            return;
+        }
+#if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
         std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+        idle_.wait(lock, [this] { return soon_.empty() && later_.empty() && busy_ == 0; });
+#endif
     }
 
   private:
+    static double since(Uint64 t0) {
+        return seconds(t0, SDL_GetPerformanceCounter());
+    }
+    static Result run(const Job& job) {
+        Result r{job.image, job.w, job.h, job.exact, rasteriseSvg(job.svg, job.w, job.h), false, {}};
+        if (!r.surface)
+            r.error = IMG_GetError();
+        else
+            r.opaque = opaqueSurface(r.surface);
+        return r;
+    }
+    // The next job (soon ones first), taken off the queue; the caller holds the lock where threaded.
+    bool nextLocked(Job& job) {
+        std::deque<Job>& q = !soon_.empty() ? soon_ : later_;
+        if (q.empty()) return false;
+        job = std::move(q.front());
+        q.pop_front();
+        return true;
+    }
+    bool next(Job& job) {
+        return nextLocked(job);
+    }
+
+#if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
     void loop() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            wake_.wait(lock, [this] { return stop_ || !soon_.empty() || !later_.empty(); });
             if (stop_) return;
-            Job job = std::move(jobs_.front());
-            jobs_.pop_front();
-            busy_ = true;
+            Job job;
+            nextLocked(job);
+            ++busy_;
             lock.unlock();
-            Result r{job.image, job.w, job.h, rasteriseSvg(job.svg, job.w, job.h), {}};
-            if (!r.surface) r.error = IMG_GetError();
+            Result r = run(job);
             lock.lock();
             results_.push_back(std::move(r));
-            busy_ = false;
-            if (jobs_.empty()) idle_.notify_all();
+            --busy_;
+            if (soon_.empty() && later_.empty() && busy_ == 0) idle_.notify_all();
         }
     }
-
-    std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::deque<Job> jobs_;
-    std::vector<Result> results_;
-    bool busy_ = false;
+    int busy_ = 0;
     bool stop_ = false;
-    std::thread thread_;  // last: it starts after the members it uses exist
+    std::vector<std::thread> threads_;  // last: they start after the members they use exist
+#else
+    std::vector<int> threads_;  // always empty: the queue is worked through by runHere
+#endif
+    std::mutex mutex_;
+    std::deque<Job> soon_;
+    std::deque<Job> later_;
+    std::vector<Result> results_;
 };
 
 // ---------------------------------------------------------------- ArtLibrary
@@ -258,7 +350,14 @@ class ArtLibrary::Worker {
 ArtLibrary::ArtLibrary(SDL_Renderer* renderer, std::string artDir)
     : renderer_(renderer), dir_(std::move(artDir)) {}
 
+double ArtLibrary::secondsSince(std::uint64_t counter) {
+    return seconds(counter, SDL_GetPerformanceCounter());
+}
+
 ArtLibrary::~ArtLibrary() {
+    for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
+    for (Worker::Result& r : finished_)
+        if (r.surface) SDL_FreeSurface(r.surface);
     worker_.reset();
     for (auto& [name, img] : images_)
         for (auto& [size, tex] : img.sizes) SDL_DestroyTexture(tex.texture);
@@ -286,8 +385,9 @@ ArtLibrary::Kind& ArtLibrary::kind(const std::string& name) {
 }
 
 ArtLibrary::Image& ArtLibrary::image(const std::string& name) {
+    auto found = images_.find(name);
+    if (found != images_.end() && found->second.loaded) return found->second;
     Image& img = images_[name];
-    if (img.loaded) return img;
     img.loaded = true;
     SpriteName sn = parseSpriteName(name);
     if (!sn.valid) {
@@ -325,14 +425,16 @@ const std::string& ArtLibrary::svgText(const std::string& name) {
     return img.ok ? img.svg : empty_;
 }
 
-SDL_Texture* ArtLibrary::rasterise(Image& img, const std::string& name, int w, int h) {
+ArtLibrary::Texture* ArtLibrary::rasterise(Image& img, const std::string& name, int w, int h) {
     Uint64 t0 = SDL_GetPerformanceCounter();
     SDL_Surface* surf = rasteriseSvg(img.svg, w, h);
+    bool opaque = opaqueSurface(surf);
     rasterSpent_ += seconds(t0, SDL_GetPerformanceCounter());
-    return adopt(img, name, w, h, surf);
+    return adopt(img, name, w, h, surf, opaque, false);
 }
 
-SDL_Texture* ArtLibrary::adopt(Image& img, const std::string& name, int w, int h, SDL_Surface* surf) {
+ArtLibrary::Texture* ArtLibrary::adopt(Image& img, const std::string& name, int w, int h, SDL_Surface* surf,
+                                       bool opaque, bool exact) {
     ++rasterisations_;
     SDL_Texture* tex = nullptr;
     if (surf) {
@@ -350,7 +452,7 @@ SDL_Texture* ArtLibrary::adopt(Image& img, const std::string& name, int w, int h
     if (slot.texture) {
         // Made twice (a worker's result for a size that was also rasterised at once): keep the first.
         SDL_DestroyTexture(tex);
-        return slot.texture;
+        return &slot;
     }
     int tw = 0;
     int th = 0;
@@ -358,79 +460,182 @@ SDL_Texture* ArtLibrary::adopt(Image& img, const std::string& name, int w, int h
     slot.texture = tex;
     slot.bytes = static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4;
     slot.lastUsed = frame_;
+    slot.opaque = opaque;
     bytes_ += slot.bytes;
     ++textures_;
+    if (exact) {
+        // The picture's other sizes go once they are no longer drawn.
+        for (auto& [size, other] : img.sizes)
+            if (&other != &slot && !other.superseded) {
+                other.superseded = true;
+                ++superseded_;
+            }
+    }
     if (bytes_ > byteBudget_) evict();
-    return tex;
+    return &slot;
 }
 
 void ArtLibrary::setBackgroundRasterising(bool on) {
-    if (on && !worker_) worker_ = std::make_unique<Worker>();
+    if (on && !worker_) worker_ = std::make_unique<Worker>(threads_);
     if (!on && worker_) {
         finishPending();
         worker_.reset();
     }
 }
 
-void ArtLibrary::collectFinished() {
+void ArtLibrary::request(const std::string& name, const Image& img, int w, int h, bool soon, bool exact) {
+    auto key = std::make_pair(name, std::make_pair(w, h));
+    auto it = pending_.find(key);
+    // Asked already; a prefetched one asked for by a frame moves up once.
+    if (it != pending_.end() && (it->second.soon || !soon)) return;
+    for (auto& size : worker_->push({name, img.svg, w, h, exact}, soon))
+        if (size != std::make_pair(w, h)) pending_.erase({name, size});
+    pending_[std::move(key)] = {exact, soon};
+}
+
+void ArtLibrary::collectFinished(double seconds) {
     if (!worker_) return;
-    for (Worker::Result& r : worker_->take()) {
+    worker_->take(finished_);
+    // Making a texture of a big picture costs milliseconds on a software GL: past `seconds` in one
+    // frame, the rest wait for the next (pictures asked for by a frame first).
+    std::stable_partition(finished_.begin(), finished_.end(), [this](const Worker::Result& r) {
+        auto it = pending_.find({r.image, {r.w, r.h}});
+        return it != pending_.end() && it->second.soon;
+    });
+    Uint64 t0 = SDL_GetPerformanceCounter();
+    std::size_t done = 0;
+    for (; done < finished_.size(); ++done) {
+        if (seconds > 0.0 && done > 0 && secondsSince(t0) >= seconds) break;
+        Worker::Result& r = finished_[done];
         pending_.erase({r.image, {r.w, r.h}});
         auto it = images_.find(r.image);
         if (it == images_.end() || !it->second.ok || it->second.broken) {
             if (r.surface) SDL_FreeSurface(r.surface);
+            r.surface = nullptr;
             continue;
         }
         if (!r.surface) IMG_SetError("%s", r.error.c_str());
-        adopt(it->second, r.image, r.w, r.h, r.surface);
+        adopt(it->second, r.image, r.w, r.h, r.surface, r.opaque, r.exact);
+        r.surface = nullptr;
     }
+    finished_.erase(finished_.begin(), finished_.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 void ArtLibrary::finishPending() {
     if (!worker_) return;
     worker_->waitIdle();
-    collectFinished();
+    collectFinished(0.0);
 }
+
+ArtLibrary::Picture ArtLibrary::picture(Texture& t, const std::pair<int, int>& size) {
+    t.lastUsed = frame_;
+    return {t.texture, false, false, t.opaque, size.first, size.second};
+}
+
+namespace {
+// The largest texture our renderers take; a bigger sprite is drawn from a stretched texture.
+constexpr int kMaxSide = 4096;
+// Frames a picture is drawn at one pixel size before it is rasterised at exactly that size.
+constexpr int kSettleFrames = 20;
+
+struct Sizes {
+    std::pair<int, int> step;   // on the ladder
+    std::pair<int, int> exact;  // the drawn size, rounded up
+};
+
+Sizes sizesFor(float w, float h) {
+    float big = std::max(std::fabs(w), std::fabs(h));
+    float shrink = big > kMaxSide ? kMaxSide / big : 1.0f;
+    Sizes s;
+    s.step = {std::min(rasterStep(std::fabs(w) * shrink), kMaxSide),
+              std::min(rasterStep(std::fabs(h) * shrink), kMaxSide)};
+    s.exact = {std::clamp(static_cast<int>(std::ceil(std::fabs(w) * shrink - 0.01f)), 1, kMaxSide),
+               std::clamp(static_cast<int>(std::ceil(std::fabs(h) * shrink - 0.01f)), 1, kMaxSide)};
+    return s;
+}
+
+// Whether a texture of size `t` drawn at `d` pixels is within 2% on both sides.
+bool closeEnough(std::pair<int, int> t, std::pair<int, int> d) {
+    return std::abs(t.first - d.first) * 50 <= t.first && std::abs(t.second - d.second) * 50 <= t.second;
+}
+}  // namespace
 
 ArtLibrary::Picture ArtLibrary::get(const std::string& name, float w, float h) {
     Image& img = image(name);
-    if (!img.ok || img.broken) return {placeholder(), true};
-    // The largest texture our renderers take; a bigger sprite is drawn from a stretched texture.
-    constexpr int kMaxSide = 4096;
-    float big = std::max(std::fabs(w), std::fabs(h));
-    float shrink = big > kMaxSide ? kMaxSide / big : 1.0f;
-    int sw = std::min(rasterStep(std::fabs(w) * shrink), kMaxSide);
-    int sh = std::min(rasterStep(std::fabs(h) * shrink), kMaxSide);
-    auto it = img.sizes.find({sw, sh});
+    if (!img.ok || img.broken) return {placeholder(), true, false, false, 64, 64};
+    const Sizes z = sizesFor(w, h);
+    if (exactSizes_) {
+        if (z.exact == img.lastAsk) {
+            ++img.askFrames;
+        } else {
+            img.lastAsk = z.exact;
+            img.askFrames = 1;
+        }
+        auto ex = img.sizes.find(z.exact);
+        if (ex != img.sizes.end()) return picture(ex->second, ex->first);
+    }
+    auto it = img.sizes.find(z.step);
     if (it != img.sizes.end()) {
-        it->second.lastUsed = frame_;
-        return {it->second.texture, false};
+        // Drawn at rest at a size the ladder step is not close to: make that size exactly, meanwhile
+        // this one draws.
+        if (exactSizes_ && worker_ && img.askFrames >= kSettleFrames && !closeEnough(z.step, z.exact) &&
+            !pending_.count({name, z.exact}))
+            request(name, img, z.exact.first, z.exact.second, true, true);
+        return picture(it->second, it->first);
     }
-    bool background = worker_ && !img.sizes.empty();
-    if (background && !pending_.count({name, {sw, sh}})) {
-        for (auto& size : worker_->push({name, img.svg, sw, sh})) pending_.erase({name, size});
-        pending_.insert({name, {sw, sh}});
-    }
+    bool background = worker_ && (!img.sizes.empty() || firstSightBackground_);
+    // Asked for by this frame: ahead of prefetched pictures.
+    if (background) request(name, img, z.step.first, z.step.second, true, false);
     if (background || (rasterBudget_ > 0.0 && rasterSpent_ >= rasterBudget_ && !img.sizes.empty())) {
+        if (img.sizes.empty()) return {nullptr, false, true, false, 0, 0};
         // Being made in the background, or over this frame's allowance: the nearest cached size stands in.
         auto best = img.sizes.begin();
         long bestDist = -1;
         for (auto s = img.sizes.begin(); s != img.sizes.end(); ++s) {
-            long d = std::labs(static_cast<long>(s->first.first) - sw) +
-                     std::labs(static_cast<long>(s->first.second) - sh);
+            long d = std::labs(static_cast<long>(s->first.first) - z.step.first) +
+                     std::labs(static_cast<long>(s->first.second) - z.step.second);
             if (bestDist < 0 || d < bestDist) best = s, bestDist = d;
         }
-        best->second.lastUsed = frame_;
-        return {best->second.texture, false};
+        return picture(best->second, best->first);
     }
-    SDL_Texture* tex = rasterise(img, name, sw, sh);
-    if (!tex) return {placeholder(), true};
-    return {tex, false};
+    Texture* tex = rasterise(img, name, z.step.first, z.step.second);
+    if (!tex) return {placeholder(), true, false, false, 64, 64};
+    return picture(*tex, z.step);
+}
+
+void ArtLibrary::prefetch(const std::string& name, float w, float h) {
+    if (!(std::fabs(w) >= 0.5f && std::fabs(h) >= 0.5f)) return;
+    Image& img = image(name);
+    if (!img.ok || img.broken) return;
+    const Sizes z = sizesFor(w, h);
+    // With exact sizes on, a picture drawn at rest will want exactly its size: make that one.
+    const std::pair<int, int> size = exactSizes_ && !closeEnough(z.step, z.exact) ? z.exact : z.step;
+    auto it = img.sizes.find(size);
+    if (it == img.sizes.end() && exactSizes_) it = img.sizes.find(z.step);
+    if (it != img.sizes.end()) {
+        it->second.prefetched = frame_;
+        return;
+    }
+    if (!worker_) {
+        if (Texture* t = rasterise(img, name, size.first, size.second)) t->prefetched = frame_;
+        return;
+    }
+    request(name, img, size.first, size.second, false, size == z.exact && size != z.step);
 }
 
 void ArtLibrary::setByteBudget(std::size_t bytes) {
     byteBudget_ = bytes;
     evict();
+}
+
+void ArtLibrary::drop(Image& img, std::map<std::pair<int, int>, Texture>::iterator it) {
+    bytes_ -= it->second.bytes;
+    --textures_;
+    if (it->second.superseded) --superseded_;
+    // Destroying a texture a frame still in the driver uses makes a software GL wait for that frame:
+    // a few go at the start of each frame (`beginFrame`), not a scene's worth at once.
+    doomed_.push_back(it->second.texture);
+    img.sizes.erase(it);
 }
 
 void ArtLibrary::evict() {
@@ -442,20 +647,49 @@ void ArtLibrary::evict() {
         std::uint64_t oldest = frame_ - 1;
         for (auto& [name, img] : images_)
             for (auto& [size, tex] : img.sizes)
-                if (tex.lastUsed < oldest) oldest = tex.lastUsed, oldestImg = &img, oldestSize = size;
+                if (std::max(tex.lastUsed, tex.prefetched) < oldest)
+                    oldest = std::max(tex.lastUsed, tex.prefetched), oldestImg = &img, oldestSize = size;
         if (!oldestImg) return;
-        auto it = oldestImg->sizes.find(oldestSize);
-        bytes_ -= it->second.bytes;
-        --textures_;
-        SDL_DestroyTexture(it->second.texture);
-        oldestImg->sizes.erase(it);
+        drop(*oldestImg, oldestImg->sizes.find(oldestSize));
     }
+}
+
+void ArtLibrary::dropSuperseded() {
+    if (superseded_ == 0) return;
+    for (auto& [name, img] : images_)
+        for (auto it = img.sizes.begin(); it != img.sizes.end();) {
+            auto next = std::next(it);
+            if (it->second.superseded && it->second.lastUsed + 1 < frame_) drop(img, it);
+            it = next;
+        }
+}
+
+void ArtLibrary::sceneStarted() {
+    lastSceneFrame_ = sceneFrame_;
+    sceneFrame_ = frame_ + 1;  // the next beginFrame starts the scene's first frame
+}
+
+void ArtLibrary::trim() {
+    for (auto& [name, img] : images_)
+        for (auto it = img.sizes.begin(); it != img.sizes.end();) {
+            auto next = std::next(it);
+            const Texture& t = it->second;
+            bool wanted = t.prefetched != 0 && t.prefetched >= lastSceneFrame_;
+            if (t.lastUsed < sceneFrame_ && !wanted) drop(img, it);
+            it = next;
+        }
 }
 
 void ArtLibrary::beginFrame() {
     ++frame_;
+    for (int i = 0; i < kDestroyPerFrame && !doomed_.empty(); ++i) {
+        SDL_DestroyTexture(doomed_.back());
+        doomed_.pop_back();
+    }
     rasterSpent_ = 0.0;
-    collectFinished();
+    if (worker_) worker_->runHere(rasterBudget_ > 0.0 ? rasterBudget_ : 0.004);
+    collectFinished(kAdoptSeconds);
+    dropSuperseded();
     if (bytes_ > byteBudget_) evict();
 }
 

@@ -12,14 +12,29 @@
 //   (never those drawn in the last two frames: a scene bigger than the budget exceeds it rather than
 //   rasterising again every frame).
 // - Rasterising is slow for big pictures (a full-view background: about 60 ms at 800 pixels high, four
-//   times that at 1600), so a window must not wait for it while the art is already on screen. A
-//   window turns on the background worker: a picture that has any size cached draws with the nearest
-//   one while a worker thread rasterises the new size; the texture is made on the main thread at the
-//   start of a later frame. Only the newest size asked for each picture waits in the queue (a window
-//   being resized asks for many). A picture shown for the first time is rasterised at once, so nothing
-//   pops in late. A window may also cap the rasterising time per frame: past the cap, a picture with a
-//   cached size draws with it for a frame or more. Screenshots and tests leave both off, so what they
-//   draw does not depend on the machine's speed.
+//   times that at 1600), so a window must never wait for it. A window turns on the background
+//   rasteriser: every size not cached is rasterised off the frame while the nearest cached size of the
+//   picture stands in; a picture with no size cached yet draws nothing until it is made (`pending`), and
+//   the window holds the last frame on screen meanwhile at a scene's entry. The texture is made on the
+//   main thread at the start of a later frame. Sizes asked for by a frame go before prefetched ones;
+//   only the newest size asked for each picture waits in the queue (a window being resized asks for
+//   many). Screenshots and tests leave it off (everything is rasterised at once, in the frame), so what
+//   they draw does not depend on the machine's speed.
+// - The background rasteriser runs on worker threads where the build has threads; without them (a
+//   browser build: __EMSCRIPTEN__, or DRESSMAKER_NO_THREADS) the same queue is worked through on the main
+//   thread at the start of each frame, for at most the per-frame rasterising time (at least one picture
+//   a frame, so the queue always moves).
+// - Prefetching: a renderer that knows what comes next (the loading screen knows the next scene) asks
+//   for pictures at the sizes they will be drawn before they are drawn. Prefetched textures are kept
+//   through one trim even if not drawn yet.
+// - Sharp and cheap idle frames: where a picture has been drawn at the same pixel size for a while
+//   (`setExactSizes`), it is rasterised again at exactly that size, which a renderer can draw with
+//   nearest sampling; the ladder texture it replaces goes once it is no longer drawn. A picture with no
+//   transparent pixel is marked opaque, so a renderer can draw it without blending.
+// - Memory: the byte budget (LRU eviction, never the textures of the last two frames) and `trim`, which
+//   drops everything not drawn since `sceneStarted` except what was prefetched since the scene before;
+//   a window calls them at each scene change, so the cache holds the art of the scene on screen and of
+//   the next one, not everything seen since start-up.
 // - A missing file, a missing palette line or an SVG that does not rasterise draws a placeholder (a
 //   magenta and white checker box with a dark outline) and writes one log line per image name; the game
 //   goes on. A missing kind is looked up on disk once, not every frame.
@@ -27,6 +42,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -64,6 +80,13 @@ int rasterStep(float pixels);
 // The folder of the game's assets: $DRESSMAKER_ASSETS when set, else the build's asset folder.
 std::string assetDirectory();
 
+// Whether this build rasterises on worker threads (a browser build has none).
+#if defined(__EMSCRIPTEN__) || defined(DRESSMAKER_NO_THREADS)
+inline constexpr bool kArtThreads = false;
+#else
+inline constexpr bool kArtThreads = true;
+#endif
+
 struct ArtStats {
     std::size_t textures = 0;        // cached textures (placeholder not counted)
     std::size_t bytes = 0;           // their pixel bytes (4 per pixel)
@@ -80,11 +103,18 @@ class ArtLibrary {
     ArtLibrary& operator=(const ArtLibrary&) = delete;
 
     struct Picture {
-        SDL_Texture* texture = nullptr;  // never null
+        SDL_Texture* texture = nullptr;  // null only while `pending`
         bool placeholder = false;
+        bool pending = false;  // being rasterised in the background, nothing cached yet: draw nothing
+        bool opaque = false;   // no transparent pixel
+        int w = 0;             // the texture's size in pixels
+        int h = 0;
     };
     // The picture of `image` for drawing at about `w` x `h` pixels.
     Picture get(const std::string& image, float w, float h);
+    // Asks for `image` at the size it will be drawn (as `get` would be asked), in the background; at
+    // once when the background rasteriser is off. Cached sizes are only marked as wanted.
+    void prefetch(const std::string& image, float w, float h);
     // The SVG text of `image` after palette substitution; empty when missing (and logs like `get`).
     const std::string& svgText(const std::string& image);
 
@@ -92,8 +122,21 @@ class ArtLibrary {
     void beginFrame();
     // Rasterising time allowed per frame in seconds; 0 (the default) means no cap.
     void setFrameRasterBudget(double seconds) { rasterBudget_ = seconds; }
-    // New sizes of pictures already shown are rasterised on a worker thread (off by default).
+    // New sizes of pictures already shown are rasterised in the background (off by default).
     void setBackgroundRasterising(bool on);
+    // Pictures never shown before are rasterised in the background too (off by default; needs the
+    // background rasteriser): `get` returns `pending` until they are made.
+    void setFirstSightInBackground(bool on) { firstSightBackground_ = on; }
+    // Worker threads of the background rasteriser (taken when it is turned on; 0: none, the queue is
+    // worked through on the main thread in `beginFrame`). Builds without threads always use 0.
+    void setRasterThreads(int n) { threads_ = kArtThreads ? std::max(0, n) : 0; }
+    // Pictures drawn at one size for a while are rasterised again at exactly that size (off by default).
+    void setExactSizes(bool on) { exactSizes_ = on; }
+    // Marks the start of a scene, whose first frame is the next one (for `trim`).
+    void sceneStarted();
+    // Drops every texture not drawn since `sceneStarted`, except those prefetched since the scene
+    // before it.
+    void trim();
     // Sizes asked of the worker and not yet made into textures.
     std::size_t pendingRasters() const { return pending_.size(); }
     // Waits for the worker's queue to empty and takes its results (tests; a window never waits).
@@ -108,6 +151,9 @@ class ArtLibrary {
         SDL_Texture* texture = nullptr;
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
+        std::uint64_t prefetched = 0;  // the frame it was last prefetched in (0: never)
+        bool opaque = false;
+        bool superseded = false;  // an exact size of the picture replaced it: goes once not drawn
     };
     struct Image {
         bool loaded = false;  // looked up on disk
@@ -115,6 +161,8 @@ class ArtLibrary {
         bool broken = false;  // rasterising failed
         std::string svg;
         std::map<std::pair<int, int>, Texture> sizes;
+        std::pair<int, int> lastAsk{};  // the exact pixel size last asked for, and for how many frames
+        int askFrames = 0;
     };
     struct Kind {
         bool loaded = false;
@@ -126,11 +174,17 @@ class ArtLibrary {
     Image& image(const std::string& name);
     Kind& kind(const std::string& name);
     void missing(const std::string& name, const std::string& why);
-    SDL_Texture* rasterise(Image& img, const std::string& name, int w, int h);
-    SDL_Texture* adopt(Image& img, const std::string& name, int w, int h, SDL_Surface* surface);
-    void collectFinished();
+    Texture* rasterise(Image& img, const std::string& name, int w, int h);
+    Texture* adopt(Image& img, const std::string& name, int w, int h, SDL_Surface* surface, bool opaque,
+                   bool exact);
+    void request(const std::string& name, const Image& img, int w, int h, bool soon, bool exact);
+    void collectFinished(double seconds);
+    static double secondsSince(std::uint64_t counter);
     SDL_Texture* placeholder();
     void evict();
+    void dropSuperseded();
+    void drop(Image& img, std::map<std::pair<int, int>, Texture>::iterator it);
+    Picture picture(Texture& t, const std::pair<int, int>& size);
 
     SDL_Renderer* renderer_;
     std::string dir_;
@@ -148,7 +202,21 @@ class ArtLibrary {
     std::string empty_;
     class Worker;
     std::unique_ptr<Worker> worker_;
-    std::set<std::pair<std::string, std::pair<int, int>>> pending_;  // (image, size) asked of the worker
+    struct Finished;                    // a picture the background rasteriser has made
+    std::vector<Finished> finished_;    // made, waiting to become textures
+    std::vector<SDL_Texture*> doomed_;  // dropped, destroyed a few a frame
+    struct Asked {
+        bool exact = false;  // an exact size (not a ladder step)
+        bool soon = false;   // asked for by a frame (not only prefetched)
+    };
+    // (image, size) asked of the background rasteriser.
+    std::map<std::pair<std::string, std::pair<int, int>>, Asked> pending_;
+    bool firstSightBackground_ = false;
+    bool exactSizes_ = false;
+    int threads_ = kArtThreads ? 2 : 0;
+    std::size_t superseded_ = 0;
+    std::uint64_t sceneFrame_ = 0;      // the frame the scene on screen started in
+    std::uint64_t lastSceneFrame_ = 0;  // the frame the scene before it started in
 };
 
 }  // namespace eng::sdl

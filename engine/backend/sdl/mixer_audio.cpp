@@ -60,7 +60,9 @@ MixerAudio::MixerAudio(ClipProvider provider) : provider_(std::move(provider)) {
 
 MixerAudio::~MixerAudio() {
     stopWorker_ = true;
+#if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
     if (worker_.joinable()) worker_.join();
+#endif
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [name, c] : clips_)
@@ -119,21 +121,80 @@ void MixerAudio::preload(const std::vector<std::string>& names) {
     for (const auto& n : names) clip(n);
 }
 
+#if defined(__EMSCRIPTEN__) || defined(DRESSMAKER_NO_THREADS)
+// Without threads the clips are made on the main thread, a few each frame (`pumpPreload`).
+void MixerAudio::preloadInBackground(std::vector<std::string> names) {
+    if (!open_ || !provider_) return;
+    for (std::string& n : names) {
+        coming_.insert(n);
+        toMake_.push_back(std::move(n));
+    }
+}
+
+void MixerAudio::pumpPreload(double seconds) {
+    Uint64 t0 = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (next_ < toMake_.size()) {
+        const std::string& name = toMake_[next_++];
+        clip(name);  // made now unless a play asked for it first
+        coming_.erase(name);
+        if (static_cast<double>(SDL_GetPerformanceCounter() - t0) / frequency >= seconds) break;
+    }
+    startWaitingPlays();
+}
+
+bool MixerAudio::clipComing(const std::string& name) const {
+    return coming_.count(name) != 0;
+}
+#else
+void MixerAudio::pumpPreload(double) {
+    startWaitingPlays();
+}
+
 void MixerAudio::preloadInBackground(std::vector<std::string> names) {
     if (!open_ || !provider_ || worker_.joinable()) return;
+    {
+        std::lock_guard lock(readyMutex_);
+        coming_.insert(names.begin(), names.end());
+    }
     worker_ = std::thread([this, names = std::move(names)] {
         for (const std::string& n : names) {
             if (stopWorker_) return;
             std::vector<float> samples = provider_(n, rate_);
             std::lock_guard lock(readyMutex_);
             ready_.emplace(n, std::move(samples));
+            coming_.erase(n);
         }
     });
+}
+
+bool MixerAudio::clipComing(const std::string& name) const {
+    std::lock_guard lock(readyMutex_);
+    return coming_.count(name) != 0;
+}
+#endif
+
+void MixerAudio::startWaitingPlays() {
+    for (std::size_t i = 0; i < waiting_.size();) {
+        if (clipComing(waiting_[i].clip)) {
+            ++i;
+            continue;
+        }
+        Waiting w = std::move(waiting_[i]);
+        waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
+        play(w.voice, w.clip, true, w.volume);
+    }
 }
 
 void MixerAudio::play(std::uint64_t voice, const std::string& name, bool loop, float volume) {
     if (!open_) return;
     stop(voice);
+    // A looping clip (the music) that the background is still making starts when it is made (a
+    // frame hook calls pumpPreload): making it here would hold the frame for a tenth of a second.
+    if (loop && !clips_.count(name) && clipComing(name)) {
+        waiting_.push_back({voice, name, volume});
+        return;
+    }
     const Clip* c = clip(name);
     if (!c || !c->chunk) return;
     int ch = Mix_PlayChannel(-1, c->chunk, loop ? -1 : 0);
@@ -152,6 +213,7 @@ void MixerAudio::play(std::uint64_t voice, const std::string& name, bool loop, f
 
 void MixerAudio::stop(std::uint64_t voice) {
     if (!open_) return;
+    std::erase_if(waiting_, [voice](const Waiting& w) { return w.voice == voice; });
     auto it = voiceChannel_.find(voice);
     if (it == voiceChannel_.end()) return;
     int ch = it->second;

@@ -13,15 +13,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <atomic>
-#include <mutex>
-#include <thread>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/media/audio.hpp"
@@ -50,7 +50,12 @@ class MixerAudio : public AudioDevice {
     // Synthesises the named clips on a worker thread, so start-up does not wait for them; a clip asked
     // for before the worker has made it is made at once on the caller's thread (the provider must be
     // safe to call from two threads).
+    // In a build without threads (__EMSCRIPTEN__ or DRESSMAKER_NO_THREADS) the clips are made on the
+    // main thread instead, by `pumpPreload`, which a frame hook calls.
     void preloadInBackground(std::vector<std::string> names);
+    // Without threads: makes queued clips for about `seconds` (at least one). Both: starts the looping
+    // plays that waited for their clip. A frame hook calls it.
+    void pumpPreload(double seconds);
     // Whether a voice is sounding on a channel right now.
     bool sounding(std::uint64_t voice) const;
     std::size_t clipsMade() const { return clips_.size(); }
@@ -62,6 +67,9 @@ class MixerAudio : public AudioDevice {
         double seconds = 0.0;
     };
     const Clip* clip(const std::string& name) const;
+    // Whether the background is still to make `name`.
+    bool clipComing(const std::string& name) const;
+    void startWaitingPlays();
 
     ClipProvider provider_;
     bool open_ = false;
@@ -73,8 +81,20 @@ class MixerAudio : public AudioDevice {
     mutable std::mutex readyMutex_;
     mutable std::map<std::string, std::vector<float>> ready_;
     std::atomic<bool> stopWorker_{false};
+#if defined(__EMSCRIPTEN__) || defined(DRESSMAKER_NO_THREADS)
+    std::vector<std::string> toMake_;  // clips still to make, in order
+    std::size_t next_ = 0;
+#else
     std::thread worker_;
+#endif
     mutable std::set<std::string> unknown_;
+    std::set<std::string> coming_;  // clips the background has yet to make (under readyMutex_ with threads)
+    struct Waiting {
+        std::uint64_t voice = 0;
+        std::string clip;
+        float volume = 1.0f;
+    };
+    std::vector<Waiting> waiting_;  // looping plays waiting for their clip
     std::map<std::uint64_t, int> voiceChannel_;
     std::vector<std::uint64_t> channelVoice_;  // by channel: the voice it was last given to (0: none)
 };

@@ -23,7 +23,15 @@ bool drawnBefore(const SpriteDraw& a, const SpriteDraw& b) {
     if (a.order != b.order) return a.order < b.order;
     if (a.z != b.z) return a.z > b.z;  // farther first: the nearer one ends on top
     if (a.creation != b.creation) return a.creation < b.creation;
-    return a.component < b.component;
+    if (a.component != b.component) return a.component < b.component;
+    return a.sequence < b.sequence;
+}
+
+// A sort in place that allocates nothing (std::stable_sort takes a buffer): the keys above end with the
+// collection order, so any sort gives the stable order.
+template <class T, class Less>
+void sortInPlace(std::vector<T>& v, Less less) {
+    std::sort(v.begin(), v.end(), less);
 }
 
 }  // namespace
@@ -44,6 +52,12 @@ float pixelsPerUnit(const Camera& camera) {
 
 std::vector<SpriteDraw> collectSprites(const World& world) {
     std::vector<SpriteDraw> out;
+    collectSprites(world, out);
+    return out;
+}
+
+void collectSprites(const World& world, std::vector<SpriteDraw>& out) {
+    out.clear();
     for (const GameObject* o : world.objects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         const auto& comps = o->components();
@@ -68,6 +82,7 @@ std::vector<SpriteDraw> collectSprites(const World& world) {
                 d.creation = o->creationOrder();
                 d.component = k;
                 d.object = o;
+                d.sequence = static_cast<std::uint32_t>(out.size());
                 out.push_back(d);
             } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c)) {
                 const ParticleDef& def = ps->def;
@@ -89,18 +104,24 @@ std::vector<SpriteDraw> collectSprites(const World& world) {
                     d.component = k;
                     d.object = o;
                     d.particle = true;
+                    d.sequence = static_cast<std::uint32_t>(out.size());
                     out.push_back(d);
                 }
             }
         }
     }
-    // Stable: particles of one system keep their birth order.
-    std::stable_sort(out.begin(), out.end(), drawnBefore);
-    return out;
+    // Particles of one system keep their birth order (the sequence breaks ties).
+    sortInPlace(out, drawnBefore);
 }
 
 std::vector<UiDraw> collectUi(const World& world) {
     std::vector<UiDraw> out;
+    collectUi(world, out);
+    return out;
+}
+
+void collectUi(const World& world, std::vector<UiDraw>& out) {
+    out.clear();
     for (const GameObject* o : world.objects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         const auto& comps = o->components();
@@ -117,12 +138,39 @@ std::vector<UiDraw> collectUi(const World& world) {
             }
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const UiDraw& a, const UiDraw& b) {
+    // Creation order and component index identify an element: no two compare equal.
+    sortInPlace(out, [](const UiDraw& a, const UiDraw& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.creation != b.creation) return a.creation < b.creation;
         return a.component < b.component;
     });
-    return out;
+}
+
+bool sameFrame(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b, float pixels) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const DrawCommand& x = a[i];
+        const DrawCommand& y = b[i];
+        if (x.texture != y.texture || x.flip != y.flip || x.blend != y.blend || x.nearest != y.nearest ||
+            x.wholeSource != y.wholeSource || x.hasPivot != y.hasPivot)
+            return false;
+        if (x.color.r != y.color.r || x.color.g != y.color.g || x.color.b != y.color.b ||
+            x.color.a != y.color.a)
+            return false;
+        if (!x.wholeSource &&
+            (x.src.x != y.src.x || x.src.y != y.src.y || x.src.w != y.src.w || x.src.h != y.src.h))
+            return false;
+        if (std::fabs(x.dst.x - y.dst.x) > pixels || std::fabs(x.dst.y - y.dst.y) > pixels ||
+            std::fabs(x.dst.w - y.dst.w) > pixels || std::fabs(x.dst.h - y.dst.h) > pixels)
+            return false;
+        if (x.hasPivot &&
+            (std::fabs(x.pivot.x - y.pivot.x) > pixels || std::fabs(x.pivot.y - y.pivot.y) > pixels))
+            return false;
+        // A turn moves the rectangle's corners by the angle times their distance from the pivot.
+        double reach = 0.5 * std::hypot(static_cast<double>(x.dst.w), static_cast<double>(x.dst.h));
+        if (std::fabs(x.angle - y.angle) * (kDegToRad * reach) > pixels) return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- SceneRenderer
@@ -130,13 +178,18 @@ std::vector<UiDraw> collectUi(const World& world) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string artDir)
     : renderer_(renderer), art_(renderer, std::move(artDir)), text_(renderer) {}
 
-int SceneRenderer::addOverlay(OverlayDrawer drawer) {
-    overlays_.emplace_back(nextOverlay_, std::move(drawer));
+int SceneRenderer::addOverlay(OverlayDrawer drawer, OverlaySignature signature) {
+    overlays_.push_back({nextOverlay_, std::move(drawer), std::move(signature), false});
+    forced_ = true;
     return nextOverlay_++;
 }
 
 void SceneRenderer::removeOverlay(int id) {
-    std::erase_if(overlays_, [id](const auto& p) { return p.first == id; });
+    forced_ = true;
+    // A drawer may remove itself while the overlays are drawn: marked now, erased after.
+    for (Overlay& o : overlays_)
+        if (o.id == id) o.removed = true;
+    if (!drawingOverlays_) std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
 }
 
 OverlayContext SceneRenderer::context(const Camera& camera) const {
@@ -153,44 +206,192 @@ OverlayContext SceneRenderer::context(const Camera& camera) const {
 }
 
 void SceneRenderer::render(Engine& engine) {
+    prepare(engine);
+    draw();
+}
+
+std::uint64_t SceneRenderer::overlaySignature() const {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const Overlay& o : overlays_) {
+        if (o.removed) continue;
+        std::uint64_t v = o.signature ? o.signature() : 0;
+        h = (h ^ (v + 0x9e3779b97f4a7c15ull + static_cast<std::uint64_t>(o.id))) * 1099511628211ull;
+    }
+    return h;
+}
+
+bool SceneRenderer::changed() const {
+    if (forced_ || unsigned_) return true;
+    if (signature_ != shownSignature_) return true;
+    if (view_.x != shownView_.x || view_.y != shownView_.y || view_.w != shownView_.w ||
+        view_.h != shownView_.h)
+        return true;
+    return !sameFrame(commands_, shown_);
+}
+
+bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
+    Camera cam = engine.camera();
+    cam.position = {};  // a scene opens with the camera at its origin
+    int ow = 0;
+    int oh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) == 0 && ow > 0 && oh > 0)
+        cam.screenSize = {static_cast<float>(ow), static_cast<float>(oh)};
+    const float ppu = pixelsPerUnit(cam);
+    if (ppu <= 0.0f) return false;
+    return engine.previewScene(scene, [&](const World& world) {
+        // Everything the scene may show, shown yet or not (a dialog, a button that drops in later).
+        for (const GameObject* o : world.objects()) {
+            if (o->destroyed()) continue;
+            Vec3 s = o->lossyScale();
+            for (const auto& c : o->components()) {
+                if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+                    if (sr->sprite.empty()) continue;
+                    art_.prefetch(sr->sprite.image, std::fabs(sr->sprite.size.x * s.x) * ppu,
+                                  std::fabs(sr->sprite.size.y * s.y) * ppu);
+                } else if (const auto* img = dynamic_cast<const UIImage*>(c.get())) {
+                    if (img->sprite.empty()) continue;
+                    art_.prefetch(img->sprite.image, std::fabs(img->sprite.size.x * s.x) * ppu,
+                                  std::fabs(img->sprite.size.y * s.y) * ppu);
+                } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
+                    if (ps->def.sprite.empty()) continue;
+                    art_.prefetch(ps->def.sprite.image,
+                                  std::fabs(ps->def.sprite.size.x * ps->def.startSize) * ppu,
+                                  std::fabs(ps->def.sprite.size.y * ps->def.startSize) * ppu);
+                }
+            }
+        }
+    });
+}
+
+void SceneRenderer::prepare(Engine& engine) {
     int ow = 0;
     int oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     Camera& cam = engine.camera();
     cam.screenSize = {static_cast<float>(ow), static_cast<float>(oh)};
+    if (ow != outputW_ || oh != outputH_) {
+        outputW_ = ow;
+        outputH_ = oh;
+        forced_ = true;
+        if (fitScreens_ > 0.0) {
+            // A few screens of pixels, and never less than a small screen's worth of art.
+            double bytes = fitScreens_ * static_cast<double>(ow) * static_cast<double>(oh) * 4.0;
+            art_.setByteBudget(static_cast<std::size_t>(std::max(bytes, 16.0 * 1024.0 * 1024.0)));
+        }
+    }
+    if (fitScreens_ > 0.0) {
+        if (engine.sceneLoads() != sceneLoads_) {
+            sceneLoads_ = engine.sceneLoads();
+            art_.sceneStarted();
+            trimIn_ = 2;
+        } else if (trimIn_ > 0 && --trimIn_ == 0) {
+            art_.trim();
+        }
+    }
     art_.beginFrame();
     text_.beginFrame();
+    camera_ = cam;
+    view_ = viewportPixels(cam);
+    commands_.clear();
+    missing_ = 0;
     drawn_ = 0;
 
+    collectSprites(engine.world(), sprites_);
+    for (const SpriteDraw& d : sprites_) prepareSprite(cam, d);
+    collectUi(engine.world(), ui_);
+    for (const UiDraw& u : ui_) {
+        if (const auto* img = dynamic_cast<const UIImage*>(u.element)) prepareImage(cam, *img);
+        if (const auto* txt = dynamic_cast<const UIText*>(u.element)) prepareText(cam, *txt);
+    }
+    unsigned_ = false;
+    for (const Overlay& o : overlays_)
+        if (!o.removed && !o.signature) unsigned_ = true;
+    signature_ = overlaySignature();
+}
+
+void SceneRenderer::draw() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
     SDL_RenderClear(renderer_);
-    SDL_Rect view = viewportPixels(cam);
     SDL_SetRenderDrawColor(renderer_, kViewClearColor.r, kViewClearColor.g, kViewClearColor.b, 255);
-    SDL_RenderFillRect(renderer_, &view);
-    SDL_RenderSetClipRect(renderer_, &view);
+    SDL_RenderFillRect(renderer_, &view_);
+    SDL_RenderSetClipRect(renderer_, &view_);
 
-    for (const SpriteDraw& d : collectSprites(engine.world())) drawSprite(cam, d);
-    for (const UiDraw& u : collectUi(engine.world())) {
-        if (const auto* img = dynamic_cast<const UIImage*>(u.element)) drawImage(cam, *img);
-        if (const auto* txt = dynamic_cast<const UIText*>(u.element)) drawText(cam, *txt);
+    for (const DrawCommand& c : commands_) {
+        if (!c.texture) {
+            SDL_SetRenderDrawBlendMode(renderer_, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectF(renderer_, &c.dst);
+            continue;
+        }
+        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        SDL_SetTextureBlendMode(c.texture, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        // Setting the scale mode reaches the driver at once: only when it changes.
+        SDL_ScaleMode want = c.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        SDL_ScaleMode have = SDL_ScaleModeLinear;
+        if (SDL_GetTextureScaleMode(c.texture, &have) == 0 && have != want)
+            SDL_SetTextureScaleMode(c.texture, want);
+        SDL_RenderCopyExF(renderer_, c.texture, c.wholeSource ? nullptr : &c.src, &c.dst, c.angle,
+                          c.hasPivot ? &c.pivot : nullptr, c.flip);
+        ++drawn_;
     }
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (!overlays_.empty()) {
-        OverlayContext ctx = context(cam);
-        // A drawer may remove itself: walk a copy.
-        auto drawers = overlays_;
-        for (auto& [id, draw] : drawers) {
+        OverlayContext ctx = context(camera_);
+        // A drawer may add or remove overlays: walk by index over the ones there now.
+        drawingOverlays_ = true;
+        const std::size_t n = overlays_.size();
+        for (std::size_t i = 0; i < n && i < overlays_.size(); ++i) {
+            if (overlays_[i].removed) continue;
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            draw(ctx);
+            OverlayDrawer& d = overlays_[i].draw;
+            d(ctx);
         }
+        drawingOverlays_ = false;
+        std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
+    shown_ = commands_;
+    shownSignature_ = signature_;
+    shownView_ = view_;
+    forced_ = false;
 }
 
-void SceneRenderer::drawSprite(const Camera& cam, const SpriteDraw& d) {
+void SceneRenderer::addPicture(const ArtLibrary::Picture& pic, const SDL_FRect& dst, double angle,
+                               const Color& color, SDL_RendererFlip flip, const SDL_Rect* src,
+                               const SDL_FPoint* pivot) {
+    if (pic.pending || !pic.texture) {
+        ++missing_;
+        return;
+    }
+    DrawCommand c;
+    c.texture = pic.texture;
+    if (src) {
+        c.src = *src;
+        c.wholeSource = false;
+    }
+    c.dst = dst;
+    c.angle = angle;
+    if (pivot) {
+        c.pivot = *pivot;
+        c.hasPivot = true;
+    }
+    c.flip = flip;
+    c.color = {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+    c.blend = !(pic.opaque && c.color.a == 255);
+    // Unturned and drawn within 2% of the texture's own pixels: nearest sampling shows the same picture.
+    const float sw = static_cast<float>(src ? src->w : pic.w);
+    const float sh = static_cast<float>(src ? src->h : pic.h);
+    const double turn = std::fmod(std::fabs(angle), 360.0);
+    c.nearest = !pic.placeholder && (turn < 1e-3 || turn > 360.0 - 1e-3) && sw > 0.0f && sh > 0.0f &&
+                std::fabs(dst.w - sw) <= 0.02f * sw && std::fabs(dst.h - sh) <= 0.02f * sh;
+    commands_.push_back(c);
+}
+
+void SceneRenderer::prepareSprite(const Camera& cam, const SpriteDraw& d) {
     float ppu = pixelsPerUnit(cam);
     float w = std::fabs(d.size.x) * ppu;
     float h = std::fabs(d.size.y) * ppu;
@@ -201,17 +402,12 @@ void SceneRenderer::drawSprite(const Camera& cam, const SpriteDraw& d) {
     Rect v = cam.viewport();
     if (c.x + reach < v.minX || c.x - reach > v.maxX || c.y + reach < v.minY || c.y - reach > v.maxY) return;
     ArtLibrary::Picture pic = art_.get(*d.image, std::fabs(d.unturned.x) * ppu, h);
-    if (!pic.texture) return;
-    SDL_SetTextureColorMod(pic.texture, channel(d.color.r), channel(d.color.g), channel(d.color.b));
-    SDL_SetTextureAlphaMod(pic.texture, channel(d.color.a));
     SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
     int flip = (d.size.x < 0.0f ? SDL_FLIP_HORIZONTAL : 0) | (d.size.y < 0.0f ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, pic.texture, nullptr, &dst, -static_cast<double>(d.angle), nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
-    ++drawn_;
+    addPicture(pic, dst, -static_cast<double>(d.angle), d.color, static_cast<SDL_RendererFlip>(flip));
 }
 
-void SceneRenderer::drawImage(const Camera& cam, const UIImage& img) {
+void SceneRenderer::prepareImage(const Camera& cam, const UIImage& img) {
     const GameObject& o = img.gameObject();
     Vec3 p = o.position();
     Vec3 s = o.lossyScale();
@@ -224,26 +420,19 @@ void SceneRenderer::drawImage(const Camera& cam, const UIImage& img) {
     float h = std::fabs(sy) * ppu;
     if (w < 0.5f || h < 0.5f) return;
     ArtLibrary::Picture pic = art_.get(img.sprite.image, std::fabs(unturned) * ppu, h);
-    if (!pic.texture) return;
     Vec2 c = cam.worldToScreen({p.x, p.y});
     float fill = img.filled ? img.fillAmount() : 1.0f;
-    int tw = 0;
-    int th = 0;
-    SDL_QueryTexture(pic.texture, nullptr, nullptr, &tw, &th);
-    SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
     // The filled part keeps its place in the whole picture: it grows from the left edge, and turns
     // about the centre of the whole picture.
+    SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(pic.w * fill))), pic.h};
     SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w * fill, h};
     SDL_FPoint pivot{w * 0.5f, h * 0.5f};
-    SDL_SetTextureColorMod(pic.texture, channel(img.color.r), channel(img.color.g), channel(img.color.b));
-    SDL_SetTextureAlphaMod(pic.texture, channel(img.color.a));
     int flip = (sx < 0.0f ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0.0f ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, pic.texture, &src, &dst, -static_cast<double>(e.z), &pivot,
-                      static_cast<SDL_RendererFlip>(flip));
-    ++drawn_;
+    addPicture(pic, dst, -static_cast<double>(e.z), img.color, static_cast<SDL_RendererFlip>(flip), &src,
+               &pivot);
 }
 
-void SceneRenderer::drawText(const Camera& cam, const UIText& txt) {
+void SceneRenderer::prepareText(const Camera& cam, const UIText& txt) {
     const GameObject& o = txt.gameObject();
     Vec3 p = o.position();
     Vec3 s = o.lossyScale();
@@ -268,10 +457,10 @@ void SceneRenderer::drawText(const Camera& cam, const UIText& txt) {
         float left = align == TextRenderer::Align::Left    ? c.x
                      : align == TextRenderer::Align::Right ? c.x - w
                                                            : c.x - w * 0.5f;
-        SDL_FRect box{left, c.y - h * 0.5f, w, h};
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, 255, 0, 255, 160);
-        SDL_RenderFillRectF(renderer_, &box);
+        DrawCommand box;
+        box.dst = {left, c.y - h * 0.5f, w, h};
+        box.color = {255, 0, 255, 160};
+        commands_.push_back(box);
         return;
     }
     float w = run.w * k * squash;
@@ -281,11 +470,8 @@ void SceneRenderer::drawText(const Camera& cam, const UIText& txt) {
                                                        : c.x - w * 0.5f;
     SDL_FRect dst{left, c.y - h * 0.5f, w, h};
     SDL_FPoint pivot{c.x - left, h * 0.5f};
-    SDL_SetTextureColorMod(run.texture, channel(txt.color.r), channel(txt.color.g), channel(txt.color.b));
-    SDL_SetTextureAlphaMod(run.texture, channel(txt.color.a));
-    SDL_RenderCopyExF(renderer_, run.texture, nullptr, &dst, -static_cast<double>(e.z), &pivot,
-                      SDL_FLIP_NONE);
-    ++drawn_;
+    ArtLibrary::Picture pic{run.texture, false, false, false, run.w, run.h};
+    addPicture(pic, dst, -static_cast<double>(e.z), txt.color, SDL_FLIP_NONE, nullptr, &pivot);
 }
 
 }  // namespace eng::sdl

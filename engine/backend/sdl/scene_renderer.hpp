@@ -18,6 +18,20 @@
 //   order): images (filled from the left when `filled`) and texts; buttons draw nothing of their own.
 // - Overlay drawers run after the UI, over the whole output: the app draws what is not part of the scene
 //   through them (simulated ads, the debug overlay).
+// - A frame is made in two halves: `prepare` finds what to draw (every picture looked up, every
+//   rectangle placed) into a list of draw commands kept from frame to frame, `draw` hands them to SDL.
+//   Between the two a window can see whether the frame differs from the last one shown (`changed`: any
+//   picture, colour or blend different, or any rectangle moved or turned by more than half a pixel since
+//   the frame last drawn, or an overlay's signature different) and whether pictures are still being
+//   rasterised (`missingArt`), and skip drawing and presenting. Slow motions are then drawn at a lower
+//   rate (when they have moved half a pixel); an identical frame is not drawn at all.
+// - Cheap drawing: a picture drawn unturned within 2% of its texture's size is sampled nearest (no
+//   filtering: the same pixels, less work); an opaque picture drawn at full alpha is drawn without
+//   blending. The lists of the frame are member buffers sorted in place: a steady frame allocates
+//   nothing.
+// - Art memory (`fitArtToScreen`): the art cache's budget is a number of screens of pixels of the
+//   output, and at each scene change, once the new scene has drawn two frames, the art no longer drawn
+//   (and not prefetched for what comes next) is dropped.
 #pragma once
 
 #include <SDL.h>
@@ -52,10 +66,13 @@ struct SpriteDraw {
     std::uint32_t component = 0;
     const GameObject* object = nullptr;
     bool particle = false;
+    std::uint32_t sequence = 0;  // collection order, the last tie-break (particles keep their birth order)
 };
 
 // Every visible sprite and particle of the world, first drawn first.
 std::vector<SpriteDraw> collectSprites(const World& world);
+// The same into `out` (cleared first), without allocating once it has grown.
+void collectSprites(const World& world, std::vector<SpriteDraw>& out);
 
 // Every visible UI image and text, first drawn first.
 struct UiDraw {
@@ -65,6 +82,25 @@ struct UiDraw {
     std::uint32_t component = 0;
 };
 std::vector<UiDraw> collectUi(const World& world);
+void collectUi(const World& world, std::vector<UiDraw>& out);
+
+// One call to SDL of a prepared frame: a texture copy or a filled rectangle.
+struct DrawCommand {
+    SDL_Texture* texture = nullptr;  // null: fill `dst` with `color`
+    SDL_Rect src{};
+    bool wholeSource = true;
+    SDL_FRect dst{};
+    double angle = 0.0;  // degrees clockwise, as SDL takes it
+    SDL_FPoint pivot{};
+    bool hasPivot = false;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{255, 255, 255, 255};
+    bool blend = true;
+    bool nearest = false;
+};
+// Whether two prepared frames look the same: the same pictures, colours and blending in the same order,
+// no rectangle moved, resized or turned by more than `pixels`.
+bool sameFrame(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b, float pixels = 0.5f);
 
 // What an overlay drawer knows of the frame it draws over.
 struct OverlayContext {
@@ -78,6 +114,8 @@ struct OverlayContext {
     TextRenderer* text = nullptr;  // the game's font, for labels
 };
 using OverlayDrawer = std::function<void(const OverlayContext&)>;
+// What an overlay will draw, as a number that changes whenever its picture does.
+using OverlaySignature = std::function<std::uint64_t()>;
 
 class SceneRenderer {
   public:
@@ -86,11 +124,28 @@ class SceneRenderer {
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Draws one frame of `engine` into the renderer's output (the caller presents it). Sets the camera's
-    // screen size to the output size, so pointer mapping and drawing agree.
+    // screen size to the output size, so pointer mapping and drawing agree. Same as prepare, then draw.
     void render(Engine& engine);
+    // The first half of a frame: what to draw (see the design note).
+    void prepare(Engine& engine);
+    // The second half: draws what `prepare` found, then the overlays.
+    void draw();
+    // Whether the prepared frame differs from the frame last drawn (always true after `forceRedraw`).
+    bool changed() const;
+    // The next frame is drawn whatever it looks like (the window was exposed, resized, ...).
+    void forceRedraw() { forced_ = true; }
+    // Pictures of the prepared frame still being rasterised, with nothing to stand in for them.
+    std::size_t missingArt() const { return missing_; }
+    // The art cache's budget: `screens` times the output's pixels; and the cache trimmed to the scene
+    // at each scene change (0: a fixed budget, never trimmed, the default).
+    void fitArtToScreen(double screens) { fitScreens_ = screens; }
+    // Asks the art of `scene` (built aside, never woken) at the sizes it will be drawn at in this
+    // output; the art cache makes it in the background. False when there is no such scene.
+    bool prefetchScene(Engine& engine, const std::string& scene);
 
-    // Drawers called after the UI, in the order added. Returns a number for `removeOverlay`.
-    int addOverlay(OverlayDrawer drawer);
+    // Drawers called after the UI, in the order added. Returns a number for `removeOverlay`. An overlay
+    // without a signature counts as changing every frame.
+    int addOverlay(OverlayDrawer drawer, OverlaySignature signature = {});
     void removeOverlay(int id);
     void setPixelDensity(float d) { density_ = d > 0.0f ? d : 1.0f; }
 
@@ -98,20 +153,50 @@ class SceneRenderer {
     TextRenderer& text() { return text_; }
     SDL_Renderer* renderer() const { return renderer_; }
     std::size_t lastDrawCount() const { return drawn_; }
+    // The draw commands of the prepared frame.
+    const std::vector<DrawCommand>& commands() const { return commands_; }
     OverlayContext context(const Camera& camera) const;
 
   private:
-    void drawSprite(const Camera& cam, const SpriteDraw& d);
-    void drawImage(const Camera& cam, const UIImage& img);
-    void drawText(const Camera& cam, const UIText& txt);
+    void addPicture(const ArtLibrary::Picture& pic, const SDL_FRect& dst, double angle, const Color& color,
+                    SDL_RendererFlip flip, const SDL_Rect* src = nullptr, const SDL_FPoint* pivot = nullptr);
+    void prepareSprite(const Camera& cam, const SpriteDraw& d);
+    void prepareImage(const Camera& cam, const UIImage& img);
+    void prepareText(const Camera& cam, const UIText& txt);
+    std::uint64_t overlaySignature() const;
 
     SDL_Renderer* renderer_;
     ArtLibrary art_;
     TextRenderer text_;
-    std::vector<std::pair<int, OverlayDrawer>> overlays_;
+    struct Overlay {
+        int id = 0;
+        OverlayDrawer draw;
+        OverlaySignature signature;
+        bool removed = false;
+    };
+    std::vector<Overlay> overlays_;
+    bool drawingOverlays_ = false;
     int nextOverlay_ = 1;
     float density_ = 1.0f;
     std::size_t drawn_ = 0;
+    std::size_t missing_ = 0;
+    // The frame's buffers, kept.
+    std::vector<SpriteDraw> sprites_;
+    std::vector<UiDraw> ui_;
+    std::vector<DrawCommand> commands_;
+    std::vector<DrawCommand> shown_;  // the commands of the frame last drawn
+    std::uint64_t shownSignature_ = 0;
+    std::uint64_t signature_ = 0;
+    bool unsigned_ = false;  // an overlay without a signature
+    bool forced_ = true;
+    SDL_Rect view_{};
+    SDL_Rect shownView_{};
+    int outputW_ = 0;
+    int outputH_ = 0;
+    Camera camera_{};  // the camera of the prepared frame
+    double fitScreens_ = 0.0;
+    std::uint64_t sceneLoads_ = 0;
+    int trimIn_ = 0;  // frames until the art cache is trimmed to the new scene
 };
 
 // Camera helpers in output pixels.

@@ -59,8 +59,8 @@ TextRenderer::Run TextRenderer::get(const std::string& text, int px, Align align
     px = std::clamp(px, 4, 1024);
     if (text.empty()) return {};
     bool multiline = text.find('\n') != std::string::npos;
-    auto key = std::make_tuple(text, px, multiline ? static_cast<int>(align) : 0);
-    auto it = runs_.find(key);
+    const int alignKey = multiline ? static_cast<int>(align) : 0;
+    auto it = runs_.find(std::forward_as_tuple(text, px, alignKey));
     if (it != runs_.end()) {
         it->second.lastUsed = frame_;
         return it->second.run;
@@ -88,7 +88,7 @@ TextRenderer::Run TextRenderer::get(const std::string& text, int px, Align align
             SDL_SetTextureScaleMode(run.texture, SDL_ScaleModeLinear);
         }
     }
-    runs_[key] = {run, frame_};
+    runs_[std::make_tuple(text, px, alignKey)] = {run, frame_};
     return run;
 }
 

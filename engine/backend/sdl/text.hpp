@@ -67,7 +67,7 @@ class TextRenderer {
     SDL_Renderer* renderer_;
     std::string fontFile_;
     bool ttfStarted_ = false;
-    std::map<std::tuple<std::string, int, int>, Cached> runs_;
+    std::map<std::tuple<std::string, int, int>, Cached, std::less<>> runs_;  // looked up without a copy
     std::map<int, Font> fonts_;
     std::uint64_t frame_ = 1;
 };

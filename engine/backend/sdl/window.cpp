@@ -1,8 +1,12 @@
 #include "engine/backend/sdl/window.hpp"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <string_view>
+#include <thread>
 
 #include "platform/device/log.hpp"
 
@@ -16,10 +20,21 @@ double secondsBetween(Uint64 a, Uint64 b) {
 
 constexpr double kMaxFrameTime = 0.25;
 constexpr double kMinFrameTime = 1.0 / 60.0;
+// The art cache's budget, in screens of the output's pixels: the scene on screen and the next one.
+constexpr double kArtScreens = 6.0;
+// How long a scene's entry may keep the last frame on screen while its pictures are made.
+constexpr double kArtWait = 0.5;
 
 }  // namespace
 
 Window::Window(WindowConfig config) : config_(std::move(config)) {
+#ifdef __GLIBC__
+    // Rasterised pictures are megabytes each, made and freed scene after scene (and on worker threads,
+    // each with its own heap). Blocks of 256 KiB and more get pages of their own that go back to the
+    // system when freed, instead of glibc's growing threshold keeping them in heaps that only grow.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
     // A click that focuses the window also counts; the Android back key reaches us as a key.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -66,10 +81,17 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
     }
     std::string artDir = config_.artDir.empty() ? assetDirectory() + "/art" : config_.artDir;
     scene_ = std::make_unique<SceneRenderer>(renderer_, artDir);
-    // New sizes of art already on screen are made in the background; art shown for the first time is
-    // made at once, but after 6 ms of that in one frame, pictures with a size cached wait for a later one.
-    scene_->art().setBackgroundRasterising(config_.backgroundArt);
-    scene_->art().setFrameRasterBudget(0.006);
+    // Every picture is made in the background (on threads where the build has them, else 6 ms of each
+    // frame), settled pictures at their exact size; the cache holds a few screens of pixels. Without
+    // `backgroundArt` each picture is made in the frame that first draws it.
+    ArtLibrary& art = scene_->art();
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    art.setRasterThreads(std::clamp(cores - 1, 1, 3));
+    art.setBackgroundRasterising(config_.backgroundArt);
+    art.setFirstSightInBackground(config_.backgroundArt);
+    art.setExactSizes(config_.backgroundArt);
+    art.setFrameRasterBudget(0.006);
+    scene_->fitArtToScreen(kArtScreens);
 }
 
 Window::~Window() {
@@ -77,6 +99,44 @@ Window::~Window() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::warmUpRenderer() {
+    // A software GL (Mesa's llvmpipe) compiles a program for each combination of blending and sampling
+    // the first time it draws one: 50 to 100 ms at the first frame of the first scene that shows all
+    // of them. Drawing each once right after the first present (the window is up, the first scene's
+    // pictures are still being made and the window waits for them) moves that out of the scene.
+    // Pictures come as ABGR (SDL_image), texts as ARGB (SDL_ttf).
+    for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, 2, 2);
+        if (!t) continue;
+        const Uint32 pixels[4] = {0xffffffffu, 0x80ffffffu, 0xffffffffu, 0x00000000u};
+        SDL_UpdateTexture(t, nullptr, pixels, 8);
+        for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE})
+            for (SDL_ScaleMode scale : {SDL_ScaleModeLinear, SDL_ScaleModeNearest})
+                for (Uint8 alpha : {Uint8{255}, Uint8{128}}) {
+                    SDL_SetTextureBlendMode(t, blend);
+                    SDL_SetTextureScaleMode(t, scale);
+                    SDL_SetTextureAlphaMod(t, alpha);
+                    SDL_SetTextureColorMod(t, 200, 100, 50);
+                    SDL_FRect dst{0.0f, 0.0f, 3.0f, 3.0f};
+                    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 10.0, nullptr, SDL_FLIP_NONE);
+                    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+                    SDL_RenderFlush(renderer_);
+                }
+        SDL_DestroyTexture(t);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 128);
+    SDL_FRect box{0.0f, 0.0f, 3.0f, 3.0f};
+    SDL_RenderFillRectF(renderer_, &box);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // Reading a pixel back waits until the driver has drawn (and compiled) everything.
+    SDL_Rect one{0, 0, 1, 1};
+    Uint32 pixel = 0;
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
 }
 
 void Window::setFullscreen(bool on) {
@@ -111,21 +171,22 @@ FrameTiming Window::timing() const {
 
 void Window::run(Engine& engine, double maxSeconds) {
     if (!ok()) return;
-    for (;;) {
-        Uint64 start = SDL_GetPerformanceCounter();
-        if (!frame(engine, maxSeconds)) break;
-        // At most 60 frames a second: with vsync at 60 Hz the present has used the frame up and this
-        // does nothing; without vsync (virtual displays, drivers that ignore it) or on a faster display
-        // it sleeps the rest of the frame instead of spinning a core.
-        double left = kMinFrameTime - secondsBetween(start, SDL_GetPerformanceCounter());
-        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
-    }
+    while (frame(engine, maxSeconds)) waitForNextFrame();
+}
+
+void Window::waitForNextFrame() const {
+    // At most 60 frames a second: with vsync at 60 Hz the present has used the frame up and this
+    // does nothing; without vsync (virtual displays, drivers that ignore it), on a faster display or
+    // after a frame that was not presented it sleeps the rest of the frame instead of spinning a core.
+    double left = kMinFrameTime - secondsBetween(frameStart_, SDL_GetPerformanceCounter());
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }
 
 bool Window::frame(Engine& engine, double maxSeconds) {
     if (!ok()) return false;
-    if (!looping_) {
-        looping_ = true;
+    frameStart_ = SDL_GetPerformanceCounter();
+    if (!started_) {
+        started_ = true;
         updateSizes(engine);
         last_ = SDL_GetPerformanceCounter();
     }
@@ -136,6 +197,8 @@ bool Window::frame(Engine& engine, double maxSeconds) {
         if (r.quit) quit = true;
         if (r.toggleFullscreen) setFullscreen(!fullscreen_);
         if (r.toggleDebug) debug_.visible = !debug_.visible;
+        // Exposed, resized, shown again: what is on screen may be gone.
+        if (e.type == SDL_WINDOWEVENT) scene_->forceRedraw();
     }
     if (quit) return false;
     if (beforeStep_) beforeStep_(engine);
@@ -144,17 +207,43 @@ bool Window::frame(Engine& engine, double maxSeconds) {
     Uint64 start = SDL_GetPerformanceCounter();
     double frame = secondsBetween(last_, start);
     last_ = start;
-    double dt = std::clamp(frame, 0.0, kMaxFrameTime);
+    double dt = nextDt_ >= 0.0 ? nextDt_ : std::clamp(frame, 0.0, kMaxFrameTime);
+    nextDt_ = -1.0;
     engine.step(dt);
+    Uint64 stepped = SDL_GetPerformanceCounter();
     events_.afterStep(engine.input());
     if (engine.device().quitRequested()) return false;
-    scene_->render(engine);
-    if (debug_.visible)
-        debug_.draw(scene_->context(engine.camera()), engine, timing(), scene_->art().stats(), events_.pointer());
+    if (engine.sceneLoads() != sceneLoads_) {
+        sceneLoads_ = engine.sceneLoads();
+        sceneEntry_ = start;
+    }
+    scene_->prepare(engine);
+    Uint64 prepared = SDL_GetPerformanceCounter();
+    const bool waitForArt =
+        scene_->missingArt() > 0 && stats_.presented > 0 && secondsBetween(sceneEntry_, start) < kArtWait;
+    const bool show = !waitForArt && (scene_->changed() || debug_.visible);
+    if (show) {
+        scene_->draw();
+        if (debug_.visible)
+            debug_.draw(scene_->context(engine.camera()), engine, timing(), scene_->art().stats(),
+                        events_.pointer());
+    }
     Uint64 drawn = SDL_GetPerformanceCounter();
     double work = secondsBetween(start, drawn);
-    SDL_RenderPresent(renderer_);
-    double present = secondsBetween(drawn, SDL_GetPerformanceCounter());
+    if (show) {
+        SDL_RenderPresent(renderer_);
+        ++stats_.presented;
+        // Once the window shows something, while the first scene's art is being made.
+        if (!warmedUp_) {
+            warmedUp_ = true;
+            warmUpRenderer();
+        }
+    }
+    Uint64 presented = SDL_GetPerformanceCounter();
+    double present = secondsBetween(drawn, presented);
+    lastFrameSeconds_ = secondsBetween(start, presented);
+    parts_ = {secondsBetween(start, stepped), secondsBetween(stepped, prepared),
+              secondsBetween(prepared, drawn), present, show};
 
     // Statistics: the first frame's (art loading) and the first second's frames are not typical.
     realTime_ += frame;

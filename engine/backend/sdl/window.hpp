@@ -13,6 +13,13 @@
 // - F1 shows the debug overlay, drawn after every overlay drawer.
 // - `frame` is one turn of the loop without the pacing, for hosts that pace frames themselves (the
 //   browser's animation frames); `run` is `frame` and the pacing.
+// - No freeze, no waste: every picture is rasterised in the background (worker threads, or a share of
+//   each frame in a build without threads; `backgroundArt` off makes each in the frame that first
+//   draws it), the art cache is sized from the output and trimmed at each scene change
+//   (SceneRenderer::fitArtToScreen). A frame that looks like the last one shown is neither drawn nor
+//   presented (slow motions are drawn when they have moved half a pixel); at a scene's entry, while its
+//   pictures are still being made, the last frame stays on screen (half a second at most), so a scene
+//   never shows half drawn. The very first frame is presented at once, whatever is ready.
 #pragma once
 
 #include <SDL.h>
@@ -46,6 +53,7 @@ struct LoopStats {
     double averageWorkMs = 0.0;     // engine step + drawing, before presenting
     double worstWorkMs = 0.0;       // the worst frame after the first second
     double averagePresentMs = 0.0;  // presenting (with vsync: includes waiting for the display)
+    std::uint64_t presented = 0;    // frames drawn and presented (the others looked like the last one)
 };
 
 class Window {
@@ -58,13 +66,28 @@ class Window {
     // False when no window could be made (no display, no video driver); a log line says why.
     bool ok() const { return scene_ != nullptr; }
 
-    // Runs frames until closed, the game quits, or `maxSeconds` of game time pass (0: no limit).
+    // Runs frames until closed, the game quits, or `maxSeconds` of game time pass (0: no limit), at most
+    // 60 a second.
     void run(Engine& engine, double maxSeconds = 0.0);
-    // One frame of that loop without its pacing (a browser paces frames itself); false when the loop
-    // should end.
+    // One frame of that loop without its pacing (a browser paces frames itself): poll events, step the
+    // engine, draw, present; false when the loop should end.
     bool frame(Engine& engine, double maxSeconds = 0.0);
     // Runs in each frame after the window's own events, before the step (a page feeds its input here).
     void beforeStep(std::function<void(Engine&)> f) { beforeStep_ = std::move(f); }
+    // The next frame steps by `dt` instead of the real time since the last one (a replay's frame times).
+    void setNextFrameTime(double dt) { nextDt_ = dt; }
+    // Sleeps the rest of a 60th of a second since the last frame began (what `run` does between frames).
+    void waitForNextFrame() const;
+    // Real time the last frame took, from its start to after its present, in seconds, and its parts.
+    double lastFrameSeconds() const { return lastFrameSeconds_; }
+    struct FrameParts {
+        double step = 0.0;     // Engine::step
+        double prepare = 0.0;  // finding what to draw (art lookups, texture uploads of finished art)
+        double draw = 0.0;     // handing it to SDL, overlays
+        double present = 0.0;
+        bool presented = false;
+    };
+    const FrameParts& lastFrameParts() const { return parts_; }
 
     SceneRenderer& scene() { return *scene_; }
     EventTranslator& events() { return events_; }
@@ -77,6 +100,7 @@ class Window {
 
   private:
     void updateSizes(Engine& engine);
+    void warmUpRenderer();
 
     WindowConfig config_;
     bool videoStarted_ = false;
@@ -87,14 +111,21 @@ class Window {
     DebugOverlay debug_;
     bool fullscreen_ = false;
     std::function<void(Engine&)> beforeStep_;
+    double nextDt_ = -1.0;
+    bool warmedUp_ = false;
+    LoopStats stats_;
     // The running loop.
-    bool looping_ = false;
-    Uint64 last_ = 0;
+    bool started_ = false;
+    Uint64 last_ = 0;        // the start of the previous frame
+    Uint64 frameStart_ = 0;  // the start of this frame
     double frameSum_ = 0.0;
     double workSum_ = 0.0;
     double presentSum_ = 0.0;
     double realTime_ = 0.0;
-    LoopStats stats_;
+    double lastFrameSeconds_ = 0.0;
+    FrameParts parts_;
+    std::uint64_t sceneLoads_ = 0;
+    Uint64 sceneEntry_ = 0;  // when the scene on screen was loaded
     // Recent frames for the overlay.
     static constexpr int kRecent = 60;
     double recentFrame_[kRecent] = {};

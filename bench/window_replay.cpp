@@ -1,0 +1,375 @@
+// The game in a real window, frame by frame, replaying recorded autoplayed games: each scene's frame
+// times (median, 99th percentile, worst, and the worst of its entry), the process's memory at each
+// return to the menu and at its peak, and heap allocations per frame including the drawing.
+//
+// How it measures
+// - Recording: a forked child (so the window run below starts from the game's initial static state, as
+//   a fresh process does) plays --games whole games with the autoplay, headless, in the game as
+//   app::GameSetup makes it for a headless run (settings in memory, the seed, the simulated ad networks
+//   advanced on the main thread every frame, full-screen test ads closing themselves), with its camera
+//   at the window's size, and records every input with its frame (eng::Recorder).
+// - Replay: this process opens the game's window (eng::sdl::Window at --size, the same renderer the
+//   game gets) and replays the recording frame by frame through Window::frame with the recorded frame
+//   times: poll events, step, draw (with the app's ad overlay), present, then waits for the next 60th
+//   of a second as the game's loop does. A frame's time is its whole cost: step, drawing and presenting
+//   (with Mesa's llvmpipe under Xvfb, the GL rasterising too; presenting waits for vsync where it
+//   holds). Median and 99th percentile are of the frames drawn and presented; a frame that looked like
+//   the last one shown is neither (it costs the step and the look-ups), and the share of drawn frames
+//   is shown. The simulated networks run as in the headless game (advanced on the main thread, the
+//   first network's thread waited for every frame). The world hash at the end is checked against the
+//   recording's: a replay that ends elsewhere says so and exits with 1 (one game replays exactly; over
+//   several games the replay can still leave the recorded game, as the recording does not hold the
+//   frame at which each ad network event reached the game).
+// - The frame in which a scene loads draws that scene for the first time: it is the scene's first
+//   frame. "Entry" is a visit's first 30 frames (half a second): the worst of them, over all visits, is
+//   set against the scene's median frame.
+// - Memory: VmRSS when the menu has been up 3 s after each game (game 1 is the start-up visit, then one
+//   per game played), and VmHWM (peak) at the end.
+// - Allocations: operator new on the main thread during Window::frame (bench/alloc_counter.hpp), from
+//   1 s after a scene's load; SDL and Mesa allocate with malloc, which is not seen.
+// - Sound goes to a silent device.
+//
+// - --fast: no vsync and no wait between frames, for many games in little time (memory over 20 games);
+//   frame times then are not a player's.
+//
+//   DISPLAY=... build/release/bench/bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE]
+//                                                       [--fast]
+// bench/measure_replay.sh runs it under Xvfb at 1200x800, 2560x1440 and 3840x2160 with the bare SDL
+// program beside it.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_layers.hpp"
+#include "app/autoplay/autoplay.hpp"
+#include "app/autoplay/bot.hpp"
+#include "app/game_setup.hpp"
+#include "bench/alloc_counter.hpp"
+#include "engine/backend/headless/headless.hpp"
+#include "engine/backend/headless/replay.hpp"
+#include "engine/backend/sdl/sdl_backend.hpp"
+#include "engine/media/audio.hpp"
+#include "platform/device/log.hpp"
+#include "scenes/scenes.hpp"
+
+namespace {
+
+struct Options {
+    int width = 1200;
+    int height = 800;
+    int games = 1;
+    std::uint64_t seed = 1;
+    std::string csv;
+    bool fast = false;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "--size" && (v = value())) {
+            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 320 || o.height < 240)
+                return false;
+        } else if (a == "--games" && (v = value())) {
+            o.games = std::max(1, std::atoi(v));
+        } else if (a == "--seed" && (v = value())) {
+            o.seed = std::strtoull(v, nullptr, 10);
+        } else if (a == "--csv" && (v = value())) {
+            o.csv = v;
+        } else if (a == "--fast") {
+            o.fast = true;
+        } else {
+            std::fprintf(
+                stderr,
+                "usage: bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE] [--fast]\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+class SilentAudio : public eng::AudioDevice {
+  public:
+    void play(std::uint64_t, const std::string&, bool, float) override {}
+    void stop(std::uint64_t) override {}
+};
+
+app::Options gameOptions(std::uint64_t seed) {
+    app::Options o;
+    o.seed = seed;
+    o.seedGiven = true;
+    return o;
+}
+
+// Resident and peak resident memory of this process in MB, from /proc/self/status.
+std::pair<double, double> memoryMb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    double rss = 0.0;
+    double hwm = 0.0;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) rss = std::atof(line.c_str() + 6) / 1024.0;
+        if (line.rfind("VmHWM:", 0) == 0) hwm = std::atof(line.c_str() + 6) / 1024.0;
+    }
+    return {rss, hwm};
+}
+
+struct Recorded {
+    bool ok = false;
+    std::string reason;
+    std::uint64_t hash = 0;
+    std::uint64_t frames = 0;
+};
+
+Recorded record(const Options& o, const std::string& file) {
+    int fds[2] = {-1, -1};
+    if (pipe(fds) != 0) return {};
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::FILE* out = fdopen(fds[1], "w");
+        platform::Log::echo(false);
+        app::GameSetup game(gameOptions(o.seed), app::GameSetup::Store::Memory);
+        SilentAudio audio;
+        eng::Engine& engine = game.engine();
+        engine.setAudio(&audio);
+        engine.camera().screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
+        eng::Headless h(engine);
+        autoplay::Bot bot(h);
+        bot.screenCovered = [&game] { return game.ads().fullScreenShowing(); };
+        game.start();
+        eng::Recorder recorder(o.seed, engine.activeScene(), engine.camera().screenSize);
+        h.setRecorder(&recorder);
+        autoplay::RunSettings settings;
+        settings.laps = o.games;
+        settings.maxSeconds = 1200.0 * o.games;
+        autoplay::RunResult r = autoplay::run(bot, settings);
+        h.setRecorder(nullptr);
+        {
+            std::ofstream f(file);
+            recorder.recording().write(f);
+        }  // closed before _exit, which flushes nothing
+        std::fprintf(out, "%d %llu %llu %s\n", r.ok ? 1 : 0,
+                     static_cast<unsigned long long>(eng::worldHash(engine.world())),
+                     static_cast<unsigned long long>(recorder.recording().frames.size()), r.reason.c_str());
+        engine.setAudio(nullptr);
+        std::fclose(out);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[512];
+    ssize_t n = 0;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Recorded r;
+    int ok = 0;
+    unsigned long long hash = 0, frames = 0;
+    char reason[400] = {0};
+    if (std::sscanf(text.c_str(), "%d %llu %llu %399[^\n]", &ok, &hash, &frames, reason) >= 3) {
+        r.ok = ok == 1;
+        r.hash = hash;
+        r.frames = frames;
+        r.reason = reason;
+    }
+    return r;
+}
+
+struct Frame {
+    double ms = 0.0;
+    eng::sdl::Window::FrameParts parts;
+    std::uint64_t allocs = 0;
+    bool steady = false;
+    int visitFrame = 0;  // 0: the frame that loaded the scene
+    std::uint32_t scene = 0;
+};
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    std::size_t k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(k, v.size() - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) return 2;
+    char dirTemplate[] = "/tmp/dm_window_replay.XXXXXX";
+    const char* dir = mkdtemp(dirTemplate);
+    if (!dir) return 1;
+    const std::string file = std::string(dir) + "/games.replay";
+    std::printf("recording %d autoplayed game(s), seed %llu...\n", o.games,
+                static_cast<unsigned long long>(o.seed));
+    Recorded rec = record(o, file);
+    if (!rec.ok) {
+        std::fprintf(stderr, "window_replay: the autoplay did not finish (%s)\n", rec.reason.c_str());
+        return 1;
+    }
+
+    std::ifstream in(file);
+    std::string error;
+    std::optional<eng::Recording> recording = eng::Recording::read(in, error);
+    std::remove(file.c_str());
+    rmdir(dir);
+    if (!recording) {
+        std::fprintf(stderr, "window_replay: %s\n", error.c_str());
+        return 1;
+    }
+
+    platform::Log::echo(false);
+    int rc = 0;
+    {
+        app::GameSetup game(gameOptions(o.seed), app::GameSetup::Store::Memory);
+        SilentAudio audio;
+        eng::Engine& engine = game.engine();
+        engine.setAudio(&audio);
+        eng::sdl::WindowConfig config;
+        config.width = o.width;
+        config.height = o.height;
+        config.vsync = !o.fast;
+        eng::sdl::Window window(config);
+        if (!window.ok()) {
+            std::fprintf(stderr, "window_replay: no window (is DISPLAY set?)\n");
+            return 1;
+        }
+        int ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(window.scene().renderer(), &ww, &wh);
+        app::installAppLayers(engine, window.scene(), nullptr, &game.ads());
+        app::installArtPrefetch(engine, window.scene());
+        engine.loadSceneNow(recording->scene);
+        eng::Replayer replayer(std::move(*recording));
+
+        std::vector<std::string> names{engine.activeScene()};
+        std::vector<Frame> frames;
+        frames.reserve(rec.frames + 16);
+        std::vector<std::pair<int, double>> menuMemory;  // (game, MB)
+        int menuVisits = 0;
+        bool menuMeasured = true;
+        int visitFrame = 0;
+        double sinceLoad = 0.0;
+        auto wall0 = std::chrono::steady_clock::now();
+        while (!replayer.done()) {
+            const double dt = replayer.beforeStep(engine);
+            const std::uint64_t loads = engine.sceneLoads();
+            bench::AllocScope allocs;
+            window.setNextFrameTime(dt);
+            if (!window.frame(engine)) break;
+            const std::uint64_t n = allocs.allocations();
+            if (!o.fast) window.waitForNextFrame();
+            sinceLoad += dt;
+            ++visitFrame;
+            if (engine.sceneLoads() != loads) {
+                names.push_back(engine.activeScene());
+                sinceLoad = 0.0;
+                visitFrame = 0;
+                if (engine.activeScene() == "0MainScene") {
+                    ++menuVisits;
+                    menuMeasured = false;
+                }
+            }
+            frames.push_back({window.lastFrameSeconds() * 1000.0, window.lastFrameParts(), n,
+                              sinceLoad >= 1.0, visitFrame, static_cast<std::uint32_t>(names.size() - 1)});
+            if (!menuMeasured && sinceLoad >= 3.0) {
+                menuMeasured = true;
+                menuMemory.emplace_back(menuVisits, memoryMb().first);
+            }
+        }
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        const std::uint64_t hash = eng::worldHash(engine.world());
+        auto [rss, hwm] = memoryMb();
+        eng::sdl::ArtStats art = window.scene().art().stats();
+
+        std::printf("window %dx%d (output %dx%d), %zu frames in %.1f s, world hash %s the recording's\n",
+                    o.width, o.height, ww, wh, frames.size(), wall,
+                    hash == rec.hash ? "equal to" : "NOT EQUAL to");
+        if (hash != rec.hash || frames.size() != rec.frames) rc = 1;
+
+        // Per scene name, in the order first entered.
+        std::vector<std::string> order;
+        for (const std::string& n : names)
+            if (std::find(order.begin(), order.end(), n) == order.end()) order.push_back(n);
+        std::printf(
+            "\n| scene | visits | frames | drawn | median ms | p99 ms | worst ms | first frame ms (worst "
+            "visit) | "
+            "entry worst ms | entry / median | steady allocs / frame |\n");
+        std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+        double worstRatio = 0.0;
+        for (const std::string& scene : order) {
+            std::vector<double> all;
+            std::vector<double> shown;  // presented frames (the others looked like the last one shown)
+            double first = 0.0, entry = 0.0;
+            std::uint64_t steadyAllocs = 0, steadyFrames = 0;
+            int visits = 0;
+            for (const Frame& f : frames) {
+                if (names[f.scene] != scene) continue;
+                all.push_back(f.ms);
+                if (f.parts.presented) shown.push_back(f.ms);
+                if (f.visitFrame == 0) {
+                    ++visits;
+                    first = std::max(first, f.ms);
+                }
+                if (f.visitFrame < 30) entry = std::max(entry, f.ms);
+                if (f.steady) {
+                    steadyAllocs += f.allocs;
+                    ++steadyFrames;
+                }
+            }
+            // The scene opened first has no load frame in the replay (it was loaded before it).
+            if (visits == 0) visits = 1;
+            double median = percentile(shown, 0.5);
+            double ratio = median > 0.0 ? entry / median : 0.0;
+            worstRatio = std::max(worstRatio, ratio);
+            std::printf(
+                "| %s | %d | %zu | %.0f%% | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f | %.2f |\n",
+                scene.c_str(), visits, all.size(),
+                all.empty() ? 0.0
+                            : 100.0 * static_cast<double>(shown.size()) / static_cast<double>(all.size()),
+                median, percentile(shown, 0.99), percentile(all, 1.0), first, entry, ratio,
+                steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0);
+        }
+        std::printf("\nworst entry / median over the scenes: %.1f\n", worstRatio);
+        std::printf("memory at the menu, 3 s after each game (MB):");
+        for (auto& [g, mb] : menuMemory) std::printf(" game %d: %.1f;", g, mb);
+        std::printf(
+            "\nresident at the end %.1f MB, peak %.1f MB; art cache %zu textures, %.1f MB, %zu rasterised\n",
+            rss, hwm, art.textures, static_cast<double>(art.bytes) / (1024.0 * 1024.0), art.rasterisations);
+        std::printf("RESULT size=%dx%d games=%d worst_entry_ratio=%.2f peak_mb=%.1f", o.width, o.height,
+                    o.games, worstRatio, hwm);
+        for (auto& [g, mb] : menuMemory) std::printf(" menu%d_mb=%.1f", g, mb);
+        std::printf("\n");
+
+        if (!o.csv.empty()) {
+            std::ofstream csv(o.csv);
+            csv << "frame,scene,visit_frame,ms,step_ms,prepare_ms,draw_ms,present_ms,presented,allocs\n";
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                const Frame& f = frames[i];
+                csv << i << ',' << names[f.scene] << ',' << f.visitFrame << ',' << f.ms << ','
+                    << f.parts.step * 1e3 << ',' << f.parts.prepare * 1e3 << ',' << f.parts.draw * 1e3 << ','
+                    << f.parts.present * 1e3 << ',' << (f.parts.presented ? 1 : 0) << ',' << f.allocs << '\n';
+            }
+        }
+        engine.setAudio(nullptr);
+    }
+    SDL_Quit();
+    return rc;
+}
