@@ -1,5 +1,4 @@
 #include "scenes/buttons.hpp"
-#include "scenes/stage_controls.hpp"
 
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/stages/tailoring/ButtonScript.hpp"
+#include "scenes/stage_controls.hpp"
 
 namespace scenes {
 
@@ -75,7 +75,7 @@ eng::GameObject& needle(eng::World& w, int k) {
     eng::GameObject& n = w.create("needle" + std::to_string(k), nullptr, false);
     n.setLocalPosition(at);
     n.add<eng::SpriteRenderer>(sprite("needle_threaded#11", {0.3f, kNeedleLength}), 12);
-    n.add<eng::BoxCollider>(eng::Vec2{0.9f, kNeedleLength + 0.2f});
+    n.add<eng::BoxCollider>(eng::Vec2{1.4f, kNeedleLength + 0.2f});  // wider than the needle: a finger
     n.add<eng::Animator>(std::vector<eng::AnimationClip>{sewingClip(k, at.y)}).setEnabled(false);
     return n;
 }
@@ -170,6 +170,17 @@ void buildButtons(eng::Engine& engine) {
         copy.needle2 = needles[1];
         copy.needle3 = needles[2];
     }
+
+    // The hint: the needle whose turn it is, to be held.
+    addIdleHint(w, [] {
+        IdleHint::Step step;
+        for (const char* name : {"needle1", "needle2", "needle3"})
+            if (eng::GameObject* n = eng::Find(name); IdleHint::usable(n)) {
+                step.touch = n;
+                break;
+            }
+        return step;
+    });
 }
 
 }  // namespace scenes

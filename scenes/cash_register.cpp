@@ -26,6 +26,7 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/stages/checkout/BeltStripes.hpp"
 #include "game/stages/checkout/PriceTag.hpp"
 #include "game/stages/checkout/calculator.hpp"
@@ -243,6 +244,8 @@ Counter buildCalculator(eng::World& w) {
     hand(w, "hand (total)", {equalsAt.x, equalsAt.y - 0.15f}, {0.6f, 0.75f});
 
     w.create("buttonsound").add<eng::AudioSource>("beep");
+    w.create("wrongsound").add<eng::AudioSource>("wrong");
+    w.create("registersound").add<eng::AudioSource>("register");
     return {&display, &cashBox};
 }
 
@@ -290,6 +293,22 @@ void buildCashRegister(eng::Engine& engine) {
     // Off screen above; drops in at the end. Stage 4, cloth cutting, follows.
     addNextButton(w, {-2.6f, 7.0f, 0}, 4, "nextScene");
     addBackButton(w);
+
+    // The hint: the key of the price to type, while an item waits at the till (its sign shows).
+    addIdleHint(w, [] {
+        IdleHint::Step step;
+        const eng::GameObject* sign = eng::Find("plzEntrPrice");
+        const auto* shown = sign ? sign->get<eng::SpriteRenderer>() : nullptr;
+        if (!shown || !shown->enabled()) return step;
+        const int price = eng::Engine::current().settings().GetInt("digit");
+        std::string key;
+        if (price >= 0 && price <= 9) key = std::to_string(price);
+        if (price == 10) key = GameManager::Instance().zero ? "0" : "1";
+        if (key.empty()) return step;
+        for (eng::GameObject* k : eng::Engine::current().world().findAllWithTag("numeric"))
+            if (k->name == key) step.touch = k;
+        return step;
+    });
 }
 
 }  // namespace scenes

@@ -4,7 +4,6 @@
 // it. Then the roll slides off to the left with the "Cloth Rolls" group, the tapes drop off the bottom
 // with "InciTaps", and the cut length stays on the table.
 #include "scenes/cloth_cutting.hpp"
-#include "scenes/stage_controls.hpp"
 
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/cuttingMouseDown.hpp"
 #include "game/stages/tailoring/cuttingclothes.hpp"
+#include "scenes/stage_controls.hpp"
 #include "scenes/validate.hpp"
 
 namespace scenes {
@@ -199,7 +199,7 @@ void buildClothCutting(eng::Engine& engine) {
         auto& tape =
             spriteObject(w, "inch tape (" + n + ")", &tapes, kTapeHome, {"inchtape#" + n, {1, 1}}, 8, false);
         tape.tag = "inchitap";
-        tape.add<eng::BoxCollider>(eng::Vec2{1, 1}).setEnabled(false);
+        tape.add<eng::BoxCollider>(eng::Vec2{1.4f, 1.4f}).setEnabled(false);  // round the roll, for a finger
         tape.add<eng::Animator>(std::vector<eng::AnimationClip>{tapeLaying(laidLocal)}).setEnabled(false);
         tape.add<Drag>();
         auto& tap = w.create("tap", &tape);

@@ -11,7 +11,6 @@
 // that it passes each side about when the stage sends that side's piece away, and leaves the table at the
 // end.
 #include "scenes/dress_cutting.hpp"
-#include "scenes/stage_controls.hpp"
 
 #include <cmath>
 #include <string>
@@ -25,6 +24,7 @@
 #include "game/stages/tailoring/CuttingDress.hpp"
 #include "game/stages/tailoring/cuttingDressTrigger.hpp"
 #include "scenes/dress_outline.hpp"
+#include "scenes/stage_controls.hpp"
 #include "scenes/validate.hpp"
 
 namespace scenes {
@@ -260,7 +260,8 @@ void buildDressCutting(eng::Engine& engine) {
     for (int dress = 1; dress <= 4; ++dress) buildDress(w, stage, dress);
 
     auto& chalk = spriteObject(w, "Chalk", nullptr, kChalkHome, {"chalk_big#1", {0.8f, 1.6f}}, 12);
-    chalk.add<eng::BoxCollider>(Vec2{0.8f, 1.2f}, false, Vec2{0, 0.2f});  // the body, clear of the tip
+    chalk.add<eng::BoxCollider>(Vec2{1.4f, 1.4f}, false,
+                                Vec2{0, 0.2f});  // the body and round it, for a finger
     chalk.add<Drag>();
     auto& tip = w.create("chalk_collider", &chalk);
     tip.setLocalPosition({0, kChalkTip, 0});

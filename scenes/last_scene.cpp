@@ -1,13 +1,16 @@
 #include "scenes/last_scene.hpp"
-#include "scenes/stage_controls.hpp"
 
 #include <string>
 
+#include "engine/media/audio.hpp"
+#include "engine/media/particles.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/input/Drag.hpp"
 #include "game/stages/tailoring/lastScene.hpp"
 #include "scenes/ambient.hpp"
+#include "scenes/stage_controls.hpp"
 
 namespace scenes {
 
@@ -48,7 +51,24 @@ void buildLastScene(eng::Engine& engine) {
     addDecoration(w, Decoration::flower, nullptr, {-5.3f, -4.25f, 0}, 10.0f, 2, 0.8f);
     addDecoration(w, Decoration::spool, nullptr, {-2.5f, -4.3f, 0}, 10.0f, 2, 0.8f);
 
-    addNextButton(w, eng::Vec3{0.0f, -7.0f, 0}, 10);  // below the view; comes up to y -2.3 once the customer leaves
+    // The celebration when the customer takes the dress: a cheer and a shower of sparkles over her.
+    eng::ParticleDef sparkles;
+    sparkles.sprite = {"sparkle", {0.5f, 0.5f}};
+    sparkles.rate = 0.0f;
+    sparkles.burst = 40;
+    sparkles.lifetime = 1.4f;
+    sparkles.speed = 4.0f;
+    sparkles.direction = 90.0f;
+    sparkles.spread = 160.0f;
+    sparkles.gravity = 3.0f;
+    sparkles.duration = 0.05f;
+    eng::GameObject& celebration = w.create("celebration");
+    celebration.setLocalPosition({kCustomerAt.x, kCustomerAt.y + 1.5f, 0.0f});
+    celebration.add<eng::ParticleSystem>(sparkles);
+    w.create("cheersound").add<eng::AudioSource>("cheer");
+
+    addNextButton(w, eng::Vec3{0.0f, -7.0f, 0},
+                  10);  // below the view; comes up to y -2.3 once the customer leaves
 
     addBackButton(w);
 
@@ -57,6 +77,16 @@ void buildLastScene(eng::Engine& engine) {
     receiver.setLocalPosition({kCustomerAt.x, kCustomerAt.y - 0.2f, 0.0f});
     receiver.add<eng::BoxCollider>(kReceiver, true);
     receiver.add<lastScene>();
+
+    // The hint: the dress, while it can still be dragged, onto the customer.
+    addIdleHint(w, [] {
+        IdleHint::Step step;
+        eng::GameObject* dress = eng::Find("5");
+        if (!dress || !dress->get<Drag>()) return step;
+        step.touch = dress;
+        step.bringTo = eng::Find("dressReceiver");
+        return step;
+    });
 }
 
 }  // namespace scenes

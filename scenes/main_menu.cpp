@@ -88,18 +88,19 @@ void buildPrivacyNotice(eng::World& w, eng::ObjectId menu, bool shown) {
     panel.setPosition({0, 0.2f, 0});
     panel.add<eng::UIImage>(eng::Sprite{"panel#4", {9.6f, 6}}, 21);
 
-    const char* lines[] = {"Welcome!", "This game shows test ads.", "Please read our privacy policy",
-                           "and tap the green button to agree."};
+    // Short lines: the longest stays well inside the panel's border at every window size.
+    const char* lines[] = {"Welcome!", "This game shows test ads.", "Please read our privacy policy,",
+                           "then tap the green button", "to agree."};
     float y = 2.2f;
     for (const char* line : lines) {
         auto& t = w.create("noticeText", &notice);
         t.setPosition({0, y, 0});
-        auto& text = t.add<eng::UIText>(line, y > 2.0f ? 0.75f : 0.5f);
+        auto& text = t.add<eng::UIText>(line, y > 2.0f ? 0.75f : 0.45f);
         text.sortingOrder = 22;
-        y -= y > 2.0f ? 1.0f : 0.7f;
+        y -= y > 2.0f ? 0.95f : 0.62f;
     }
 
-    imageButton(w, "privacyLinkButton", "button_privacy", {1.2f, 1.2f}, {-1.6f, -1.8f, 0}, 23, menu,
+    imageButton(w, "privacyLinkButton", "button_privacy", {1.4f, 1.4f}, {-1.6f, -1.8f, 0}, 23, menu,
                 "clickOnLinkButton", std::string(links::kPrivacyPolicy), &notice);
     imageButton(w, "acceptButton", "button_accept", {1.4f, 1.4f}, {1.6f, -1.8f, 0}, 23, notice.id(),
                 "clickOnAcceptButton", {}, &notice);
@@ -131,7 +132,7 @@ void buildRewardedOffer(eng::World& w) {
     badge.add<eng::UIImage>(eng::Sprite{"ad_badge", {1.4f, 1.4f}}, kOfferOrder + 2);
     label(w, panel, "Watch a video ad?", {0, 0.15f, 0}, 0.6f, kOfferOrder + 2);
     label(w, panel, "Tap play to watch an advertisement.", {0, -0.55f, 0}, 0.36f, kOfferOrder + 2);
-    imageButton(w, "offerPlayButton", "button_play", {1.5f, 1.5f}, {0, -1.35f, 0}, kOfferOrder + 2,
+    imageButton(w, "offerPlayButton", "button_watch", {1.5f, 1.5f}, {0, -1.35f, 0}, kOfferOrder + 2,
                 offer.id(), "Show_Mediation_Rewarded_Ad", {}, &panel);
     imageButton(w, "offerCloseButton", "button_close", {1.0f, 1.0f}, {3.55f, 2.05f, 0}, kOfferOrder + 3,
                 offer.id(), "clickOnCRossButton", {}, &panel);
@@ -167,7 +168,7 @@ void buildExitDialog(eng::World& w, eng::GameObject& play, eng::GameObject& rate
     panel.add<eng::UIImage>(eng::Sprite{"panel#1", {9.6f, 6.0f}}, kExitOrder + 1);
     backdrop(w, panel, "exitBackdrop", kExitOrder);
     label(w, panel, "Leave the game?", {0, 1.65f, 0}, 0.7f, kExitOrder + 2);
-    imageButton(w, "YesButton", "button_yes", {2.4f, 1.3f}, {-1.7f, 0.3f, 0}, kExitOrder + 2, object.id(),
+    imageButton(w, "YesButton", "button_leave", {2.4f, 1.3f}, {-1.7f, 0.3f, 0}, kExitOrder + 2, object.id(),
                 "YesButton", {}, &panel);
     imageButton(w, "NoButton", "button_no", {2.4f, 1.3f}, {1.7f, 0.3f, 0}, kExitOrder + 2, object.id(),
                 "NoButton", {}, &panel);

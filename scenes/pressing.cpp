@@ -2,7 +2,6 @@
 // three hidden spots; the ordered spray bottle waits at the left, nozzle towards the cloth, and the iron at
 // the right, nose towards it.
 #include "scenes/pressing.hpp"
-#include "scenes/stage_controls.hpp"
 
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/PressingScene.hpp"
 #include "game/stages/tailoring/pressingTrigger.hpp"
+#include "scenes/stage_controls.hpp"
 #include "scenes/validate.hpp"
 
 namespace scenes {
@@ -144,6 +144,20 @@ void buildPressing(eng::Engine& engine) {
 
     addBackButton(w);
     addNextButton(w, kNextButtonAt, 6);
+
+    // The hint: the bottle (then, once armed, the iron) to the first spot still to spray (or iron).
+    addIdleHint(w, [] {
+        IdleHint::Step step;
+        for (const char* name : {"water_dots 1", "water_dots 2", "water_dots 3"})
+            if (eng::GameObject* spot = eng::Find(name); IdleHint::usable(spot)) {
+                step.bringTo = spot;
+                break;
+            }
+        if (!step.bringTo) return step;
+        eng::GameObject* iron = eng::Find("Main_iron");
+        step.touch = IdleHint::usable(iron) ? iron : eng::FindWithTag("shower");
+        return step;
+    });
 }
 
 }  // namespace scenes

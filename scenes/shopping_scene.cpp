@@ -14,6 +14,7 @@
 // from the counter.
 #include "scenes/shopping_scene.hpp"
 
+#include <cmath>
 #include <string>
 
 #include "engine/media/animator.hpp"
@@ -23,11 +24,14 @@
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/BackButton.hpp"
+#include "game/flow/NotNow.hpp"
 #include "game/flow/nextSceneScript.hpp"
+#include "game/input/Drag.hpp"
 #include "game/stages/shopping/Shopping.hpp"
 #include "game/stages/shopping/shopingTrigger.hpp"
 #include "game/stages/shopping/shoppingMouseDown.hpp"
 #include "scenes/ambient.hpp"
+#include "scenes/stage_controls.hpp"
 
 namespace scenes {
 
@@ -37,7 +41,7 @@ constexpr float kBayWidth = 7.5f;
 constexpr float kFirstPost = -1.5f;                    // left post of bay 0, in Bgs coordinates
 constexpr float kShelfTops[3] = {2.2f, -0.3f, -2.8f};  // the segment art's three boards
 constexpr float kItemSize = 1.2f;                      // a shelf item's picture
-constexpr float kItemCollider = 1.0f;                  // and the part of it that takes a finger
+constexpr float kItemCollider = 1.4f;                  // the part that takes a finger, past its picture
 constexpr float kColumnStep = 1.6f;
 constexpr int kItemOrder = 5;
 
@@ -77,7 +81,9 @@ void shelf(eng::World& w, eng::GameObject& bgs, const Kind& k) {
         // On the top board the finger's part sits a little low, clear of the banner at the top (the aisle
         // scrolls every bay under it).
         item.add<eng::BoxCollider>(eng::Vec2{kItemCollider, kItemCollider}).offset = {
-            0.0f, row == 0 ? -0.2f : 0.0f};
+            0.0f, row == 0 ? -0.36f : 0.0f};
+        // Not on the list: a wiggle and a soft sound. A listed item can be picked up (it has its Drag).
+        item.add<NotNow>().usableNow = [](const eng::GameObject& o) { return o.get<Drag>() != nullptr; };
     }
 }
 
@@ -189,7 +195,27 @@ void buildShoppingScene(eng::Engine& engine) {
     buildCustomerAndCart(w);
     arrow(w, "back", "arrow_left", -6.5f);
     arrow(w, "next", "arrow_right", 6.5f);
+    // The hint: a listed item in view, into the cart; with none in view, the arrow towards the nearest.
+    addIdleHint(w, [] {
+        constexpr float kInView = 6.6f;
+        IdleHint::Step step;
+        eng::GameObject* nearest = nullptr;
+        for (const std::string& name : Shopping::wantedNames()) {
+            eng::GameObject* item = eng::Find(name);
+            if (!item || !item->get<Drag>() || !IdleHint::usable(item)) continue;
+            if (!nearest || std::abs(item->position().x) < std::abs(nearest->position().x)) nearest = item;
+        }
+        if (!nearest) return step;
+        if (std::abs(nearest->position().x) <= kInView) {
+            step.touch = nearest;
+            step.bringTo = eng::Find("cart");
+        } else {
+            step.touch = eng::Find(nearest->position().x > 0 ? "next" : "back");
+        }
+        return step;
+    });
     w.create("ButtonClickOff").add<eng::AudioSource>("click");
+    w.create("notNowSound").add<eng::AudioSource>("pop").volume = 0.5f;
     // Drops in where the shopping list was, once the list is gone.
     nextButton(w, {4.7f, 7.0f, 0}, 3);
     w.create("Shopping").add<Shopping>();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "game/flow/IdleHint.hpp"
 
 namespace scenes {
 
@@ -12,6 +13,11 @@ namespace scenes {
 eng::GameObject& addBackButton(eng::World& w);
 
 // The next button: a UI button showing "button_next" whose tap passes `toStage` to its nextSceneScript.
-eng::GameObject& addNextButton(eng::World& w, eng::Vec3 at, int toStage, const std::string& name = "nextButton");
+eng::GameObject& addNextButton(eng::World& w, eng::Vec3 at, int toStage,
+                               const std::string& name = "nextButton");
+
+// The idle hint of a stage: a holder "idleHint" with its hand "idleHand" (the hint picture, drawn above
+// the stage), asking `next` for the step to show.
+IdleHint& addIdleHint(eng::World& w, std::function<IdleHint::Step()> next, double patience = 3.0);
 
 }  // namespace scenes

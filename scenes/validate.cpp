@@ -15,6 +15,7 @@
 #include "game/flow/LoadingScene.hpp"
 #include "game/flow/nextSceneScript.hpp"
 #include "game/frontend/ParentalGate.hpp"
+#include "game/input/Drag.hpp"
 #include "scenes/cloth_cutting.hpp"
 #include "scenes/dress_cutting.hpp"
 #include "scenes/loading_scene.hpp"
@@ -175,6 +176,67 @@ void checkStage(SceneChecker& c, int stage) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- touch areas
+
+namespace {
+
+// What a finger touches on `o`, when anything: a button's area, or a collider on an object whose scripts
+// answer a press (a trigger that only receives other objects is no touch area, unless it is dragged).
+struct TouchArea {
+    eng::Rect rect;
+    bool now = false;  // takes a touch at this moment (enabled, interactable, active)
+};
+
+std::optional<TouchArea> touchArea(const eng::GameObject& o) {
+    if (const auto* b = o.get<eng::UIButton>(); b && !b->onClick.operation.empty())
+        return TouchArea{b->worldBounds(), b->enabled() && b->interactable && o.activeInHierarchy()};
+    const auto* c = o.get<eng::BoxCollider>();
+    if (!c) return std::nullopt;
+    std::vector<eng::Behaviour*> behaviours;
+    const_cast<eng::GameObject&>(o).getAll(behaviours);
+    if (behaviours.empty()) return std::nullopt;
+    if (c->isTrigger && !o.get<Drag>()) return std::nullopt;
+    return TouchArea{c->worldBounds(), c->enabled() && o.activeInHierarchy()};
+}
+
+bool visible(const eng::Rect& r, const eng::Rect& view) {
+    return r.maxX > view.minX && r.minX < view.maxX && r.maxY > view.minY && r.minY < view.maxY;
+}
+
+}  // namespace
+
+void checkTouchAreas(SceneChecker& c) {
+    eng::World& w = c.engine().world();
+    const eng::Rect view = c.engine().camera().worldView();
+    struct Area {
+        const eng::GameObject* object;
+        eng::Rect rect;
+    };
+    std::vector<Area> areas;
+    for (const eng::GameObject* o : w.objects()) {
+        if (o->destroyed()) continue;
+        const std::optional<TouchArea> area = touchArea(*o);
+        if (!area) continue;
+        const eng::Rect* r = &area->rect;
+        const float width = r->maxX - r->minX, height = r->maxY - r->minY;
+        if (width + 1e-4f < kMinTouchSize || height + 1e-4f < kMinTouchSize)
+            c.problem("\"" + o->name + "\" is touched over " + std::to_string(width) + " x " +
+                      std::to_string(height) + ", less than " + std::to_string(kMinTouchSize) + " each way");
+        if (area->now && visible(*r, view)) areas.push_back({o, *r});
+    }
+    // Apart: the gap between two touch areas on screen at once, along the axis where they are apart.
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        for (std::size_t j = i + 1; j < areas.size(); ++j) {
+            const eng::Rect& a = areas[i].rect;
+            const eng::Rect& b = areas[j].rect;
+            const float gapX = std::max(a.minX - b.maxX, b.minX - a.maxX);
+            const float gapY = std::max(a.minY - b.maxY, b.minY - a.maxY);
+            if (std::max(gapX, gapY) + 1e-4f < kMinTouchGap)
+                c.problem("\"" + areas[i].object->name + "\" and \"" + areas[j].object->name +
+                          "\" are touched less than " + std::to_string(kMinTouchGap) + " apart");
+        }
+}
 
 std::vector<std::string> validateScene(eng::Engine& engine, const std::string& scene) {
     SceneChecker c(engine, scene);

@@ -127,6 +127,14 @@ using SceneCheck = std::function<void(SceneChecker&)>;
 // The check registered for a scene (validate.cpp), or none.
 SceneCheck checkFor(const std::string& scene);
 
+// Sizes for small fingers. Everything a child touches (a UI button, or a collider on an object whose
+// scripts answer a press; a trigger only when it is dragged) is at least kMinTouchSize world units each
+// way, active or not; of those that take a touch at the moment on screen, no two come closer than
+// kMinTouchGap. Run on a scene after its first frame.
+inline constexpr float kMinTouchSize = 1.4f;
+inline constexpr float kMinTouchGap = 0.15f;
+void checkTouchAreas(SceneChecker& c);
+
 // Validates a registered scene (see the file's note). Returns the problems found; empty when sound.
 // The scene is left open in `engine`.
 std::vector<std::string> validateScene(eng::Engine& engine, const std::string& scene);

@@ -13,6 +13,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/flow/IdleHint.hpp"
 #include "game/input/Drag.hpp"
 
 namespace autoplay {
@@ -44,6 +45,8 @@ struct Aisle {
     Aisle(eng::Engine& e, eng::GameObject& b, int itemOrder) : engine(e), bgs(b) {
         for (eng::GameObject* o : e.world().objects()) {
             if (o->destroyed() || !o->activeInHierarchy() || under(*o, bgs)) continue;
+            // The hint's hand comes and goes over the items; it takes no touch and hides when one comes.
+            if (o->parent() && o->parent()->get<IdleHint>()) continue;
             auto* r = o->get<eng::SpriteRenderer>();
             if (r && r->enabled() && r->sortingOrder > itemOrder) covers.push_back(pictureRect(*o, *r));
         }
@@ -109,8 +112,33 @@ std::vector<eng::GameObject*> wantedItems(eng::Engine& engine) {
     return out;
 }
 
-// Holds an arrow until the aisle has passed `target` (or stopped at its end).
+// A quick tap on an arrow carries the aisle a step on (6 units) after it is let go; a hold shorter than
+// that is a tap. The bot holds only for a long way, so that it stops where it lets go.
+constexpr float kShortestHold = 0.5f * 6.0f;  // world units scrolled in half a second
+
+bool waitForStop(Bot& bot, eng::GameObject& bgs) {
+    return bot.waitFor([&] { return !eng::Tween::IsTweening(bgs); }, 20.0, "the aisle to stop");
+}
+
+bool tapArrow(Bot& bot, eng::GameObject& bgs, bool forward) {
+    eng::GameObject* arrow = bot.engine.world().find(forward ? "next" : "back");
+    if (!arrow) return bot.fail("no arrow to scroll with");
+    bot.h.press(Bot::centre(*arrow));
+    bot.h.frames(1);
+    bot.h.release();
+    return waitForStop(bot, bgs);
+}
+
+// Brings the aisle to `target` (or its end): a short way first goes a tap's step back (or on, at an end)
+// so that the rest is a long hold; then holds an arrow until the aisle has passed the target.
 bool scrollTo(Bot& bot, eng::GameObject& bgs, float target) {
+    const float x0 = bgs.position().x;
+    if (std::abs(target - x0) < kShortestHold) {
+        const bool forward = target < x0;
+        const bool roomBehind = forward ? x0 + 6.0f <= kAisleStart : x0 - 6.0f >= kAisleEnd;
+        if (!tapArrow(bot, bgs, roomBehind ? !forward : forward)) return false;
+        if (std::abs(target - bgs.position().x) < kShortestHold) return true;  // let the caller look again
+    }
     const bool forward = target < bgs.position().x;
     eng::GameObject* arrow = bot.engine.world().find(forward ? "next" : "back");
     if (!arrow) return bot.fail("no arrow to scroll with");
@@ -126,7 +154,7 @@ bool scrollTo(Bot& bot, eng::GameObject& bgs, float target) {
         },
         20.0, "the aisle to scroll");
     bot.h.release();
-    return ok;
+    return ok && waitForStop(bot, bgs);
 }
 
 }  // namespace

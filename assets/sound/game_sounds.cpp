@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -16,7 +17,6 @@ namespace {
 
 using namespace eng::synth;
 
-constexpr float kEffectPeak = 0.7f;
 constexpr float kMusicPeak = 0.35f;
 
 std::vector<float> silence(double seconds, int rate) {
@@ -40,16 +40,88 @@ float loopWave(double u, double cycles, double phase = 0.0) {
     return static_cast<float>(std::sin(kTwoPi * (cycles * u + phase)));
 }
 
+// Effects are brought to one loudness, not one peak: a short bright beep and a long soft hiss at the
+// same peak sound nothing alike. Loudness here is the mean power of the 50 ms stretches that sound (those
+// within 20 dB of the loudest), in dB of full scale; kEffectLoudness is a few dB above the music's.
+// A clip whose peak would pass kEffectPeakLimit at that loudness is held at the limit instead.
+constexpr double kEffectLoudness = -19.0;
+constexpr float kEffectPeakLimit = 0.95f;
+// Towards 8 kHz and above the ear of a child finds a sound harsh: every effect is softened from here.
+constexpr float kSoftenAbove = 5500.f;
+
+double gatedLoudness(std::span<const float> samples, int rate) {
+    // The ear's weighting first: little below 100 Hz, 4 dB more above about 1.5 kHz.
+    std::vector<float> heard(samples.begin(), samples.end());
+    Biquad lowCut = Biquad::highPass(100.f, 0.5f, rate);
+    process(heard, lowCut);
+    std::vector<float> presence = heard;
+    Biquad highs = Biquad::highPass(1500.f, 0.707f, rate);
+    process(presence, highs);
+    const float shelf = std::pow(10.f, 4.f / 20.f) - 1.f;
+    for (std::size_t i = 0; i < heard.size(); ++i) heard[i] += shelf * presence[i];
+
+    const std::size_t window = std::max<std::size_t>(1, samplesFor(0.1, rate));
+    std::vector<double> powers;
+    for (std::size_t start = 0; start < heard.size(); start += std::max<std::size_t>(1, window / 4)) {
+        const std::size_t end = std::min(heard.size(), start + window);
+        double sum = 0.0;
+        for (std::size_t i = start; i < end; ++i) sum += static_cast<double>(heard[i]) * heard[i];
+        powers.push_back(sum / static_cast<double>(end - start));
+        if (end == heard.size()) break;
+    }
+    const double loudest = powers.empty() ? 0.0 : *std::max_element(powers.begin(), powers.end());
+    if (loudest <= 0.0) return -120.0;
+    double sum = 0.0;
+    std::size_t kept = 0;
+    for (double p : powers)
+        if (p >= loudest * 0.01) sum += p, ++kept;
+    return 10.0 * std::log10(sum / static_cast<double>(kept));
+}
+
+void toEffectLoudness(std::span<float> samples, int rate) {
+    const double loudness = gatedLoudness(samples, rate);
+    if (loudness <= -120.0) return;
+    float gain = static_cast<float>(std::pow(10.0, (kEffectLoudness - loudness) / 20.0));
+    const float top = peak(samples) * gain;
+    if (top > kEffectPeakLimit) gain *= kEffectPeakLimit / top;
+    applyGain(samples, gain);
+}
+
+Biquad softener(int rate) {
+    return Biquad::lowPass(std::min(kSoftenAbove, 0.45f * static_cast<float>(rate)), 0.707f, rate);
+}
+
+// Two softeners in a row: 24 dB per octave above kSoftenAbove.
+void soften(std::span<float> samples, int rate, bool looped) {
+    for (int pass = 0; pass < 2; ++pass) {
+        Biquad filter = softener(rate);
+        if (looped)
+            processLooped(samples, filter);
+        else
+            process(samples, filter);
+    }
+}
+
 std::vector<float> finishEffect(std::vector<float> samples, int rate, double fadeSeconds) {
+    soften(samples, rate, false);
     fadeIn(samples, samplesFor(0.001, rate));
     fadeOut(samples, samplesFor(fadeSeconds, rate));
-    normalize(samples, kEffectPeak);
+    toEffectLoudness(samples, rate);
     return samples;
 }
 
 std::vector<float> finishLoop(std::vector<float> samples, float level, std::size_t searchLimit = 0) {
     rotateToZeroCrossing(samples, searchLimit);
     normalize(samples, level);
+    return samples;
+}
+
+// A looping effect: softened round the loop (the seam joins up), its seam on a zero crossing, then at
+// the effects' loudness.
+std::vector<float> finishEffectLoop(std::vector<float> samples, int rate) {
+    soften(samples, rate, true);
+    rotateToZeroCrossing(samples);
+    toEffectLoudness(samples, rate);
     return samples;
 }
 
@@ -165,7 +237,7 @@ std::vector<float> spray(int rate) {
         const double u = static_cast<double>(i) / static_cast<double>(s.size());
         s[i] *= 0.82f + 0.12f * loopWave(u, 3) + 0.06f * loopWave(u, 17, 0.2);
     }
-    return finishLoop(std::move(s), kEffectPeak);
+    return finishEffectLoop(std::move(s), rate);
 }
 
 // Iron, looping: steam hiss in two puffs, with the crackle of damp cloth.
@@ -187,7 +259,7 @@ std::vector<float> iron(int rate) {
         const float puff = 0.5f - 0.5f * loopWave(u, 2, 0.25);
         s[i] *= 0.35f + 0.65f * puff * std::sqrt(puff) + 0.05f * loopWave(u, 29);
     }
-    return finishLoop(std::move(s), kEffectPeak);
+    return finishEffectLoop(std::move(s), rate);
 }
 
 // Sewing machine, looping: a motor hum and 13 stitches per 1.2 s (about 10.8 a second), each a needle
@@ -215,7 +287,7 @@ std::vector<float> sewing(int rate) {
         const std::size_t at = s.size() * static_cast<std::size_t>(k) / kStitches;
         mixWrapped(s, stitch, at, 0.85f + 0.15f * noise.uniform());
     }
-    return finishLoop(std::move(s), kEffectPeak);
+    return finishEffectLoop(std::move(s), rate);
 }
 
 // Cash register: the drawer's clunk and rattle ("ka"), then two bright bells ("ching").
@@ -340,7 +412,7 @@ std::vector<float> slide(int rate) {
     for (int k = 0; k < kRollerTicks; ++k) {
         mixWrapped(s, tick, s.size() * static_cast<std::size_t>(k) / kRollerTicks);
     }
-    return finishLoop(std::move(s), kEffectPeak);
+    return finishEffectLoop(std::move(s), rate);
 }
 
 // Chalk: two strokes, each a stream of tiny grains of scratch (the chalk catching and slipping), kept in the

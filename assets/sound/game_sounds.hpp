@@ -1,8 +1,9 @@
 #pragma once
 // The game's sounds, made at start-up from recipes over the engine's synthesiser: no sound file is shipped.
 //
-// Every clip is mono float samples in [-1, 1]. Effects peak at about 0.7 and last 0.05 to 1.5 s; the loops
-// ("spray", "iron", "sewing", "slide") last 1 to 2 s; "music" is a 24 s loop peaking at about 0.35. A loop
+// Every clip is mono float samples in [-1, 1]. Effects share one loudness, a few dB above the music's, with
+// their peaks below 0.95 and little above 8 kHz, and last 0.05 to 1.5 s; the loops ("spray", "iron",
+// "sewing", "slide") last 1 to 2 s; "music" is a 24 s loop peaking at about 0.35. A loop
 // is rendered circularly, so its end runs on into its start without a click, and it starts and ends on a
 // zero crossing. Noise comes from fixed seeds: a clip is the same on every run and every machine.
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/media/animator.hpp"
+#include "engine/media/audio.hpp"
 #include "engine/media/particles.hpp"
 #include "engine/ui/ui.hpp"
 #include "platform/device/log.hpp"
@@ -102,6 +103,8 @@ void Engine::replaceScene(const std::string& name) {
         return;
     }
     pressed_ = {};
+    if (GameObject* b = world_.resolve(pressedButton_))
+        if (auto* button = b->get<UIButton>()) button->setPressed(false);  // a kept button comes back up
     pressedButton_ = {};
     world_.destroyUnkept();
     world_.collectDestroyed();
@@ -255,6 +258,9 @@ void Engine::press(Vec2 w) {
     pressedButton_ = {};
     if (UIButton* b = buttonAt(world_, w)) {
         pressedButton_ = b->gameObject().id();
+        b->setPressed(true);
+        if (b->soundOnPress)
+            if (auto* sound = b->gameObject().get<AudioSource>()) sound->Play();
         return;
     }
     if (BoxCollider* c = physics_.hitTest(world_, w)) {
@@ -268,6 +274,7 @@ void Engine::press(Vec2 w) {
 void Engine::release() {
     if (GameObject* b = world_.resolve(pressedButton_)) {
         auto* button = b->get<UIButton>();
+        if (button) button->setPressed(false);
         if (button && button->enabled() && button->interactable && b->activeInHierarchy() &&
             button->worldBounds().contains(pointerWorld()))
             button->tap();

@@ -13,6 +13,15 @@ Rect UIButton::worldBounds() const {
     return {p.x - hw, p.y - hh, p.x + hw, p.y + hh};
 }
 
+void UIButton::setPressed(bool on) {
+    if (on == pressed_ || pressedScale <= 0.0f) return;
+    pressed_ = on;
+    GameObject& o = gameObject();
+    const float k = on ? pressedScale : 1.0f / pressedScale;
+    const Vec3 s = o.localScale();
+    o.setLocalScale({s.x * k, s.y * k, s.z});
+}
+
 bool UIButton::tap() {
     ++taps_;
     World& w = gameObject().world();

@@ -5,6 +5,10 @@
 // the UI layer first: a press on an interactable button starts a tap, and the tap fires when the pointer
 // is released over the same button. A button's tap calls a named operation on a target object's
 // behaviours, with an optional argument, as a button set up in a scene does.
+//
+// A pressed button answers at once: it shrinks to `pressedScale` of its size until the pointer is let go
+// (its size is back before the tap is judged, so the tap area is the whole button), and, when
+// `soundOnPress` is set, plays the AudioSource on its own object.
 #pragma once
 
 #include <string>
@@ -15,7 +19,7 @@
 namespace eng {
 
 class UIImage : public Component {
-public:
+  public:
     Sprite sprite;
     Color color{};
     int sortingOrder = 0;
@@ -27,12 +31,12 @@ public:
     UIImage() = default;
     explicit UIImage(Sprite s, int order = 0) : sprite(std::move(s)), sortingOrder(order) {}
 
-private:
+  private:
     float fill_ = 1.0f;
 };
 
 class UIText : public Component {
-public:
+  public:
     std::string text;
     float height = 0.6f;  // letter height in world units
     Color color{0.2f, 0.15f, 0.3f, 1.0f};
@@ -44,16 +48,18 @@ public:
 };
 
 struct ButtonAction {
-    ObjectId target{};       // object whose behaviours receive the tap
-    std::string operation;   // bound operation name
+    ObjectId target{};      // object whose behaviours receive the tap
+    std::string operation;  // bound operation name
     Arg argument{};
 };
 
 class UIButton : public Component {
-public:
-    Vec2 size{1.0f, 1.0f};   // hit box in world units at scale 1, centred on the object
+  public:
+    Vec2 size{1.0f, 1.0f};  // hit box in world units at scale 1, centred on the object
     bool interactable = true;
     ButtonAction onClick;
+    float pressedScale = 0.9f;  // the pressed look; 1 for none
+    bool soundOnPress = false;  // plays the AudioSource on this object when pressed
     int sortingOrder = 0;
 
     UIButton() = default;
@@ -63,9 +69,13 @@ public:
     // Runs the tap: calls the bound operation. Returns false when nothing received it.
     bool tap();
     int tapCount() const { return taps_; }
+    bool pressed() const { return pressed_; }
+    // The pressed look, put on and taken off by the engine's pointer phase.
+    void setPressed(bool on);
 
-private:
+  private:
     int taps_ = 0;
+    bool pressed_ = false;
 };
 
 }  // namespace eng

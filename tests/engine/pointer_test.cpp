@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/backend/headless/headless.hpp"
+#include "engine/media/audio.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
@@ -266,6 +267,25 @@ TEST_F(ButtonFixture, ButtonIsHitBeforeCollidersAndTapsOnRelease) {
     EXPECT_EQ(clicks->taps, (std::vector<int>{7}));
     EXPECT_TRUE(matching(log, "OnMouse").empty());
     EXPECT_EQ(button->get<eng::UIButton>()->tapCount(), 1);
+}
+
+TEST_F(ButtonFixture, APressedButtonLooksPressedAndSoundsUntilLetGo) {
+    auto& sound = button->add<eng::AudioSource>("button");
+    for (bool soundOnPress : {false, true}) {
+        SCOPED_TRACE(soundOnPress);
+        button->get<eng::UIButton>()->soundOnPress = soundOnPress;
+        const int before = sound.playCount();
+        // Near the corner: inside the button, outside its pressed (smaller) look.
+        h.press({0.95f, 0.45f});
+        EXPECT_FLOAT_EQ(button->localScale().x, 0.9f);
+        EXPECT_FLOAT_EQ(button->localScale().y, 0.9f);
+        EXPECT_EQ(sound.playCount() - before, soundOnPress ? 1 : 0);
+        h.frames(3);
+        h.release();
+        EXPECT_FLOAT_EQ(button->localScale().x, 1.0f);
+        EXPECT_FLOAT_EQ(button->localScale().y, 1.0f);
+    }
+    EXPECT_EQ(clicks->taps.size(), 2u) << "the whole button takes the tap";
 }
 
 TEST_F(ButtonFixture, ReleaseOffTheButtonDoesNotTap) {

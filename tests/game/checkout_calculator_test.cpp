@@ -19,6 +19,9 @@ class CheckoutCalculator : public Checkout {
         ASSERT_NE(nextAtTill(), nullptr);
     }
     int clicks() const { return get("buttonsound").get<eng::AudioSource>()->playCount(); }
+    int wrongs() const { return get("wrongsound").get<eng::AudioSource>()->playCount(); }
+    // Every press sounds once: the click, or the wrong sound for a wrong entry.
+    int sounds() const { return clicks() + wrongs(); }
 };
 
 struct KeyCase {
@@ -135,7 +138,8 @@ TEST_F(CheckoutCalculator, PriceRules) {
         setDigit(c.digit);
         game().plus = c.plus;
         game().zero = c.zero;
-        const int clicksBefore = clicks();
+        const int soundsBefore = sounds();
+        const int wrongsBefore = wrongs();
 
         tapAll(c.presses);
 
@@ -147,8 +151,9 @@ TEST_F(CheckoutCalculator, PriceRules) {
         EXPECT_EQ(totalSum(), c.totalAfter);
         EXPECT_EQ(shown("wrongEntry"), c.wrongShown);
         EXPECT_EQ(colliderOn("bag_Collider"), c.bagOpen);
-        // Every press clicks, whatever the rule.
-        EXPECT_EQ(clicks() - clicksBefore, static_cast<int>(c.presses.size()));
+        // Every press sounds, whatever the rule; a wrong entry with the wrong sound.
+        EXPECT_EQ(sounds() - soundsBefore, static_cast<int>(c.presses.size()));
+        EXPECT_EQ(wrongs() > wrongsBefore, c.wrongShown);
         // The hints follow: "+" is pointed at while a price typed here waits, the bag once it is added.
         EXPECT_EQ(shown("hand (+)"), c.plusAfter && !c.plus);
         EXPECT_EQ(shown("hand"), c.bagOpen);
@@ -266,7 +271,8 @@ TEST_F(CheckoutCalculator, TotalNotesAndRegister) {
         openWithItemWaiting();
         game().sum = c.sum;
         game().res = 45;
-        const int clicksBefore = clicks();
+        const int soundsBefore = sounds();
+        const int wrongsBefore = wrongs();
 
         tapAll(c.presses);
 
@@ -277,7 +283,8 @@ TEST_F(CheckoutCalculator, TotalNotesAndRegister) {
         EXPECT_EQ(shown("wrongEntry"), c.wrongShown);
         for (const auto& hint : c.hintsShown) EXPECT_TRUE(shown(hint)) << hint;
         for (const auto& hint : c.hintsHidden) EXPECT_FALSE(shown(hint)) << hint;
-        EXPECT_EQ(clicks() - clicksBefore, c.clicks);
+        EXPECT_EQ(sounds() - soundsBefore, c.clicks);
+        EXPECT_EQ(wrongs() > wrongsBefore, c.wrongShown);
         if (c.cashBoxOpen) {
             EXPECT_FALSE(colliderOn("="));
         }
@@ -311,6 +318,7 @@ TEST_F(CheckoutCalculator, ReceiptThenTheNextButton) {
     tap("cashregister");  // a second tap is a wrong entry and starts nothing more
     EXPECT_TRUE(shown("wrongEntry"));
     EXPECT_FALSE(game().cashRegister);
+    EXPECT_EQ(get("registersound").get<eng::AudioSource>()->playCount(), 1) << "the register rings once";
 
     h.run(2.9);  // all three are out (the receipt ends 2.5 s after the tap)
     EXPECT_NEAR(get("1_dollar (1)").localPosition().x, -3.9f, 1e-3);

@@ -121,6 +121,64 @@ TEST_F(AisleTest, ArrowsScrollTheAisleAndWalkTheCustomer) {
     }
 }
 
+// A quick tap on an arrow (a child's usual touch) carries the aisle a useful step, with the customer
+// walking until it is there; a second tap during the glide goes a step further from where it was.
+TEST_F(AisleTest, AQuickTapOnAnArrowMovesTheAisleAUsefulStep) {
+    struct Case {
+        float from;
+        const char* arrow;
+        int taps;
+        float to;
+    };
+    const Case cases[] = {
+        {0, "next", 1, -6},    {-30, "next", 1, -36}, {-83, "next", 1, -86}, {-86, "next", 1, -86},
+        {-20, "back", 1, -14}, {-2, "back", 1, 0},    {0, "next", 2, -12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.arrow) + " from " + std::to_string(c.from) + " x" +
+                     std::to_string(c.taps));
+        openAisle();
+        bgs().setLocalPosition({c.from, 0, 0});
+        auto* walk = find("character")->get<eng::Animator>();
+        for (int t = 0; t < c.taps; ++t) {
+            h.press(centreOf(*find(c.arrow)));
+            h.run(0.1);
+            h.release();
+            h.run(0.2);
+            if (c.from != c.to) {
+                EXPECT_TRUE(walk->enabled()) << "walking on to the step";
+            }
+        }
+        h.run(3.0);
+        EXPECT_NEAR(bgs().position().x, c.to, 1e-3);
+        EXPECT_FALSE(walk->enabled());
+    }
+}
+
+// An item picked up while a tap's glide runs stops the aisle there, so that let go it goes back to its
+// own place on the shelf (and no other item's).
+TEST_F(AisleTest, PickingAnItemUpStopsATapsGlide) {
+    openAfterCounter(3);
+    eng::GameObject* item = find(Shopping::wantedNames().front());
+    ASSERT_NE(item, nullptr);
+    bringIntoView(*item);
+    const eng::Vec3 shelfPlace = item->localPosition();
+    h.press(centreOf(*find("next")));
+    h.frames(2);
+    h.release();
+    h.frames(2);
+    ASSERT_TRUE(eng::Tween::IsTweening(bgs()));
+    h.press(centreOf(*item));
+    h.frames(1);
+    const float stoppedAt = bgs().position().x;
+    h.dragTo({0.0f, 2.0f}, 0.3);
+    h.release();
+    h.run(2.0);
+    EXPECT_NEAR(bgs().position().x, stoppedAt, 1e-3);
+    EXPECT_NEAR(item->localPosition().x, shelfPlace.x, 1e-3);
+    EXPECT_NEAR(item->localPosition().y, shelfPlace.y, 1e-3);
+}
+
 // While the customer walks the two pictures alternate; a press anywhere else does not walk her.
 TEST_F(AisleTest, CustomerWalksOnlyWhileAnArrowIsHeld) {
     openAisle();

@@ -71,9 +71,71 @@ TEST_P(GameSoundClip, IsFiniteWithinRangeAndAtItsLevel) {
         ASSERT_TRUE(std::isfinite(s[i])) << "sample " << i;
         ASSERT_LE(std::abs(s[i]), 1.f) << "sample " << i;
     }
-    const float level = GetParam() == "music" ? 0.35f : 0.7f;
-    EXPECT_NEAR(synth::peak(s), level, 0.02f);
-    EXPECT_GT(synth::rms(s), 0.05f * level) << "too quiet to hear beside its peak";
+    if (GetParam() == "music") {
+        EXPECT_NEAR(synth::peak(s), 0.35f, 0.02f);
+    } else {
+        EXPECT_LE(synth::peak(s), 0.96f) << "room left below full scale";
+        EXPECT_GT(synth::peak(s), 0.1f);
+    }
+}
+
+// Loudness as the ear takes a short clip: the mean power of its 100 ms stretches that sound (within
+// 20 dB of the loudest), in dB of full scale, after the K-weighting's high-shelf (+4 dB above about
+// 1.5 kHz, where the ear is most sensitive) and low cut (below 100 Hz).
+double loudness(const std::vector<float>& clip, int rate = kRate) {
+    std::vector<float> k = clip;
+    synth::Biquad lowCut = synth::Biquad::highPass(100.f, 0.5f, rate);
+    synth::process(k, lowCut);
+    synth::Biquad presence = synth::Biquad::highPass(1500.f, 0.707f, rate);
+    std::vector<float> highs = k;
+    synth::process(highs, presence);
+    const float shelf = std::pow(10.f, 4.f / 20.f) - 1.f;
+    for (std::size_t i = 0; i < k.size(); ++i) k[i] += shelf * highs[i];
+    const std::size_t window = static_cast<std::size_t>(rate / 10);
+    std::vector<double> powers;
+    for (std::size_t start = 0; start < k.size(); start += window / 4) {
+        const std::size_t end = std::min(k.size(), start + window);
+        double sum = 0.0;
+        for (std::size_t i = start; i < end; ++i) sum += double(k[i]) * k[i];
+        powers.push_back(sum / double(end - start));
+        if (end == k.size()) break;
+    }
+    const double top = *std::max_element(powers.begin(), powers.end());
+    double sum = 0.0;
+    int kept = 0;
+    for (double p : powers)
+        if (p >= top * 0.01) sum += p, ++kept;
+    return 10.0 * std::log10(sum / kept);
+}
+
+// The share of a clip's power above 8 kHz.
+double shareAbove8k(const std::vector<float>& clip) {
+    std::vector<float> highs = clip;
+    for (int pass = 0; pass < 2; ++pass) {  // 24 dB per octave below 8 kHz
+        synth::Biquad cut = synth::Biquad::highPass(8000.f, 0.707f, kRate);
+        synth::process(highs, cut);
+    }
+    double all = 0.0, high = 0.0;
+    for (std::size_t i = 0; i < clip.size(); ++i)
+        all += double(clip[i]) * clip[i], high += double(highs[i]) * highs[i];
+    return all > 0.0 ? high / all : 0.0;
+}
+
+// Every effect is about as loud as every other, a few dB above the music, and none is harsh.
+TEST(GameSounds, EffectsAreEquallyLoudAboveTheMusicAndNoneHarsh) {
+    const double music = loudness(clip("music"));
+    double quietest = 0.0, loudest = -200.0;
+    for (const std::string& name : dm::gameSoundNames()) {
+        if (name == "music") continue;
+        SCOPED_TRACE(name);
+        const double l = loudness(clip(name));
+        quietest = std::min(quietest, l);
+        loudest = std::max(loudest, l);
+        EXPECT_LT(shareAbove8k(clip(name)), 0.03) << "harsh: much of it above 8 kHz";
+    }
+    EXPECT_LE(loudest - quietest, 1.5) << "the effects' loudness spreads too far";
+    EXPECT_GE(quietest - music, 2.0) << "an effect is lost under the music";
+    EXPECT_LE(loudest - music, 8.0) << "an effect is far louder than the music";
 }
 
 TEST_P(GameSoundClip, LastsAsLongAsItsKind) {
@@ -113,7 +175,11 @@ TEST_P(GameSoundClip, KeepsItsLengthAndLevelAtAnotherRate) {
     const std::vector<float> s = dm::synthesizeGameSound(GetParam(), 22050);
     EXPECT_NEAR(seconds(s, 22050), seconds(clip(GetParam())), 0.001);
     for (float x : s) ASSERT_TRUE(std::isfinite(x) && std::abs(x) <= 1.f);
-    EXPECT_NEAR(synth::peak(s), synth::peak(clip(GetParam())), 0.02f);
+    if (GetParam() == "music") {
+        EXPECT_NEAR(synth::peak(s), synth::peak(clip(GetParam())), 0.02f);
+    } else {
+        EXPECT_NEAR(loudness(s, 22050), loudness(clip(GetParam())), 1.0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClips, GameSoundClip, testing::ValuesIn(dm::gameSoundNames()),

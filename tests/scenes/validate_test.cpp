@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,65 @@ TEST(SceneValidator, EveryRegisteredSceneIsSound) {
         EXPECT_TRUE(problems.empty()) << joined(problems);
     }
     platform::Log::capture(false);
+}
+
+// Sizes for small fingers, in every scene after its first frame. The menu and the checkout's calculator
+// are laid out afresh elsewhere; until then they are held to the rule only where listed here.
+TEST(SceneValidator, EverythingTouchedIsLargeAndApart) {
+    const std::set<std::string> pending = {"0MainScene", "3cashRgister"};
+    GameManager::resetForTests();
+    platform::Log::capture(true);
+    eng::Engine engine;
+    scenes::registerAll(engine);
+    for (const std::string& scene : engine.sceneNames()) {
+        if (pending.count(scene)) continue;
+        SCOPED_TRACE(scene);
+        scenes::SceneChecker c(engine, scene);
+        engine.loadSceneNow(scene);
+        engine.step(1.0 / 60.0);
+        scenes::checkTouchAreas(c);
+        EXPECT_TRUE(c.problems().empty()) << joined(c.problems());
+    }
+    platform::Log::capture(false);
+}
+
+// The check finds a touch area too small either way and two too close, and passes what is neither;
+// a collider that only receives other objects, and one switched off, are no touch areas.
+TEST(SceneValidator, TouchAreaCheckFindsSmallAndCrowdedTargets) {
+    struct Case {
+        const char* what;
+        eng::Vec2 sizeA, sizeB;
+        float apart;  // between centres along x
+        bool bTrigger, bOff;
+        int problems;
+    };
+    const Case cases[] = {
+        {"large and apart", {1.4f, 1.4f}, {1.5f, 2.0f}, 1.4f + 0.2f, false, false, 0},
+        {"too narrow", {1.3f, 2.0f}, {1.4f, 1.4f}, 3.0f, false, false, 1},
+        {"too low", {2.0f, 1.0f}, {1.4f, 1.4f}, 3.0f, false, false, 1},
+        {"too close", {1.4f, 1.4f}, {1.4f, 1.4f}, 1.45f, false, false, 1},
+        {"close to a trigger", {1.4f, 1.4f}, {0.5f, 0.5f}, 0.5f, true, false, 0},
+        {"close to a switched-off one", {1.4f, 1.4f}, {1.4f, 1.4f}, 0.5f, false, true, 0},
+    };
+    struct Answers : eng::Behaviour {};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        eng::Engine engine;
+        engine.registerScene("touch", [&](eng::Engine& e) {
+            auto& a = e.world().create("a");
+            a.add<eng::BoxCollider>(k.sizeA);
+            a.add<Answers>();
+            auto& b = e.world().create("b");
+            b.setPosition({k.apart, 0, 0});
+            b.add<eng::BoxCollider>(k.sizeB, k.bTrigger).setEnabled(!k.bOff);
+            b.add<Answers>();
+        });
+        engine.loadSceneNow("touch");
+        engine.step(1.0 / 60.0);
+        scenes::SceneChecker c(engine, "touch");
+        scenes::checkTouchAreas(c);
+        EXPECT_EQ(static_cast<int>(c.problems().size()), k.problems) << joined(c.problems());
+    }
 }
 
 // A stand-in for stage 2 with the parts that the checks look for, each of which a case leaves out or

@@ -53,6 +53,7 @@ calculator::calculator() {
 
 void calculator::Start() {
     if (eng::GameObject* sound = eng::Find("buttonsound")) buttonclicked = sound->get<eng::AudioSource>();
+    if (eng::GameObject* sound = eng::Find("wrongsound")) wrongSound = sound->get<eng::AudioSource>();
     // A checkout left half done (by the back key) leaves nothing behind in the flags: carried over, a
     // register flag would let the register skip the checkout and a "1" of 10 would take a lone "0".
     GameManager& g = GameManager::Instance();
@@ -73,6 +74,7 @@ void calculator::OnMouseDown() {
     const bool numeric = key.tag == "numeric";
     const int expected = settings.GetInt(kDigit);
     temp = showText ? showText->text : std::string();
+    bool wrong = false;
 
     if (numeric && checkout::readDecimal(name) == expected) {
         temp.clear();  // a price starts afresh (a stray one typed before the item came stays no part of it)
@@ -99,9 +101,14 @@ void calculator::OnMouseDown() {
         }
     } else {
         StartCoroutine("ShowWrongEntry");
+        wrong = true;
     }
 
-    if (buttonclicked) buttonclicked->Play();
+    // A wrong entry sounds different from a key that did something.
+    if (wrong && wrongSound)
+        wrongSound->Play();
+    else if (buttonclicked)
+        buttonclicked->Play();
 
     if (name == "50_dollar") payNote("50_pos", g.dollar50);
     if (name == "10_dollar") payNote("10_pos", g.dollar10);
@@ -179,6 +186,8 @@ void calculator::func() {
 
 eng::Routine calculator::MoveReceipt() {
     using eng::Ease;
+    if (eng::GameObject* sound = eng::Find("registersound"))
+        if (auto* ring = sound->get<eng::AudioSource>()) ring->Play();
     if (eng::GameObject* coin = eng::Find("1_dollar (1)"))
         eng::Tween::Move(*coin).local().x(-3.9f).y(0.28f).speed(2).ease(Ease::linear);
     co_await eng::Wait(0.5);

@@ -14,7 +14,9 @@
 //      button drops in
 //   5. D is 10: "1" and then "0" are typed; any other digit only clicks
 //   6. anything else is a wrong entry: the sign shows for 1.5 s
-// then every press clicks, and a note moves into the cash register; after both, the register pulses.
+// then every press sounds (the wrong sound "wrongsound" for a wrong entry, else the click), the register
+// rings ("registersound") as it opens, and a note moves into the cash register; after both, the register
+// pulses.
 //
 // A price counts only for an item at the till (its sign "plzEntrPrice" shows): a "+" with nothing at the
 // till is a wrong entry, so exactly the nine items' prices are added and "=" always comes. A price typed
@@ -35,6 +37,7 @@
 class calculator : public eng::Behaviour {
   public:
     eng::AudioSource* buttonclicked = nullptr;   // at start: the sound of "buttonsound"
+    eng::AudioSource* wrongSound = nullptr;      // at start: the sound of "wrongsound"
     eng::UIText* showText = nullptr;             // set in the scene: the display, the same on every key
     std::array<std::int32_t, 9> operandArray{};  // the prices added (meaningful on the "+" key only)
     std::int32_t i = 0;                          // next free place in operandArray

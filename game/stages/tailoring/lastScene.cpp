@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/media/particles.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/ads/VelqorAds.hpp"
@@ -53,6 +55,11 @@ eng::Routine lastScene::handOver(eng::ObjectId otherId) {
     if (eng::GameObject* other = world.resolve(otherId)) {
         eng::Destroy(other->get<Drag>());
         other->setParent(figure);
+        // She has it: a cheer and sparkles.
+        if (eng::GameObject* cheer = eng::Find("cheersound"))
+            if (auto* sound = cheer->get<eng::AudioSource>()) sound->Play();
+        if (eng::GameObject* sparkles = eng::Find("celebration"))
+            if (auto* burst = sparkles->get<eng::ParticleSystem>()) burst->Play();
     }
     co_await eng::Wait(2.0);
     // Looked up again after each wait: nothing is held across a suspension but handles.

@@ -1,5 +1,6 @@
 // The final showcase: the finished dress "5", kept from the buttons stage under "NotToDestroy", lies
-// ready; the player drags it onto the customer who ordered it. The customer takes it, walks off to the
+// ready; the player drags it onto the customer who ordered it. The customer takes it (a cheer,
+// "cheersound", and a burst of sparkles, "celebration"), walks off to the
 // right, the next button comes in, and the two objects kept across loads since earlier stages ("bgsound"
 // from the menu and "NotToDestroy" with the dress) are handed back to this scene under "Destroysound",
 // so that they end with it and the menu that follows brings its own music.

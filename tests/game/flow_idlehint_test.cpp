@@ -1,0 +1,269 @@
+// The idle hint, on a small fixture and in the stages that carry one, played as a hesitant child plays:
+// waiting, tapping beside things, then doing only what the hand shows.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/backend/headless/headless.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/media/particles.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/IdleHint.hpp"
+#include "game/flow/LoadingScene.hpp"
+#include "scenes/scenes.hpp"
+#include "scenes/stage_controls.hpp"
+#include "tests/game/checkout_fixture.hpp"
+
+namespace {
+
+eng::Vec2 centre(const eng::GameObject& o) {
+    if (const auto* c = o.get<eng::BoxCollider>(); c) {
+        const eng::Rect r = c->worldBounds();
+        return {(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f};
+    }
+    return {o.position().x, o.position().y};
+}
+
+// ---------------------------------------------------------------- the piece on its own
+
+struct Fixture : ::testing::Test {
+    eng::Engine engine;
+    eng::Headless h{engine};
+    IdleHint* hint = nullptr;
+    eng::GameObject* target = nullptr;
+    eng::GameObject* other = nullptr;
+
+    void SetUp() override {
+        engine.registerScene("hint", [this](eng::Engine& e) {
+            target = &e.world().create("target");
+            target->setPosition({2, 0, 0});
+            target->add<eng::BoxCollider>(eng::Vec2{1.5f, 1.5f});
+            other = &e.world().create("other");
+            other->setPosition({-3, 0, 0});
+            other->add<eng::BoxCollider>(eng::Vec2{1.5f, 1.5f});
+            hint = &scenes::addIdleHint(
+                e.world(),
+                [this] {
+                    return IdleHint::Step{target, nullptr};
+                },
+                2.0);
+        });
+        engine.loadSceneNow("hint");
+        h.frames(1);
+    }
+};
+
+TEST_F(Fixture, ShowsAfterPatienceAtTheTargetAndGoesOnAction) {
+    h.run(1.5);
+    EXPECT_FALSE(hint->showing());
+    h.run(1.0);
+    ASSERT_TRUE(hint->showing());
+    EXPECT_EQ(hint->pointingAt(), target);
+    const eng::GameObject* hand = engine.world().find("idleHand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_NEAR(hand->position().x, 2.0f, 0.01f);
+    EXPECT_GT(hand->position().y, 0.0f);  // the fingertip on the target, the hand above it
+
+    // A touch on anything touchable is acting: the hand goes at once and the wait starts again.
+    h.press({-3, 0});
+    h.frames(1);
+    EXPECT_FALSE(hint->showing());
+    EXPECT_EQ(engine.world().find("idleHand"), nullptr);
+    h.release();
+    h.run(1.5);
+    EXPECT_FALSE(hint->showing());
+    h.run(1.0);
+    EXPECT_TRUE(hint->showing());
+}
+
+TEST_F(Fixture, NeverPointsAtWhatCannotAnswer) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::GameObject&)> spoil;
+    };
+    const Case cases[] = {
+        {"collider off", [](eng::GameObject& o) { o.get<eng::BoxCollider>()->setEnabled(false); }},
+        {"inactive", [](eng::GameObject& o) { o.SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.loadSceneNow("hint");
+        h.frames(1);
+        h.run(3.0);
+        ASSERT_TRUE(hint->showing());
+        c.spoil(*target);
+        h.frames(1);
+        EXPECT_FALSE(hint->showing());
+        h.run(5.0);
+        EXPECT_FALSE(hint->showing());
+    }
+}
+
+TEST_F(Fixture, ANewStepStartsTheWaitAgain) {
+    h.run(3.0);
+    ASSERT_TRUE(hint->showing());
+    std::swap(target, other);  // progress: the next thing to touch is another
+    h.frames(1);
+    EXPECT_FALSE(hint->showing());
+    h.run(2.5);
+    EXPECT_EQ(hint->pointingAt(), target);
+}
+
+// ---------------------------------------------------------------- the stages, by a hesitant child
+
+struct Stages : ::testing::Test {
+    eng::Engine engine;
+    eng::Headless h{engine};
+
+    void SetUp() override {
+        GameManager::resetForTests();
+        LoadingScene::SceneNumber = 0;
+        scenes::registerAll(engine);
+    }
+
+    IdleHint* hint() {
+        for (eng::GameObject* o : engine.world().objects())
+            if (auto* i = o->get<IdleHint>(); i && !o->destroyed()) return i;
+        return nullptr;
+    }
+
+    // Waits (tapping on empty floor now and then, which is no useful action) until the hand shows.
+    bool waitForHint(double seconds) {
+        return h.runUntil([&] { return hint() && hint()->showing(); }, seconds);
+    }
+
+    // Does what the hand shows: drags the pointed thing where the hand glides, or holds it.
+    void followHint(double hold) {
+        IdleHint* i = hint();
+        eng::GameObject* touch = i->pointingAt();
+        eng::GameObject* to = i->glidingTo();
+        ASSERT_NE(touch, nullptr);
+        EXPECT_TRUE(IdleHint::usable(touch)) << touch->name;
+        const eng::Vec2 from = centre(*touch);
+        if (touch->get<eng::UIButton>()) {
+            h.tap(from);
+            h.frames(1);
+            return;
+        }
+        h.press(from);
+        h.frames(2);
+        if (to) {
+            h.dragTo(centre(*to), 0.8);
+            h.run(0.5);
+        } else {
+            h.run(hold);
+        }
+        h.release();
+        h.frames(2);
+    }
+
+    // Plays the open stage by the hand alone until `done`; each step's hand must come within 5 s.
+    void playByTheHand(const std::function<bool()>& done, double hold, int maxSteps) {
+        for (int step = 0; step < maxSteps && !done(); ++step) {
+            // The wait counts from when there is something to do (not during the stage's own pauses).
+            h.runUntil([&] { return hint() && hint()->next && IdleHint::usable(hint()->next().touch); },
+                       10.0);
+            if (!waitForHint(5.0)) {
+                if (done()) return;
+                FAIL() << "no hint within 5 s at step " << step << " of " << engine.activeScene();
+            }
+            followHint(hold);
+            h.run(0.2);
+        }
+        h.run(8.0);  // the stage's own closing waits
+        EXPECT_TRUE(done()) << engine.activeScene() << " not finished by following the hand";
+    }
+
+    bool nextButtonIn(const char* name = "nextButton") {
+        const eng::GameObject* b = engine.world().find(name);
+        return b && b->position().y > -5.0f && b->position().y < 5.0f;
+    }
+};
+
+TEST_F(Stages, PressingIsPlayedByFollowingTheHand) {
+    engine.loadSceneNow("5pressingScene");
+    h.frames(1);
+    // A tap beside everything, and a long wait: the hand shows the bottle to bring to a spot.
+    h.tap({0, 4.5f});
+    ASSERT_TRUE(waitForHint(5.0));
+    EXPECT_EQ(hint()->pointingAt()->tag, "shower");
+    playByTheHand([&] { return nextButtonIn(); }, 1.0, 12);
+}
+
+TEST_F(Stages, ButtonsNeedlesAreShownInTurn) {
+    engine.loadSceneNow("8button");
+    h.frames(1);
+    ASSERT_TRUE(h.tapButton("textureButton"));
+    ASSERT_TRUE(h.tapButton("buttonButton"));
+    h.run(0.5);
+    for (const char* name : {"needle1", "needle2", "needle3"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(waitForHint(5.0));
+        EXPECT_EQ(hint()->pointingAt()->name, name);
+        followHint(6.0);
+        h.run(0.5);
+    }
+    h.run(5.0);
+    EXPECT_TRUE(nextButtonIn());
+}
+
+TEST_F(Stages, ShoppingIsPlayedByFollowingTheHand) {
+    engine.loadSceneNow("2shopping");
+    h.frames(1);
+    h.tap({0, 4.8f});  // on the ceiling: nothing there
+    playByTheHand([&] { return nextButtonIn(); }, 1.5, 60);
+}
+
+TEST_F(Stages, TheShowcaseHandBringsTheDressToTheCustomer) {
+    engine.loadSceneNow("8button");
+    h.frames(1);
+    ASSERT_TRUE(h.tapButton("textureButton"));
+    ASSERT_TRUE(h.tapButton("buttonButton"));
+    playByTheHand([&] { return nextButtonIn(); }, 6.0, 6);
+    ASSERT_TRUE(h.tapButton("nextButton"));  // the dress goes along only by the next button
+    ASSERT_TRUE(h.runUntil([&] { return engine.activeScene() == "LastScene"; }, 15.0));
+    h.frames(1);
+    ASSERT_TRUE(waitForHint(5.0));
+    EXPECT_EQ(hint()->pointingAt()->name, "5");
+    EXPECT_EQ(hint()->glidingTo()->name, "dressReceiver");
+    playByTheHand([&] { return nextButtonIn(); }, 1.0, 3);
+    // The customer took the dress: the showcase celebrated.
+    EXPECT_EQ(engine.world().find("cheersound")->get<eng::AudioSource>()->playCount(), 1);
+    EXPECT_EQ(engine.world().find("celebration")->get<eng::ParticleSystem>()->playCount(), 1);
+}
+
+// The checkout's own hands show "+", the bag, "=", the notes and the register; the idle hint adds the
+// price key, for every item of the belt (10 takes "1" and then "0").
+using CheckoutHint = checkout_test::Checkout;
+
+TEST_F(CheckoutHint, ShowsThePriceKeyOfEachItemAtTheTill) {
+    open();
+    IdleHint* hint = nullptr;
+    for (eng::GameObject* o : engine.world().objects())
+        if (auto* i = o->get<IdleHint>()) hint = i;
+    ASSERT_NE(hint, nullptr);
+    for (std::size_t k = 0; k < checkout_test::kBeltPrices.size(); ++k) {
+        SCOPED_TRACE(k);
+        eng::GameObject* item = nextAtTill();
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(hint->showing()) << "the hand waits for the child to hesitate";
+        for (char digit : std::to_string(checkout_test::kBeltPrices[k])) {
+            tap("7" == std::string(1, digit) ? "8" : "7");  // a wrong key first: no useful action
+            ASSERT_TRUE(h.runUntil([&] { return hint->showing(); }, 5.0));
+            ASSERT_NE(hint->pointingAt(), nullptr);
+            EXPECT_EQ(hint->pointingAt()->name, std::string(1, digit));
+            h.tap(centre(*hint->pointingAt()));
+            h.frames(1);
+        }
+        EXPECT_EQ(settings.GetInt("digit"), 11) << "the price was typed by following the hand";
+        h.run(4.0);
+        EXPECT_FALSE(hint->showing()) << "nothing to type while the price waits for +";
+        tap("+");
+        dragInto(*item, "bag_Collider");
+        h.frames(2);
+    }
+}
+
+}  // namespace
