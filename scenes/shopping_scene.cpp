@@ -73,15 +73,14 @@ void shelf(eng::World& w, eng::GameObject& bgs, const Kind& k) {
         const int row = slot / k.columns;
         const int col = slot % k.columns;
         const float x = left + kColumnStep * static_cast<float>(col);
-        const float y = kShelfTops[row] + kItemSize * 0.48f;
+        // The top board's items stand a little forward and low on it, so that their touch areas keep clear
+        // of the banner at the top (the aisle scrolls every bay under it).
+        const float y = kShelfTops[row] + kItemSize * 0.48f - (row == 0 ? 0.4f : 0.0f);
         const std::string n = std::to_string(v);
         auto& item = sprite(w, std::string(k.name) + " (" + n + ")", &bgs, {x, y, 0},
                             {std::string(k.picture) + "#" + n, {kItemSize, kItemSize}}, kItemOrder);
         item.tag = "things";
-        // On the top board the finger's part sits a little low, clear of the banner at the top (the aisle
-        // scrolls every bay under it).
-        item.add<eng::BoxCollider>(eng::Vec2{kItemCollider, kItemCollider}).offset = {
-            0.0f, row == 0 ? -0.36f : 0.0f};
+        item.add<eng::BoxCollider>(eng::Vec2{kItemCollider, kItemCollider});
         // Not on the list: a wiggle and a soft sound. A listed item can be picked up (it has its Drag).
         item.add<NotNow>().usableNow = [](const eng::GameObject& o) { return o.get<Drag>() != nullptr; };
     }
