@@ -8,6 +8,7 @@
 #include "app/autoplay/autoplay.hpp"
 #include "app/control/control.hpp"
 #include "app/control/control_socket.hpp"
+#include "app/engine_services.hpp"
 #include "app/game_clips.hpp"
 #include "app/game_setup.hpp"
 #include "app/run.hpp"
@@ -19,24 +20,6 @@
 namespace app {
 
 namespace {
-
-// Gives the engine the real device's services for a scope, and takes them back before they go.
-class Services {
-  public:
-    Services(eng::Engine& engine, eng::AudioDevice* audio, platform::Device* device) : engine_(engine) {
-        engine_.setAudio(audio);
-        engine_.setDevice(device);
-    }
-    ~Services() {
-        engine_.setAudio(nullptr);
-        engine_.setDevice(nullptr);
-    }
-    Services(const Services&) = delete;
-    Services& operator=(const Services&) = delete;
-
-  private:
-    eng::Engine& engine_;
-};
 
 // The game cannot be shown without its art: a missing art folder is a set-up error, said once, rather
 // than a game of empty placeholders (or a screenshot of them) that ends as if all was well.
@@ -77,7 +60,7 @@ int windowGame(const Options& options) {
     // A build without threads makes the clips a few milliseconds a frame (with threads: nothing to do).
     engine.addFrameHook([&audio](double) { audio.pumpPreload(0.004); });
     eng::sdl::SdlDevice device;
-    Services services(engine, &audio, &device);
+    EngineServices services(engine, &audio, &device);
     installAppLayers(engine, window.scene(), &window.events(), &game.ads());
     installArtPrefetch(engine, window.scene());
 

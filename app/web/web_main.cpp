@@ -26,6 +26,7 @@
 #include "app/app_layers.hpp"
 #include "app/autoplay/autoplay.hpp"
 #include "app/control/control.hpp"
+#include "app/engine_services.hpp"
 #include "app/game_clips.hpp"
 #include "app/game_setup.hpp"
 #include "app/options.hpp"
@@ -84,21 +85,6 @@ WebOptions optionsFromPage() {
     return w;
 }
 
-// Gives the engine the page's services while the game lives.
-struct Services {
-    Services(eng::Engine& e, eng::AudioDevice* audio, platform::Device* device) : engine(e) {
-        engine.setAudio(audio);
-        engine.setDevice(device);
-    }
-    ~Services() {
-        engine.setAudio(nullptr);
-        engine.setDevice(nullptr);
-    }
-    Services(const Services&) = delete;
-    Services& operator=(const Services&) = delete;
-    eng::Engine& engine;
-};
-
 // Everything the running game needs, alive from start-up until the page goes.
 struct WebGame {
     WebOptions options;
@@ -106,7 +92,7 @@ struct WebGame {
     std::unique_ptr<eng::sdl::Window> window;
     std::unique_ptr<eng::sdl::MixerAudio> audio;
     eng::web::WebDevice device;
-    std::unique_ptr<Services> services;
+    std::unique_ptr<app::EngineServices> services;
     std::unique_ptr<eng::Headless> driver;
     std::unique_ptr<app::ControlSession> control;
     std::vector<std::string> clipsToMake;
@@ -286,7 +272,7 @@ int main() {
         g->audio = std::make_unique<eng::sdl::MixerAudio>(app::gameClips());
         g->clipsToMake = app::gameClipNames();
     }
-    g->services = std::make_unique<Services>(engine, g->audio.get(), &g->device);
+    g->services = std::make_unique<app::EngineServices>(engine, g->audio.get(), &g->device);
     app::installAppLayers(engine, g->window->scene(), &g->window->events(), &g->game->ads());
     g->driver = std::make_unique<eng::Headless>(engine);
     g->control = std::make_unique<app::ControlSession>(*g->driver, &g->game->ads().sims(),

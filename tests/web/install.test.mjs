@@ -1,23 +1,14 @@
 // Installing and living on a phone: the manifest and its icons, a new build replacing the offline copy,
 // full screen on the first touch, a browser where sound cannot start, turning the device.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, serve, siteDir, openPage, waitForScene, waitForGameTime, objectCentre, touchTap } from './support.mjs';
+import { siteDir, openPage, waitForScene, waitForGameTime, objectCentre, touchTap, withBrowserAndSite } from './support.mjs';
 import { startServer } from '../../tools/web/serve.mjs';
 
-let browser;
-let site;
-before(async () => {
-  site = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const env = withBrowserAndSite();
 
 test('the manifest makes it installable: name, landscape, full screen, theme colour, icons from the art', async () => {
   const manifest = JSON.parse(fs.readFileSync(path.join(siteDir, 'manifest.webmanifest'), 'utf8'));
@@ -25,9 +16,9 @@ test('the manifest makes it installable: name, landscape, full screen, theme col
   assert.equal(manifest.orientation, 'landscape');
   assert.ok(['fullscreen', 'standalone'].includes(manifest.display));
   assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
-  const context = await browser.newContext();
+  const context = await env.browser.newContext();
   const page = await context.newPage();
-  await page.goto(site.url);
+  await page.goto(env.site.url);
   for (const size of [192, 512]) {
     const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
     assert.ok(icon, `an icon of ${size} pixels`);
@@ -48,7 +39,7 @@ test('a new build replaces the offline copy whole', async () => {
   fs.cpSync(siteDir, dir, { recursive: true });
   const server = await startServer(dir, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const context = await browser.newContext({ viewport: { width: 600, height: 400 } });
+  const context = await env.browser.newContext({ viewport: { width: 600, height: 400 } });
   const { page } = await openPage(context, url + '?scene=0MainScene');
   await waitForScene(page, '0MainScene');
   const cachesNow = () => page.evaluate(async () => {
@@ -72,12 +63,12 @@ test('a new build replaces the offline copy whole', async () => {
 });
 
 test('a touch asks for full screen (the first one where the browser allows it); the mouse does not', async () => {
-  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  const context = await env.browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
   await context.addInitScript(() => {
     window.__fullscreenAsks = 0;
     Element.prototype.requestFullscreen = function () { window.__fullscreenAsks += 1; return Promise.reject(new Error('not here')); };
   });
-  const { page, errors } = await openPage(context, site.url + '?scene=1CounterScene');
+  const { page, errors } = await openPage(context, env.site.url + '?scene=1CounterScene');
   await waitForScene(page, '1CounterScene');
   await page.mouse.click(100, 100);
   assert.equal(await page.evaluate(() => window.__fullscreenAsks), 0);
@@ -89,9 +80,9 @@ test('a touch asks for full screen (the first one where the browser allows it); 
 });
 
 test('where sound cannot start the game plays silently', async () => {
-  const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
+  const context = await env.browser.newContext({ viewport: { width: 900, height: 600 } });
   await context.addInitScript(() => { delete window.AudioContext; delete window.webkitAudioContext; });
-  const { page, errors } = await openPage(context, site.url + '?scene=0MainScene');
+  const { page, errors } = await openPage(context, env.site.url + '?scene=0MainScene');
   await waitForScene(page, '0MainScene');
   await waitForGameTime(page, 4.0);
   const play = await objectCentre(page, 'playButton');
@@ -101,8 +92,8 @@ test('where sound cannot start the game plays silently', async () => {
 });
 
 test('turning the device redraws the game at the new size', async () => {
-  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
-  const { page } = await openPage(context, site.url + '?scene=1CounterScene');
+  const context = await env.browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const { page } = await openPage(context, env.site.url + '?scene=1CounterScene');
   await waitForScene(page, '1CounterScene');
   await page.setViewportSize({ width: 390, height: 844 });
   await page.waitForFunction(() => {

@@ -1,23 +1,14 @@
 // The page: it loads without a console error and draws the game as the desktop does; query parameters;
 // art that cannot be fetched; a browser without WebAssembly.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, serve, openPage, waitForScene, waitForGameTime, cellDifferences, control } from './support.mjs';
+import { openPage, waitForScene, waitForGameTime, cellDifferences, control, withBrowserAndSite } from './support.mjs';
 
-let browser;
-let site;
-before(async () => {
-  site = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const env = withBrowserAndSite();
 
 function desktopScreenshot(scene, at, width, height) {
   const exe = process.env.DRESSMAKER_EXE;
@@ -29,8 +20,8 @@ function desktopScreenshot(scene, at, width, height) {
 }
 
 test('the menu loads without a console error and looks as on the desktop', async () => {
-  const context = await browser.newContext({ viewport: { width: 1200, height: 800 }, deviceScaleFactor: 1 });
-  const { page, errors, lines } = await openPage(context, site.url + '?scene=0MainScene');
+  const context = await env.browser.newContext({ viewport: { width: 1200, height: 800 }, deviceScaleFactor: 1 });
+  const { page, errors, lines } = await openPage(context, env.site.url + '?scene=0MainScene');
   await waitForScene(page, '0MainScene');
   await waitForGameTime(page, 2.0);
   const shot = await page.screenshot();
@@ -49,7 +40,7 @@ test('the menu loads without a console error and looks as on the desktop', async
 
 test('a black or missing picture does not pass the comparison', async () => {
   // The comparison itself: the desktop's frame against a black one and against another scene.
-  const context = await browser.newContext({ viewport: { width: 300, height: 200 } });
+  const context = await env.browser.newContext({ viewport: { width: 300, height: 200 } });
   const page = await context.newPage();
   const desktop = desktopScreenshot('0MainScene', 2.0, 300, 200);
   const other = desktopScreenshot('1CounterScene', 2.0, 300, 200);
@@ -66,8 +57,8 @@ test('a black or missing picture does not pass the comparison', async () => {
 });
 
 test('query parameters: known ones act, unknown ones and bad values are ignored with one console line', async () => {
-  const context = await browser.newContext({ viewport: { width: 600, height: 400 } });
-  const { page, lines, errors } = await openPage(context, site.url + '?scene=1CounterScene&seed=x&ads=sometimes&colour=red&scene2');
+  const context = await env.browser.newContext({ viewport: { width: 600, height: 400 } });
+  const { page, lines, errors } = await openPage(context, env.site.url + '?scene=1CounterScene&seed=x&ads=sometimes&colour=red&scene2');
   await waitForScene(page, '1CounterScene');
   const said = (s) => lines.filter((l) => l.includes(s)).length;
   assert.equal(said("ignoring seed 'x'"), 1);
@@ -77,16 +68,16 @@ test('query parameters: known ones act, unknown ones and bad values are ignored 
   assert.deepEqual(errors, []);
   await context.close();
 
-  const c2 = await browser.newContext({ viewport: { width: 600, height: 400 } });
-  const p2 = await openPage(c2, site.url + '?scene=NoSuchScene');
+  const c2 = await env.browser.newContext({ viewport: { width: 600, height: 400 } });
+  const p2 = await openPage(c2, env.site.url + '?scene=NoSuchScene');
   await waitForScene(p2.page, '0MainScene');  // where a person's game opens
   assert.equal(p2.lines.filter((l) => l.includes("ignoring the unknown scene 'NoSuchScene'")).length, 1);
   await c2.close();
 });
 
 test('the profile parameter picks the store profile; an unknown one is ignored with one console line', async () => {
-  const context = await browser.newContext({ viewport: { width: 600, height: 400 } });
-  const { page, errors } = await openPage(context, site.url + '?scene=0MainScene&profile=kids');
+  const context = await env.browser.newContext({ viewport: { width: 600, height: 400 } });
+  const { page, errors } = await openPage(context, env.site.url + '?scene=0MainScene&profile=kids');
   await waitForScene(page, '0MainScene');
   const corner = await control(page, { cmd: 'find', name: 'grownUpsButton' });
   assert.ok(corner.object, 'the children\'s profile has its grown-ups\' corner');
@@ -95,8 +86,8 @@ test('the profile parameter picks the store profile; an unknown one is ignored w
   assert.deepEqual(errors, []);
   await context.close();
 
-  const c2 = await browser.newContext({ viewport: { width: 600, height: 400 } });
-  const p2 = await openPage(c2, site.url + '?scene=0MainScene&profile=adults');
+  const c2 = await env.browser.newContext({ viewport: { width: 600, height: 400 } });
+  const p2 = await openPage(c2, env.site.url + '?scene=0MainScene&profile=adults');
   await waitForScene(p2.page, '0MainScene');
   assert.equal(p2.lines.filter((l) => l.includes("ignoring profile 'adults'")).length, 1);
   const none = await control(p2.page, { cmd: 'find', name: 'grownUpsButton' });
@@ -105,9 +96,9 @@ test('the profile parameter picks the store profile; an unknown one is ignored w
 });
 
 test('art that cannot be fetched is drawn as the missing-art checker and said once', async () => {
-  const context = await browser.newContext({ viewport: { width: 600, height: 400 } });
+  const context = await env.browser.newContext({ viewport: { width: 600, height: 400 } });
   await context.route('**/assets/art/logo.svg', (route) => route.fulfill({ status: 404, body: 'gone' }));
-  const { page, lines, errors } = await openPage(context, site.url + '?scene=0MainScene');
+  const { page, lines, errors } = await openPage(context, env.site.url + '?scene=0MainScene');
   await waitForScene(page, '0MainScene');
   await waitForGameTime(page, 1.0);
   assert.equal(lines.filter((l) => l.includes('could not load assets/art/logo.svg')).length, 1);
@@ -118,17 +109,17 @@ test('art that cannot be fetched is drawn as the missing-art checker and said on
 });
 
 test('a browser without WebAssembly gets a page that says so', async () => {
-  const context = await browser.newContext({ viewport: { width: 600, height: 400 } });
+  const context = await env.browser.newContext({ viewport: { width: 600, height: 400 } });
   await context.addInitScript(() => { delete window.WebAssembly; });
-  const { page } = await openPage(context, site.url);
+  const { page } = await openPage(context, env.site.url);
   await page.waitForSelector('#unsupported', { state: 'visible' });
   assert.match(await page.textContent('#unsupported'), /WebAssembly/);
   await context.close();
 });
 
 test('settings: the store survives a reload; a broken or unavailable store reads as empty with one line', async () => {
-  const context = await browser.newContext({ viewport: { width: 600, height: 400 } });
-  const { page } = await openPage(context, site.url + '?scene=0MainScene');
+  const context = await env.browser.newContext({ viewport: { width: 600, height: 400 } });
+  const { page } = await openPage(context, env.site.url + '?scene=0MainScene');
   await waitForScene(page, '0MainScene');
   await page.evaluate(() => localStorage.setItem('dressmaker.settings', 'Consent_Accepted=1\ndigit=7\n'));
   await page.reload();
@@ -146,11 +137,11 @@ test('settings: the store survives a reload; a broken or unavailable store reads
   assert.equal(lines.filter((l) => l.includes('has 1 unreadable line, keeping the other keys')).length, 1);
   await context.close();
 
-  const c2 = await browser.newContext({ viewport: { width: 600, height: 400 } });
+  const c2 = await env.browser.newContext({ viewport: { width: 600, height: 400 } });
   await c2.addInitScript(() => {
     Object.defineProperty(window, 'localStorage', { get() { throw new Error('storage is off'); } });
   });
-  const p2 = await openPage(c2, site.url + '?scene=0MainScene');
+  const p2 = await openPage(c2, env.site.url + '?scene=0MainScene');
   await waitForScene(p2.page, '0MainScene');
   assert.equal(p2.lines.filter((l) => l.includes('settings: cannot read')).length, 1);
   assert.deepEqual(p2.errors, []);

@@ -1,24 +1,14 @@
 // Playing in the page: touch, the back button, links, viewports, a whole autoplayed game against the
 // desktop's headless game, and the offline copy.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import {
-  launch, serve, openPage, waitForScene, waitForGameTime, control, touchTap, touchDrag, objectCentre, worldToPage,
-  waitForSceneClosingAds,
-} from './support.mjs';
+  openPage, waitForScene, waitForGameTime, control, touchTap, touchDrag, objectCentre, worldToPage,
+  waitForSceneClosingAds, withBrowserAndSite } from './support.mjs';
 
-let browser;
-let site;
-before(async () => {
-  site = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const env = withBrowserAndSite();
 
 const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
@@ -33,8 +23,8 @@ async function acceptNotice(page) {
 }
 
 test('touch: a finger taps Play, and drags a listed item in the shop into the cart', async () => {
-  const context = await browser.newContext(phone);
-  const { page, errors } = await openPage(context, site.url + '?scene=0MainScene');
+  const context = await env.browser.newContext(phone);
+  const { page, errors } = await openPage(context, env.site.url + '?scene=0MainScene');
   await waitForScene(page, '0MainScene');
   await acceptNotice(page);
   await waitForGameTime(page, 3.0);
@@ -42,7 +32,7 @@ test('touch: a finger taps Play, and drags a listed item in the shop into the ca
   await touchTap(page, play.x, play.y);
   await waitForScene(page, 'LoadingScene', 10000);
 
-  await page.goto(site.url + '?scene=2shopping');
+  await page.goto(env.site.url + '?scene=2shopping');
   await waitForScene(page, '2shopping');
   await waitForGameTime(page, 2.0);
   const before = (await control(page, { cmd: 'state' })).game.ThingsCounter;
@@ -56,8 +46,8 @@ test('touch: a finger taps Play, and drags a listed item in the shop into the ca
 });
 
 test('a second finger is ignored while the first plays', async () => {
-  const context = await browser.newContext(phone);
-  const { page } = await openPage(context, site.url + '?scene=2shopping');
+  const context = await env.browser.newContext(phone);
+  const { page } = await openPage(context, env.site.url + '?scene=2shopping');
   await waitForScene(page, '2shopping');
   await waitForGameTime(page, 2.0);
   const item = await objectCentre(page, 'thread (1)');
@@ -85,8 +75,8 @@ test('a second finger is ignored while the first plays', async () => {
 });
 
 test('the back button: from a stage to the menu, on the menu the exit dialog, whose yes ends the game', async () => {
-  const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
-  const { page } = await openPage(context, site.url + '?scene=1CounterScene');
+  const context = await env.browser.newContext({ viewport: { width: 1200, height: 800 } });
+  const { page } = await openPage(context, env.site.url + '?scene=1CounterScene');
   await waitForScene(page, '1CounterScene');
   await waitForGameTime(page, 1.0);
   await page.goBack({ waitUntil: 'commit' }).catch(() => {});  // the page's own history entry
@@ -109,9 +99,9 @@ test('the back button: from a stage to the menu, on the menu the exit dialog, wh
 });
 
 test('links open in a new tab without a way back to the game, and only web addresses', async () => {
-  const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
+  const context = await env.browser.newContext({ viewport: { width: 1200, height: 800 } });
   await context.route(/^https?:\/\/(?!127\.0\.0\.1)/, (route) => route.fulfill({ status: 200, body: 'store' }));
-  const { page } = await openPage(context, site.url + '?scene=0MainScene');
+  const { page } = await openPage(context, env.site.url + '?scene=0MainScene');
   await waitForScene(page, '0MainScene');
   await acceptNotice(page);
   await waitForGameTime(page, 4.0);
@@ -131,8 +121,8 @@ for (const [name, options] of [
   ['tablet', { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true }],
 ]) {
   test(`${name}: the view is letterboxed at 1.5 in device pixels and a tap on Play lands`, async () => {
-    const context = await browser.newContext(options);
-    const { page } = await openPage(context, site.url + '?scene=0MainScene');
+    const context = await env.browser.newContext(options);
+    const { page } = await openPage(context, env.site.url + '?scene=0MainScene');
     await waitForScene(page, '0MainScene');
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
@@ -179,8 +169,8 @@ test('a whole autoplayed game in the page follows the desktop headless game of t
   const desktop = execFileSync('sh', ['-c', '"$0" --headless --autoplay --seed "$1" 2>&1', exe, String(seed)],
     { encoding: 'utf8', env: { ...process.env, SDL_AUDIODRIVER: 'dummy' }, stdio: ['ignore', 'pipe', 'pipe'] });
   const pick = (lines) => lines.filter((l) => / scene |Interstitial Showed|autoplay done/.test(l)).map((l) => l.trim());
-  const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
-  const { page, lines, errors } = await openPage(context, site.url + `?autoplay&fast&seed=${seed}`);
+  const context = await env.browser.newContext({ viewport: { width: 900, height: 600 } });
+  const { page, lines, errors } = await openPage(context, env.site.url + `?autoplay&fast&seed=${seed}`);
   for (let waited = 0; waited < 240000 && !lines.some((l) => /autoplay (done|stuck)/.test(l)); waited += 250)
     await page.waitForTimeout(250);
   assert.ok(lines.some((l) => l.includes('autoplay done')), `the page's game did not finish: ${lines.slice(-5).join(' | ')}`);
@@ -190,8 +180,8 @@ test('a whole autoplayed game in the page follows the desktop headless game of t
 });
 
 test('offline: after one visit the game starts and plays with no network', async () => {
-  const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
-  const { page } = await openPage(context, site.url + '?scene=0MainScene');
+  const context = await env.browser.newContext({ viewport: { width: 900, height: 600 } });
+  const { page } = await openPage(context, env.site.url + '?scene=0MainScene');
   await waitForScene(page, '0MainScene');
   await page.evaluate(async () => {
     const reg = await navigator.serviceWorker.ready;

@@ -4,6 +4,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
+import { before, after } from 'node:test';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../tools/web/serve.mjs';
 
@@ -39,6 +40,21 @@ export async function serve() {
     throw new Error(`no built site in ${siteDir}: run bash tools/web.sh --build-only first`);
   const server = await startServer(siteDir, 0);
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// The site served and a browser started before a file's tests, both closed after them:
+// `env.site.url` and `env.browser` inside the tests.
+export function withBrowserAndSite() {
+  const env = {};
+  before(async () => {
+    env.site = await serve();
+    env.browser = await launch();
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.site?.server.close();
+  });
+  return env;
 }
 
 // A page that records its console; `errors` gathers console errors and uncaught exceptions.

@@ -333,16 +333,19 @@ struct SimNet1::Core {
     // listener runs, as on the worker, so that listeners may call the network.
     void deliverHere(std::unique_lock<std::mutex>& lock) {
         if (busy) return;  // a listener that advanced the network: the outer call delivers the rest
-        while (!deliveries.empty()) {
-            Delivery delivery = std::move(deliveries.front());
-            deliveries.pop_front();
-            busy = true;
-            lock.unlock();
-            delivery.listeners->raise(delivery.event);
-            delivery.listeners.reset();
-            lock.lock();
-            busy = false;
-        }
+        while (!deliveries.empty()) deliverFirst(lock);
+    }
+
+    // Raises the first queued delivery with the lock dropped (listeners may call the network).
+    void deliverFirst(std::unique_lock<std::mutex>& lock) {
+        Delivery delivery = std::move(deliveries.front());
+        deliveries.pop_front();
+        busy = true;
+        lock.unlock();
+        delivery.listeners->raise(delivery.event);
+        delivery.listeners.reset();
+        lock.lock();
+        busy = false;
     }
 
     void run() {
@@ -350,14 +353,7 @@ struct SimNet1::Core {
         for (;;) {
             work.wait(lock, [this] { return stopping || !deliveries.empty(); });
             if (stopping) break;
-            Delivery delivery = std::move(deliveries.front());
-            deliveries.pop_front();
-            busy = true;
-            lock.unlock();
-            delivery.listeners->raise(delivery.event);
-            delivery.listeners.reset();
-            lock.lock();
-            busy = false;
+            deliverFirst(lock);
             if (deliveries.empty()) idle.notify_all();
         }
         idle.notify_all();
