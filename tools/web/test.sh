@@ -17,4 +17,4 @@ if [ ! -d tests/web/node_modules/playwright-core ]; then
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 cd tests/web
-exec node --test --test-concurrency=1 --test-reporter=spec .
+exec node --test --test-concurrency=1 .
