@@ -13,7 +13,7 @@
 #include "game/flow/IdleHint.hpp"
 #include "game/flow/LoadingScene.hpp"
 #include "scenes/scenes.hpp"
-#include "scenes/stage_controls.hpp"
+#include "scenes/kit.hpp"
 #include "tests/game/checkout_fixture.hpp"
 
 namespace {
