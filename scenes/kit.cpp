@@ -30,6 +30,19 @@ eng::GameObject& addSpriteObject(eng::World& w, const ObjectDef& object, const S
     return o;
 }
 
+eng::UIImage& addImage(eng::GameObject& o, const ImageDef& def) {
+    auto& image = o.add<eng::UIImage>(eng::Sprite{def.image, def.size}, def.order);
+    image.filled = def.filled;
+    return image;
+}
+
+eng::UIText& addText(eng::GameObject& o, const TextDef& def) {
+    auto& text = o.add<eng::UIText>(def.text, def.height);
+    text.sortingOrder = def.order;
+    text.align = def.align;
+    return text;
+}
+
 eng::BoxCollider& addCollider(eng::GameObject& o, const ColliderDef& def) {
     auto& box = o.add<eng::BoxCollider>(def.size, def.trigger, def.offset);
     box.setEnabled(def.enabled);
@@ -43,7 +56,7 @@ eng::AudioSource& addSound(eng::World& w, const SoundDef& def) {
 }
 
 eng::UIButton& addButton(eng::GameObject& o, const ButtonDef& def) {
-    if (!def.image.empty()) o.add<eng::UIImage>(eng::Sprite{def.image, def.size}, def.order);
+    if (!def.image.empty()) addImage(o, {.image = def.image, .size = def.size, .order = def.order});
     eng::ButtonAction action;
     if (!def.operation.empty())
         action = {def.target.valid() ? def.target : o.id(), def.operation, def.argument};

@@ -44,11 +44,11 @@ inline constexpr float kMinTouchGap = 0.15f;
 
 struct ObjectDef {
     std::string name{};
-    eng::GameObject* parent = nullptr;  // null: a root
-    eng::Vec3 at{};                     // relative to the parent
-    std::optional<eng::Vec3> worldAt{};   // given: placed at this world point instead of `at`
-    eng::Vec3 angles{};                 // local Euler angles, degrees
-    eng::Vec3 scale{1.0f, 1.0f, 1.0f};  // local scale
+    eng::GameObject* parent = nullptr;   // null: a root
+    eng::Vec3 at{};                      // relative to the parent
+    std::optional<eng::Vec3> worldAt{};  // given: placed at this world point instead of `at`
+    eng::Vec3 angles{};                  // local Euler angles, degrees
+    eng::Vec3 scale{1.0f, 1.0f, 1.0f};   // local scale
     bool active = true;
     std::string tag{};
 };
@@ -76,6 +76,22 @@ struct SoundDef {
     float volume = 1.0f;
 };
 
+// A picture in the UI layer (drawn above every sprite).
+struct ImageDef {
+    std::string image{};
+    eng::Vec2 size{1.0f, 1.0f};
+    int order = 0;        // among UI pictures and texts
+    bool filled = false;  // drawn filled from the left by its fill amount (a bar)
+};
+
+// A line of text in the UI layer.
+struct TextDef {
+    std::string text{};
+    float height = 0.6f;  // letter height, world units
+    int order = 1;
+    eng::UIText::Align align = eng::UIText::Align::Center;
+};
+
 // A UI button with its picture.
 struct ButtonDef {
     std::string image{};  // empty: no picture (a button that only catches taps)
@@ -94,6 +110,8 @@ struct ButtonDef {
 eng::GameObject& addObject(eng::World& w, const ObjectDef& def);
 eng::SpriteRenderer& addSprite(eng::GameObject& o, const SpriteDef& def);
 eng::GameObject& addSpriteObject(eng::World& w, const ObjectDef& object, const SpriteDef& sprite);
+eng::UIImage& addImage(eng::GameObject& o, const ImageDef& def);
+eng::UIText& addText(eng::GameObject& o, const TextDef& def);
 eng::BoxCollider& addCollider(eng::GameObject& o, const ColliderDef& def);
 eng::AudioSource& addSound(eng::World& w, const SoundDef& def);
 eng::UIButton& addButton(eng::GameObject& o, const ButtonDef& def);

@@ -12,8 +12,8 @@
 #include "game/flow/GameManager.hpp"
 #include "game/flow/IdleHint.hpp"
 #include "game/flow/LoadingScene.hpp"
-#include "scenes/scenes.hpp"
 #include "scenes/kit.hpp"
+#include "scenes/scenes.hpp"
 #include "tests/game/checkout_fixture.hpp"
 
 namespace {
