@@ -76,6 +76,20 @@ eng::GameObject& addButtonObject(eng::World& w, const ObjectDef& object, const B
     return o;
 }
 
+eng::ParticleDef sparkleBurst(const SparkleBurstDef& def) {
+    eng::ParticleDef d;
+    d.sprite = {"sparkle", {def.size, def.size}};
+    d.rate = 0.0f;
+    d.burst = def.count;
+    d.lifetime = def.lifetime;
+    d.speed = def.speed;
+    d.direction = 90.0f;
+    d.spread = def.spread;
+    d.gravity = def.gravity;
+    d.duration = 0.05f;
+    return d;
+}
+
 std::vector<Variant> variants(const VariantsDef& def) {
     std::vector<Variant> out;
     for (int n = def.first; n <= def.last; ++n) {

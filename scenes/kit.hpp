@@ -27,6 +27,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/media/audio.hpp"
+#include "engine/media/particles.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
@@ -116,6 +117,18 @@ eng::BoxCollider& addCollider(eng::GameObject& o, const ColliderDef& def);
 eng::AudioSource& addSound(eng::World& w, const SoundDef& def);
 eng::UIButton& addButton(eng::GameObject& o, const ButtonDef& def);
 eng::GameObject& addButtonObject(eng::World& w, const ObjectDef& object, const ButtonDef& button);
+
+// A burst of sparkles where something lands (an item in the cart, a purchase in the bag): thrown up
+// in a cone, falling back and fading, all at once on Play.
+struct SparkleBurstDef {
+    float size = 0.45f;  // of one sparkle at birth
+    int count = 16;
+    float lifetime = 0.7f;
+    float speed = 3.0f;
+    float spread = 140.0f;  // the cone's full angle, degrees
+    float gravity = 4.0f;
+};
+eng::ParticleDef sparkleBurst(const SparkleBurstDef& def);
 
 // ---------------------------------------------------------------- variants of a kind
 

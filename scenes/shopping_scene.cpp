@@ -149,17 +149,9 @@ void buildCustomerAndCart(eng::World& w) {
     addCollider(catcher, {.size = {2.0f, 0.8f}, .trigger = true, .enabled = false});
     catcher.add<shopingTrigger>();
 
-    eng::ParticleDef sparkle;
-    sparkle.sprite = {"sparkle", {0.45f, 0.45f}};
-    sparkle.rate = 0.0f;
-    sparkle.burst = 16;
-    sparkle.lifetime = 0.7f;
-    sparkle.speed = 3.0f;
-    sparkle.direction = 90.0f;
-    sparkle.spread = 140.0f;
-    sparkle.gravity = 4.0f;
-    sparkle.duration = 0.05f;
-    addObject(w, {.name = "collide_particle", .at = {0.0f, -2.7f, 0}}).add<eng::ParticleSystem>(sparkle);
+    // Sparkles where a caught item drops in.
+    addObject(w, {.name = "collide_particle", .at = {0.0f, -2.7f, 0}})
+        .add<eng::ParticleSystem>(sparkleBurst({}));
     addSound(w, {.name = "cart_sound", .clip = "sparkle"});
 }
 
