@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/backend/headless/headless.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/flow/nextSceneScript.hpp"
+#include "platform/device/log.hpp"
+#include "scenes/scenes.hpp"
 
 namespace {
 
@@ -166,6 +170,42 @@ TEST(SceneKit, TheNextButtonCarriesItsPictureSoundAndStage) {
     EXPECT_EQ(button->onClick.operation, "OnClickNextButtoN");
     EXPECT_EQ(std::get<int>(button->onClick.argument), 7);
     EXPECT_NE(next->get<nextSceneScript>(), nullptr);
+}
+
+// Every scene's next button comes from the one builder: the same picture and size, the same order
+// among buttons and the same press sound, whatever stage it leads to.
+TEST(SceneKit, EveryScenesNextButtonIsTheOneBuilders) {
+    // Built by a copy of its own until its layout work lands.
+    const std::set<std::string> pending = {"1CounterScene"};
+    GameManager::resetForTests();
+    platform::Log::capture(true);
+    eng::Engine engine;
+    scenes::registerAll(engine);
+    int seen = 0;
+    for (const std::string& scene : engine.sceneNames()) {
+        if (pending.count(scene)) continue;
+        SCOPED_TRACE(scene);
+        engine.loadSceneNow(scene);
+        for (const char* name : {"nextButton", "nextScene"}) {
+            const eng::GameObject* o = engine.world().findIncludingInactive(name);
+            if (!o) continue;
+            ++seen;
+            EXPECT_NE(o->get<nextSceneScript>(), nullptr);
+            const auto* button = o->get<eng::UIButton>();
+            const auto* image = o->get<eng::UIImage>();
+            const auto* sound = o->get<eng::AudioSource>();
+            ASSERT_TRUE(button && image && sound) << o->name;
+            EXPECT_EQ(image->sprite, (eng::Sprite{"button_next", {2.4f, 1.6f}}));
+            EXPECT_EQ(image->sortingOrder, 5);
+            EXPECT_EQ(button->sortingOrder, 5);
+            EXPECT_TRUE(button->soundOnPress);
+            EXPECT_EQ(sound->clip, "button");
+            EXPECT_EQ(button->onClick.operation, "OnClickNextButtoN");
+            EXPECT_EQ(button->onClick.target, o->id());
+        }
+    }
+    EXPECT_GE(seen, 7);  // every stage from the shop to the showcase
+    platform::Log::capture(false);
 }
 
 }  // namespace
