@@ -42,8 +42,7 @@ void addGrownUpsCorner(eng::World& w) {
     line(w, open, {0, 0, 0}, {.text = "Grown-ups", .height = 0.28f, .order = 2});
 
     auto& panel = addObject(w, {.name = "grownUpsPanel", .active = false});
-    addButtonObject(w, {.name = "cornerBackdrop", .parent = &panel},
-                    {.size = {15, 10}, .order = kCornerOrder});
+    addBackdrop(w, {.name = "cornerBackdrop", .parent = &panel}, kCornerOrder);
     addImage(addObject(w, {.name = "cornerFrame", .parent = &panel}),
              {.image = "panel#4", .size = {13.0f, 8.6f}, .order = kCornerOrder + 1});
     line(w, panel, {0, 3.55f, 0}, {.text = "For grown-ups", .height = 0.6f, .order = kCornerOrder + 2});

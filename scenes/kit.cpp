@@ -90,6 +90,10 @@ eng::ParticleDef sparkleBurst(const SparkleBurstDef& def) {
     return d;
 }
 
+eng::GameObject& addBackdrop(eng::World& w, const ObjectDef& object, int order) {
+    return addButtonObject(w, object, {.size = {15, 10}, .order = order});
+}
+
 std::vector<Variant> variants(const VariantsDef& def) {
     std::vector<Variant> out;
     for (int n = def.first; n <= def.last; ++n) {

@@ -117,6 +117,9 @@ eng::BoxCollider& addCollider(eng::GameObject& o, const ColliderDef& def);
 eng::AudioSource& addSound(eng::World& w, const SoundDef& def);
 eng::UIButton& addButton(eng::GameObject& o, const ButtonDef& def);
 eng::GameObject& addButtonObject(eng::World& w, const ObjectDef& object, const ButtonDef& button);
+// An invisible button over the whole view (15 x 10), under a panel: it catches the taps beside the
+// panel, so that what lies behind waits while the panel is shown.
+eng::GameObject& addBackdrop(eng::World& w, const ObjectDef& object, int order);
 
 // A burst of sparkles where something lands (an item in the cart, a purchase in the bag): thrown up
 // in a cone, falling back and fading, all at once on Play.

@@ -14,7 +14,7 @@ void addParentalGate(eng::World& w) {
 
     auto& panel = addObject(w, {.name = "gatePanel", .active = false});
     // Catches every tap beside the keys, so nothing under the gate is reached while it is open.
-    addButtonObject(w, {.name = "gateBackdrop", .parent = &panel}, {.size = {15, 10}, .order = kGateOrder});
+    addBackdrop(w, {.name = "gateBackdrop", .parent = &panel}, kGateOrder);
     addImage(addObject(w, {.name = "gateFrame", .parent = &panel}),
              {.image = "panel#3", .size = {13.0f, 8.6f}, .order = kGateOrder + 1});
 
