@@ -65,7 +65,7 @@ eng::GameObject& needle(eng::World& w, int k) {
         addSpriteObject(w, {.name = "needle" + std::to_string(k), .at = at, .active = false},
                         {.image = "needle_threaded#11", .size = {0.3f, kNeedleLength}, .order = 12});
     addCollider(n, {.size = {1.4f, kNeedleLength + 0.2f}});  // wider than the needle: a finger
-    n.add<eng::Animator>(std::vector<eng::AnimationClip>{sewingClip(k, at.y)}).setEnabled(false);
+    addAnimator(n, {.clips = {sewingClip(k, at.y)}});
     return n;
 }
 

@@ -165,7 +165,7 @@ void buildClothCutting(eng::Engine& engine) {
                                      {.image = "cloth_roll#" + n, .size = {2, 5}, .order = 4});
         addCollider(roll, {.size = {1.8f, 4.6f}});  // a little inside the picture, clear of the targets
         roll.add<cuttingMouseDown>();
-        roll.add<eng::Animator>(std::vector<eng::AnimationClip>{rollUnrolling()}).setEnabled(false);
+        addAnimator(roll, {.clips = {rollUnrolling()}});
         stage.ClothRolls[static_cast<std::size_t>(k)] = &roll;
 
         auto& cloth = addObject(w, {.name = "cloth (" + n + ")",
@@ -174,7 +174,7 @@ void buildClothCutting(eng::Engine& engine) {
                                     .active = false});
         addSpriteObject(w, {.name = "cloth", .parent = &cloth, .at = {4.5f, 0, 0}},
                         {.image = "cloth_unrolled#" + n, .size = {9, 4}, .order = 2});
-        cloth.add<eng::Animator>(std::vector<eng::AnimationClip>{clothUnrolling()}).setEnabled(false);
+        addAnimator(cloth, {.clips = {clothUnrolling()}});
         stage.Clothes[static_cast<std::size_t>(k)] = &cloth;
     }
     addSpriteObject(w, {.name = "chalk-line", .worldAt = Vec3{kCutX, kRollAt.y, 0}},
@@ -195,13 +195,13 @@ void buildClothCutting(eng::Engine& engine) {
                                       .tag = "inchitap"},
                                      {.image = "inchtape#" + n, .size = {1, 1}, .order = 8});
         addCollider(tape, {.size = {1.4f, 1.4f}, .enabled = false});  // round the roll, for a finger
-        tape.add<eng::Animator>(std::vector<eng::AnimationClip>{tapeLaying(laidLocal)}).setEnabled(false);
+        addAnimator(tape, {.clips = {tapeLaying(laidLocal)}});
         tape.add<Drag>();
         auto& tap =
             addObject(w, {.name = "tap", .parent = &tape, .at = {0, 0.1f, 0}, .scale = {0.02f, 1, 1}});
         addSpriteObject(w, {.name = "strip", .parent = &tap, .at = {4, 0, 0}},
                         {.image = "inchtape_open#" + n, .size = {8, 0.6f}, .order = 7});
-        tap.add<eng::Animator>(std::vector<eng::AnimationClip>{tapeMeasuring()}).setEnabled(false);
+        addAnimator(tap, {.clips = {tapeMeasuring()}});
         stage.Inchitap[static_cast<std::size_t>(k)] = &tape;
     }
     addSpriteObject(w, {.name = "hand-inchitap", .worldAt = Vec3{kTapeHome.x, kTapeHome.y + kHandLift, 0}},
@@ -211,11 +211,11 @@ void buildClothCutting(eng::Engine& engine) {
     // The scissors: the chosen picture is hung under "SissorMain"; its first child sparkles while it cuts.
     auto& scissors = addObject(w, {.name = "SissorMain", .worldAt = kScissorsHome});
     addCollider(scissors, {.size = {1.6f, 1.6f}, .enabled = false});
-    scissors.add<eng::Animator>(std::vector<eng::AnimationClip>{scissorsCutting()}).setEnabled(false);
+    addAnimator(scissors, {.clips = {scissorsCutting()}});
     scissors.add<Drag>();
     auto& sparkle = addSpriteObject(w, {.name = "snip", .parent = &scissors, .at = {0, 0.75f, 0}},
                                     {.image = "sparkle", .size = {0.6f, 0.6f}, .order = 12, .alpha = 0});
-    sparkle.add<eng::Animator>(std::vector<eng::AnimationClip>{snipSparkles()}).setEnabled(false);
+    addAnimator(sparkle, {.clips = {snipSparkles()}});
     for (int k = 1; k <= 9; ++k) {
         const std::string n = std::to_string(k);
         stage.sissors[static_cast<std::size_t>(k)] =

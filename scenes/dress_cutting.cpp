@@ -231,7 +231,7 @@ void buildDress(eng::World& w, CuttingDress& stage, int dress) {
         auto& hint = addSpriteObject(
             w, {.name = "Points", .parent = &model, .worldAt = Vec3{dots[0].x, dots[0].y + kHandLift, 0}},
             {.image = "hand_hint", .size = {0.8f, 1.0f}, .order = 20});
-        hint.add<eng::Animator>(std::vector<eng::AnimationClip>{pulsing()});
+        addAnimator(hint, {.clips = {pulsing()}, .playing = true});
     }
 }
 
@@ -270,14 +270,14 @@ void buildDressCutting(eng::Engine& engine) {
                                       .tag = "SissorMain"});
         addCollider(carrier, {.size = {1.5f, 1.5f}, .enabled = false});
         carrier.add<Drag>();
-        carrier.add<eng::Animator>(std::vector<eng::AnimationClip>{carrierCut(dress)}).setEnabled(false);
+        addAnimator(carrier, {.clips = {carrierCut(dress)}});
     }
     for (int k = 1; k <= 9; ++k) {
         const std::string n = std::to_string(k);
         auto& picture =
             addSpriteObject(w, {.name = "scissors (" + n + ")", .worldAt = kScissorsHome, .active = false},
                             {.image = "scissors_big#" + n, .size = {1.6f, 1.6f}, .order = 9});
-        picture.add<eng::Animator>(std::vector<eng::AnimationClip>{snipping(k)}).setEnabled(false);
+        addAnimator(picture, {.clips = {snipping(k)}});
         stage.Sissor[static_cast<std::size_t>(k)] = &picture;
     }
 

@@ -49,6 +49,12 @@ eng::BoxCollider& addCollider(eng::GameObject& o, const ColliderDef& def) {
     return box;
 }
 
+eng::Animator& addAnimator(eng::GameObject& o, const AnimatorDef& def) {
+    auto& animator = o.add<eng::Animator>(def.clips);
+    animator.setEnabled(def.playing);
+    return animator;
+}
+
 eng::AudioSource& addSound(eng::World& w, const SoundDef& def) {
     auto& source = w.create(def.name).add<eng::AudioSource>(def.clip, def.loop);
     source.volume = def.volume;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/media/animator.hpp"
 #include "engine/media/audio.hpp"
 #include "engine/media/particles.hpp"
 #include "engine/media/sprite.hpp"
@@ -108,12 +109,20 @@ struct ButtonDef {
     bool enabled = true;
 };
 
+// Keyframed clips of the object's properties (engine/media/animator.hpp).
+struct AnimatorDef {
+    std::vector<eng::AnimationClip> clips{};
+    bool playing = false;  // the animator's switch: off, its first clip waits at its start until the stage
+                           // turns it on
+};
+
 eng::GameObject& addObject(eng::World& w, const ObjectDef& def);
 eng::SpriteRenderer& addSprite(eng::GameObject& o, const SpriteDef& def);
 eng::GameObject& addSpriteObject(eng::World& w, const ObjectDef& object, const SpriteDef& sprite);
 eng::UIImage& addImage(eng::GameObject& o, const ImageDef& def);
 eng::UIText& addText(eng::GameObject& o, const TextDef& def);
 eng::BoxCollider& addCollider(eng::GameObject& o, const ColliderDef& def);
+eng::Animator& addAnimator(eng::GameObject& o, const AnimatorDef& def);
 eng::AudioSource& addSound(eng::World& w, const SoundDef& def);
 eng::UIButton& addButton(eng::GameObject& o, const ButtonDef& def);
 eng::GameObject& addButtonObject(eng::World& w, const ObjectDef& object, const ButtonDef& button);

@@ -136,7 +136,7 @@ void buildCustomerAndCart(eng::World& w) {
     walk.length = 0.5f;
     walk.loop = true;
     walk.spriteTracks.push_back({"", {{0.0f, {"shopper", {2, 4}}}, {0.25f, {"shopper_step", {2, 4}}}}});
-    customer.add<eng::Animator>(std::vector<eng::AnimationClip>{walk}).setEnabled(false);
+    addAnimator(customer, {.clips = {walk}});
 
     // The basket: its back, the caught items (order 9), its front lip over them.
     auto& cart = addSpriteObject(w, {.name = "cart", .at = {0.0f, -3.5f, 0}},
