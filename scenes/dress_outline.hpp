@@ -21,7 +21,7 @@
 
 namespace scenes {
 
-// The dots the dress cutting stage marks on dress `dress` (1 to 4): 167, 171, 143 and 150.
+// The dots the dress cutting stage marks on dress `dress`: order::dotsOf (0 for no dress model).
 int dressDotCount(int dress);
 
 // The outline's points (about one every 0.06 units), or an empty list for a dress outside 1 to 4.

@@ -7,23 +7,11 @@
 #include "engine/backend/headless/headless.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/flow/Order.hpp"
 #include "platform/device/settings.hpp"
 #include "scenes/scenes.hpp"
 
 namespace {
-
-// The order fields as the order counter draws them.
-void drawOrder(eng::Random& r) {
-    GameManager& g = GameManager::Instance();
-    g.character = r.Range(1, 4);
-    g.Dress = g.character;
-    g.Dress_Color = r.Range(2, 12);
-    g.thread_color = r.Range(1, 12);
-    g.chalk = g.inchitap = g.iron = g.shower = g.thread_color;
-    g.needle = r.Range(1, 6);
-    g.button = g.needle;
-    g.sissor = r.Range(1, 9);
-}
 
 TEST(CheckoutAutoplay, PassesTheStageForFiftySeedsInARow) {
     GameManager::resetForTests();
@@ -37,7 +25,7 @@ TEST(CheckoutAutoplay, PassesTheStageForFiftySeedsInARow) {
         engine.random().seed(static_cast<std::uint64_t>(seed));
         scenes::registerAll(engine);
         if (!engine.hasScene("LoadingScene")) engine.registerScene("LoadingScene", [](eng::Engine&) {});
-        drawOrder(engine.random());
+        order::write(order::draw(engine.random()), GameManager::Instance());
         eng::Headless h(engine);
         engine.loadSceneNow("3cashRgister");
 
