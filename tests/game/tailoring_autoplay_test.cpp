@@ -14,6 +14,7 @@
 #include "engine/backend/headless/headless.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/flow/Order.hpp"
 #include "scenes/dress_outline.hpp"
 #include "scenes/scenes.hpp"
 
@@ -21,11 +22,11 @@ namespace {
 
 // Values of one order field for `count` orders: shuffled rounds of its whole range, so every value occurs
 // while the order of values is random.
-std::vector<int> drawRounds(std::mt19937& rng, int lo, int hi, int count) {
+std::vector<int> drawRounds(std::mt19937& rng, const order::Range& range, int count) {
     std::vector<int> out;
-    std::vector<int> round(static_cast<std::size_t>(hi - lo + 1));
+    std::vector<int> round(static_cast<std::size_t>(range.high - range.low + 1));
     while (static_cast<int>(out.size()) < count) {
-        std::iota(round.begin(), round.end(), lo);
+        std::iota(round.begin(), round.end(), range.low);
         std::shuffle(round.begin(), round.end(), rng);
         out.insert(out.end(), round.begin(), round.end());
     }
@@ -59,20 +60,20 @@ TEST(TailoringAutoplay, PlaysTheStagesWithTheDefaultOrder) {
     eng::Headless h(engine);
     autoplay::Bot bot(h);
     playStages(engine, bot, "default order");
-    EXPECT_EQ(GameManager::Instance().dotCounter, 150);
+    EXPECT_EQ(GameManager::Instance().dotCounter, order::dotsOf(4));  // the default order's dress
 }
 
 TEST(TailoringAutoplay, PlaysFiftyOrdersInARowWithEveryDressAndVariant) {
     constexpr int kOrders = 50;
     std::mt19937 rng(20261223);
-    const auto dress = drawRounds(rng, 1, 4, kOrders);
-    const auto cloth = drawRounds(rng, 2, 12, kOrders);
-    const auto thread = drawRounds(rng, 1, 12, kOrders);
-    const auto tape = drawRounds(rng, 1, 12, kOrders);
-    const auto iron = drawRounds(rng, 1, 12, kOrders);
-    const auto shower = drawRounds(rng, 1, 12, kOrders);
-    const auto chalk = drawRounds(rng, 1, 12, kOrders);
-    const auto scissors = drawRounds(rng, 1, 9, kOrders);
+    const auto dress = drawRounds(rng, order::Dress, kOrders);
+    const auto cloth = drawRounds(rng, order::Dress_Color, kOrders);
+    const auto thread = drawRounds(rng, order::thread_color, kOrders);
+    const auto tape = drawRounds(rng, order::inchitap, kOrders);
+    const auto iron = drawRounds(rng, order::iron, kOrders);
+    const auto shower = drawRounds(rng, order::shower, kOrders);
+    const auto chalk = drawRounds(rng, order::chalk, kOrders);
+    const auto scissors = drawRounds(rng, order::sissor, kOrders);
     std::set<int> dressesSeen, clothsSeen, threadsSeen, scissorsSeen;
 
     for (int seed = 0; seed < kOrders; ++seed) {

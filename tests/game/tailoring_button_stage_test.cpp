@@ -13,6 +13,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/flow/Order.hpp"
 #include "game/stages/tailoring/ButtonScript.hpp"
 #include "scenes/buttons.hpp"
 
@@ -41,7 +42,7 @@ struct ButtonsStage : ::testing::Test {
         return o && o->get<eng::SpriteRenderer>()->enabled();
     }
     eng::GameObject* activeDress() {
-        for (int n = 1; n <= 4; ++n)
+        for (int n : order::Dress.values())
             if (eng::GameObject* d = find("Dress (" + std::to_string(n) + ")")) return d;
         return nullptr;
     }
@@ -74,7 +75,7 @@ TEST_F(ButtonsStage, DefaultGameStateShowsDressFourInClothFiveWithButtonOne) {
     ASSERT_NE(dress, nullptr);
     EXPECT_EQ(dress->name, "Dress (4)");
     EXPECT_EQ(dress->parent(), find("5"));
-    for (int k = 1; k <= 12; ++k)
+    for (int k : order::kDressPatterns)
         EXPECT_EQ(dress->child(static_cast<std::size_t>(k - 1))->activeSelf(), k == 5);
     EXPECT_EQ(dress->child(4)->get<eng::SpriteRenderer>()->sprite.image, "dress4#5");
     EXPECT_EQ(find("button")->get<eng::SpriteRenderer>()->sprite.image, "button_big#1");

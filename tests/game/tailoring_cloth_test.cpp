@@ -15,6 +15,7 @@
 #include "game/flow/BackButton.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/flow/Order.hpp"
 #include "game/flow/nextSceneScript.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/cuttingMouseDown.hpp"
@@ -100,13 +101,13 @@ struct ClothCutting : ::testing::Test {
 TEST_F(ClothCutting, DefaultOrderShowsRollAndCloth5Tape1Scissors1) {
     open();
     EXPECT_FLOAT_EQ(engine.camera().aspect, 1.5f);
-    for (int k = 2; k <= 12; ++k) {
+    for (int k : order::Dress_Color.values()) {
         EXPECT_EQ(engine.world().find("cloth roll (" + std::to_string(k) + ")") != nullptr, k == 5) << k;
         EXPECT_EQ(engine.world().find("cloth (" + std::to_string(k) + ")") != nullptr, k == 5) << k;
     }
-    for (int k = 1; k <= 12; ++k)
+    for (int k : order::inchitap.values())
         EXPECT_EQ(engine.world().find("inch tape (" + std::to_string(k) + ")") != nullptr, k == 1) << k;
-    for (int k = 1; k <= 9; ++k)
+    for (int k : order::sissor.values())
         EXPECT_EQ(engine.world().find("scissors (" + std::to_string(k) + ")") != nullptr, k == 1) << k;
     EXPECT_EQ(active("scissors", 1).parent(), &obj("SissorMain"));
     EXPECT_TRUE(eng::Tween::IsTweening(obj("hand")));  // the hint pulse on the roll

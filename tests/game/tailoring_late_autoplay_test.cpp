@@ -3,15 +3,16 @@
 // holds exactly one music object.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <set>
 #include <string>
 
 #include "app/autoplay/bot.hpp"
 #include "engine/backend/headless/headless.hpp"
+#include "engine/core/random.hpp"
 #include "engine/media/audio.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/flow/Order.hpp"
 #include "platform/device/log.hpp"
 #include "scenes/scenes.hpp"
 
@@ -36,26 +37,14 @@ int objectsNamed(const eng::Engine& e, const std::string& name) {
     return n;
 }
 
-// Draws an order as the order counter does: the customer and her dress together, the cloth, the thread
-// (the other colour supplies follow it) and the needle with its button.
-void drawOrder(std::mt19937& rng) {
-    auto range = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    GameManager& gm = GameManager::Instance();
-    gm.character = gm.Dress = range(1, 4);
-    gm.Dress_Color = range(2, 12);
-    gm.thread_color = gm.chalk = gm.inchitap = gm.iron = gm.shower = range(1, 12);
-    gm.needle = gm.button = range(1, 6);
-    gm.sissor = range(1, 9);
-}
-
 TEST(LateStagesAutoplay, PlaysStitchingButtonsAndShowcaseForFiftySeedsInARow) {
     platform::Log::capture(true);
     std::set<int> dresses;
     for (unsigned seed = 1; seed <= 50; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         GameManager::resetForTests();
-        std::mt19937 rng(seed);
-        drawOrder(rng);
+        eng::Random draws(seed);
+        order::write(order::draw(draws), GameManager::Instance());
         dresses.insert(GameManager::Instance().Dress);
 
         eng::Engine engine;
@@ -78,18 +67,7 @@ TEST(LateStagesAutoplay, PlaysStitchingButtonsAndShowcaseForFiftySeedsInARow) {
             ASSERT_EQ(engine.activeScene(), "LoadingScene") << scene;
             ASSERT_EQ(LoadingScene::SceneNumber, stage + 1) << scene;
         }
-        EXPECT_EQ(GameManager::Instance().dotCounter, [] {
-            switch (GameManager::Instance().Dress) {
-                case 1:
-                    return 167;
-                case 2:
-                    return 171;
-                case 3:
-                    return 143;
-                default:
-                    return 150;
-            }
-        }());
+        EXPECT_EQ(GameManager::Instance().dotCounter, order::dotsOf(GameManager::Instance().Dress));
         engine.loadSceneNow(LoadingScene::sceneFor(LoadingScene::SceneNumber));
         h.frames(2);
         EXPECT_EQ(engine.activeScene(), "0MainScene");

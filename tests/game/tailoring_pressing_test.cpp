@@ -16,6 +16,7 @@
 #include "game/flow/BackButton.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/flow/Order.hpp"
 #include "game/flow/nextSceneScript.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/PressingScene.hpp"
@@ -95,7 +96,7 @@ TEST_F(Pressing, DefaultOrderShowsIron1Cloth5Shower1AndHidesTheSpots) {
     EXPECT_FLOAT_EQ(engine.camera().aspect, 1.5f);
     EXPECT_EQ(obj("Main_iron").get<eng::SpriteRenderer>()->sprite.image, "iron_big#1");
     EXPECT_EQ(obj("Main_cloth").get<eng::SpriteRenderer>()->sprite.image, "cloth_piece#5");
-    for (int k = 1; k <= 12; ++k)
+    for (int k : order::shower.values())
         EXPECT_EQ(engine.world().find("shower (" + std::to_string(k) + ")") != nullptr, k == 1) << k;
     eng::GameObject& bottle = shower();
     EXPECT_NE(bottle.get<Drag>(), nullptr);

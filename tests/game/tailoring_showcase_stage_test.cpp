@@ -13,6 +13,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/flow/Order.hpp"
 #include "game/input/Drag.hpp"
 #include "scenes/buttons.hpp"
 #include "scenes/last_scene.hpp"
@@ -113,20 +114,20 @@ TEST_F(Showcase, TheDressIsInPlaceAtOnceAndTheOrderingCustomerIsShown) {
         h.frames(1);
     }
     EXPECT_FLOAT_EQ(engine.camera().aspect, 1.5f);
-    for (int n = 1; n <= 4; ++n)
+    for (int n : order::character.values())
         EXPECT_EQ(find("character (" + std::to_string(n) + ")")->get<eng::SpriteRenderer>()->enabled(),
                   n == 2)
             << n;
 }
 
 TEST_F(Showcase, EachCustomerNumberShowsItsOwnFigure) {
-    for (int c = 1; c <= 4; ++c) {
+    for (int c : order::character.values()) {
         SCOPED_TRACE(testing::Message() << "customer " << c);
         GameManager::Instance().character = c;
         GameManager::Instance().Dress = c;
         openShowcase();
         h.frames(1);
-        for (int n = 1; n <= 4; ++n)
+        for (int n : order::character.values())
             EXPECT_EQ(find("character (" + std::to_string(n) + ")")->get<eng::SpriteRenderer>()->enabled(),
                       n == c);
         eng::Destroy(find("NotToDestroy"));

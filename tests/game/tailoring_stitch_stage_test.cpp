@@ -15,6 +15,7 @@
 #include "engine/tween/tween.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/flow/Order.hpp"
 #include "game/input/Drag.hpp"
 #include "platform/device/log.hpp"
 #include "scenes/stitching.hpp"
@@ -82,15 +83,15 @@ struct StitchingStage : ::testing::Test {
 TEST_F(StitchingStage, DefaultGameStateShowsDressFourInClothFiveWithThreadAndNeedleOne) {
     open();
     EXPECT_FLOAT_EQ(engine.camera().aspect, 1.5f);
-    for (int n = 1; n <= 4; ++n)
+    for (int n : order::Dress.values())
         EXPECT_EQ(engine.world().findIncludingInactive("Dress (" + std::to_string(n) + ")")->activeSelf(),
                   n == 4);
     ASSERT_NE(dress(), nullptr);
-    for (int k = 1; k <= 12; ++k)
+    for (int k : order::kDressPatterns)
         EXPECT_EQ(dress()->child(static_cast<std::size_t>(k - 1))->activeSelf(), k == 5);
     EXPECT_EQ(dress()->child(4)->get<eng::SpriteRenderer>()->sprite.image, "dress4#5");
     auto d = dots();
-    ASSERT_EQ(d.size(), 150u);
+    ASSERT_EQ(static_cast<int>(d.size()), order::dotsOf(4));
     for (eng::GameObject* dot : d) {
         EXPECT_EQ(dot->get<eng::SpriteRenderer>()->sprite.image, "stitch#1");
         // The seams to sew show faintly until sewn.
@@ -128,8 +129,7 @@ TEST_F(StitchingStage, EveryOrderValueDressesTheStage) {
         EXPECT_EQ(pattern->get<eng::SpriteRenderer>()->sprite.image,
                   "dress" + std::to_string(c.dress) + "#" + std::to_string(c.cloth));
         auto d = dots();
-        const int stitches[] = {0, 167, 171, 143, 150};
-        EXPECT_EQ(static_cast<int>(d.size()), stitches[c.dress]);
+        EXPECT_EQ(static_cast<int>(d.size()), order::dotsOf(c.dress));
         std::string stitch = "stitch#" + std::to_string(c.thread);
         EXPECT_TRUE(std::all_of(d.begin(), d.end(), [&](eng::GameObject* dot) {
             return dot->get<eng::SpriteRenderer>()->sprite.image == stitch;
@@ -155,7 +155,7 @@ TEST_F(StitchingStage, OnlyTheShownDressesDotsAreRecoloured) {
         ++seen;
         EXPECT_EQ(c->get<eng::SpriteRenderer>()->sprite.image, "stitch#1");
     }
-    EXPECT_EQ(seen, 171);
+    EXPECT_EQ(seen, order::dotsOf(2));
 }
 
 TEST_F(StitchingStage, TheLastStitchEndsTheStageAtOnceWhileTheDressIsHeld) {
@@ -431,7 +431,7 @@ double childSews(eng::Headless& h, eng::Engine& engine, eng::GameObject& dress, 
 // Random-ish dragging of the dress under the needle, as a child does, finishes every dress within a
 // minute.
 TEST_F(StitchingStage, AChildDraggingTheDressAboutFinishesWithinAMinute) {
-    for (int n = 1; n <= 4; ++n)
+    for (int n : order::Dress.values())
         for (std::uint64_t seed = 1; seed <= 12; ++seed) {
             SCOPED_TRACE("dress " + std::to_string(n) + ", seed " + std::to_string(seed));
             GameManager::Instance().Dress = n;
