@@ -16,10 +16,11 @@
 #include "game/flow/Order.hpp"
 #include "game/stages/tailoring/ButtonScript.hpp"
 #include "scenes/buttons.hpp"
+#include "tests/game/stage_fixture.hpp"
 
 namespace {
 
-struct ButtonsStage : ::testing::Test {
+struct ButtonsStage : ::testing::Test, gametest::StageReads {
     eng::Engine engine;
     eng::Headless h{engine};
 
@@ -48,10 +49,7 @@ struct ButtonsStage : ::testing::Test {
     }
     void tapTexture() { ASSERT_TRUE(h.tapButton("textureButton")); }
     void tapButtonButton() { ASSERT_TRUE(h.tapButton("buttonButton")); }
-    eng::Vec2 centreOf(const std::string& name) {
-        eng::Rect r = find(name)->get<eng::BoxCollider>()->worldBounds();
-        return {(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f};
-    }
+    eng::Vec2 centreOf(const std::string& name) { return centre(*find(name)); }
     // Holds the needle down until its sewing has ended (it goes inactive), then lets go.
     void sewWith(const std::string& name) {
         eng::GameObject* n = find(name);

@@ -21,53 +21,17 @@
 #include "game/stages/tailoring/cuttingMouseDown.hpp"
 #include "game/stages/tailoring/cuttingclothes.hpp"
 #include "scenes/scenes.hpp"
+#include "tests/game/stage_fixture.hpp"
 
 namespace {
 
-struct ClothCutting : ::testing::Test {
-    eng::Engine engine;
-    eng::Headless h{engine};
+struct ClothCutting : gametest::Stage {
+    ClothCutting() : Stage("4cuttingClothes") {}
 
-    void SetUp() override {
-        GameManager::resetForTests();
-        LoadingScene::SceneNumber = 0;
-        scenes::registerAll(engine);
-        if (!engine.hasScene("LoadingScene")) engine.registerScene("LoadingScene", [](eng::Engine&) {});
-    }
-    void open() {
-        engine.loadSceneNow("4cuttingClothes");
-        h.frames(1);
-    }
-
-    eng::GameObject& obj(const std::string& name) {
-        eng::GameObject* o = engine.world().find(name);
-        EXPECT_NE(o, nullptr) << name;
-        if (!o) throw std::runtime_error("no " + name);
-        return *o;
-    }
     eng::GameObject& active(const std::string& prefix, int n) {
         return obj(prefix + " (" + std::to_string(n) + ")");
     }
-    static bool colliderOn(const eng::GameObject& o) {
-        auto* c = o.get<eng::BoxCollider>();
-        return c && c->enabled();
-    }
-    static bool shown(const eng::GameObject& o) {
-        auto* s = o.get<eng::SpriteRenderer>();
-        return s && s->enabled();
-    }
-    static bool animating(const eng::GameObject* o) {
-        auto* a = o ? o->get<eng::Animator>() : nullptr;
-        return a && a->enabled();
-    }
     int plays(const std::string& sound) { return obj(sound).get<eng::AudioSource>()->playCount(); }
-    static eng::Vec2 centre(const eng::GameObject& o) {
-        eng::Rect r = o.get<eng::BoxCollider>()->worldBounds();
-        return {(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f};
-    }
-    void runTo(double t) {
-        if (t > engine.time()) h.run(t - engine.time());
-    }
     // Presses the tool and carries it onto the target's collider.
     void carry(eng::GameObject& tool, const eng::GameObject& target) {
         h.press(centre(tool));

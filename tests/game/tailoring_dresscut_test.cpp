@@ -24,32 +24,13 @@
 #include "game/stages/tailoring/cuttingDressTrigger.hpp"
 #include "platform/device/log.hpp"
 #include "scenes/scenes.hpp"
+#include "tests/game/stage_fixture.hpp"
 
 namespace {
 
-struct DressCutting : ::testing::Test {
-    eng::Engine engine;
-    eng::Headless h{engine};
+struct DressCutting : gametest::Stage {
+    DressCutting() : Stage("6cuttingDress") {}
 
-    void SetUp() override {
-        GameManager::resetForTests();
-        LoadingScene::SceneNumber = 0;
-        platform::Log::capture(true);
-        platform::Log::take();
-        scenes::registerAll(engine);
-        if (!engine.hasScene("LoadingScene")) engine.registerScene("LoadingScene", [](eng::Engine&) {});
-    }
-    void TearDown() override { platform::Log::capture(false); }
-    void open() {
-        engine.loadSceneNow("6cuttingDress");
-        h.frames(1);
-    }
-    eng::GameObject& obj(const std::string& name) {
-        eng::GameObject* o = engine.world().find(name);
-        EXPECT_NE(o, nullptr) << name;
-        if (!o) throw std::runtime_error("no " + name);
-        return *o;
-    }
     eng::GameObject& carrier() {
         return obj("Dress " + std::to_string(GameManager::Instance().Dress) + " Animation");
     }
@@ -58,25 +39,6 @@ struct DressCutting : ::testing::Test {
         int n = 0;
         for (eng::GameObject* d : dots()) n += shown(*d) ? 1 : 0;
         return n;
-    }
-    static bool colliderOn(const eng::GameObject& o) {
-        auto* c = o.get<eng::BoxCollider>();
-        return c && c->enabled();
-    }
-    static bool shown(const eng::GameObject& o) {
-        auto* s = o.get<eng::SpriteRenderer>();
-        return s && s->enabled();
-    }
-    static bool animating(const eng::GameObject& o) {
-        auto* a = o.get<eng::Animator>();
-        return a && a->enabled();
-    }
-    static eng::Vec2 centre(const eng::GameObject& o) {
-        eng::Rect r = o.get<eng::BoxCollider>()->worldBounds();
-        return {(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f};
-    }
-    void runTo(double t) {
-        if (t > engine.time()) h.run(t - engine.time());
     }
     int dotCounter() const { return GameManager::Instance().dotCounter; }
     int called() {

@@ -22,44 +22,17 @@
 #include "game/stages/tailoring/PressingScene.hpp"
 #include "game/stages/tailoring/pressingTrigger.hpp"
 #include "scenes/scenes.hpp"
+#include "tests/game/stage_fixture.hpp"
 
 namespace {
 
 const char* const kSpots[3] = {"water_dots 1", "water_dots 2", "water_dots 3"};
 
-struct Pressing : ::testing::Test {
-    eng::Engine engine;
-    eng::Headless h{engine};
+struct Pressing : gametest::Stage {
+    Pressing() : Stage("5pressingScene") {}
 
-    void SetUp() override {
-        GameManager::resetForTests();
-        LoadingScene::SceneNumber = 0;
-        scenes::registerAll(engine);
-        if (!engine.hasScene("LoadingScene")) engine.registerScene("LoadingScene", [](eng::Engine&) {});
-    }
-    void open() {
-        engine.loadSceneNow("5pressingScene");
-        h.frames(1);
-    }
-    eng::GameObject& obj(const std::string& name) {
-        eng::GameObject* o = engine.world().find(name);
-        EXPECT_NE(o, nullptr) << name;
-        if (!o) throw std::runtime_error("no " + name);
-        return *o;
-    }
     eng::GameObject& shower() {
         return obj("shower (" + std::to_string(GameManager::Instance().shower) + ")");
-    }
-    static bool colliderOn(const eng::GameObject& o) {
-        auto* c = o.get<eng::BoxCollider>();
-        return c && c->enabled();
-    }
-    static eng::Vec2 centre(const eng::GameObject& o) {
-        eng::Rect r = o.get<eng::BoxCollider>()->worldBounds();
-        return {(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f};
-    }
-    void runTo(double t) {
-        if (t > engine.time()) h.run(t - engine.time());
     }
     // Holds the tool and passes its box over the given spots in turn (the press and release included).
     // Returns the time of the frame in which the count last went up, or -1 when it did not.

@@ -17,6 +17,7 @@
 #include "game/input/Drag.hpp"
 #include "scenes/buttons.hpp"
 #include "scenes/last_scene.hpp"
+#include "tests/game/stage_fixture.hpp"
 
 namespace {
 
@@ -40,7 +41,7 @@ int objectsNamed(const eng::Engine& e, const std::string& name) {
     return n;
 }
 
-struct Showcase : ::testing::Test {
+struct Showcase : ::testing::Test, gametest::StageReads {
     eng::Engine engine;
     eng::Headless h{engine};
 
@@ -53,10 +54,6 @@ struct Showcase : ::testing::Test {
     }
 
     eng::GameObject* find(const std::string& name) { return engine.world().find(name); }
-    eng::Vec2 centreOf(eng::GameObject& o) {
-        eng::Rect r = o.get<eng::BoxCollider>()->worldBounds();
-        return {(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f};
-    }
 
     // The menu, then the buttons stage played to its next button, then the loading screen.
     void comeFromTheButtonsStage() {
@@ -70,7 +67,7 @@ struct Showcase : ::testing::Test {
         for (const char* name : {"needle1", "needle2", "needle3"}) {
             eng::GameObject* n = find(name);
             ASSERT_NE(n, nullptr) << name;
-            h.press(centreOf(*n));
+            h.press(centre(*n));
             ASSERT_TRUE(h.runUntil([n] { return !n->activeSelf(); }, 10.0)) << name;
             h.release();
         }
@@ -90,7 +87,7 @@ struct Showcase : ::testing::Test {
     void handTheDressOver() {
         eng::GameObject* dress = find("5");
         eng::Vec3 to = customer()->position();
-        h.press(centreOf(*dress));
+        h.press(centre(*dress));
         h.dragTo({to.x, to.y}, 0.6);
         h.release();
     }
@@ -141,7 +138,7 @@ TEST_F(Showcase, ADressLetGoElsewhereGoesBackAndCanBeDraggedAgain) {
     h.frames(1);
     eng::GameObject* dress = find("5");
     eng::Vec3 home = dress->position();
-    h.press(centreOf(*dress));
+    h.press(centre(*dress));
     h.dragTo({-4.0f, 2.0f}, 0.4);
     EXPECT_GT(std::hypot(dress->position().x - home.x, dress->position().y - home.y), 2.0f);
     h.release();
@@ -162,7 +159,7 @@ TEST_F(Showcase, TheCustomerTakesTheDressWalksOffAndTheKeptObjectsComeHome) {
     eng::Vec3 held = dress->position();
 
     // The dress can no longer be dragged.
-    h.press(centreOf(*dress));
+    h.press(centre(*dress));
     h.dragTo({-5.0f, 3.0f}, 0.3);
     h.release();
     EXPECT_EQ(dress->position(), held);
