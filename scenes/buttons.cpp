@@ -198,11 +198,7 @@ void checkButtonStage(SceneChecker& c) {
         c.coversEntries("ButtonScript.button", stage->button, order::button, picture);
         c.coversEntries("ButtonScript.button_top", stage->button_top, order::button, picture);
         c.require(stage->needle1 && stage->needle2 && stage->needle3, "ButtonScript's needles are not set");
-        for (std::size_t d = 1; d < stage->Dresses.size(); ++d)
-            if (stage->Dresses[d])
-                c.require(stage->Dresses[d]->children().size() >=
-                              static_cast<std::size_t>(order::kDressPatterns.high),
-                          "dress " + std::to_string(d) + " has fewer patterns than there are cloths");
+        c.dressPatterns("ButtonScript.Dresses", stage->Dresses);
     }
     // Every needle answers its own press, release and animation end.
     for (const char* needle : {"needle1", "needle2", "needle3"})

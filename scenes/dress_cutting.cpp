@@ -308,11 +308,7 @@ void checkDressCutting(SceneChecker& c) {
                         picture);
         c.coversEntries("CuttingDress.chalks", stage->chalks, order::chalk, picture);
         c.coversEntries("CuttingDress.Sissor", stage->Sissor, order::sissor, set);
-        for (std::size_t d = 1; d < stage->Dresses.size(); ++d)
-            if (stage->Dresses[d])
-                c.require(stage->Dresses[d]->children().size() >=
-                              static_cast<std::size_t>(order::kDressPatterns.high),
-                          "dress " + std::to_string(d) + " has fewer patterns than there are cloths");
+        c.dressPatterns("CuttingDress.Dresses", stage->Dresses);
         for (std::size_t k = 1; k < stage->Sissor.size(); ++k)
             if (stage->Sissor[k])
                 c.require(stage->Sissor[k]->get<eng::Animator>() != nullptr,

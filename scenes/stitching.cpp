@@ -132,11 +132,7 @@ void checkStitching(SceneChecker& c) {
         c.coversEntries("stiching.machineThread", stage->machineThread, order::thread_color, picture);
         c.coversEntries("stiching.Thread_dori", stage->Thread_dori, order::thread_color, picture);
         c.coversEntries("stiching.Needle", stage->Needle, order::needle, picture);
-        for (std::size_t d = 1; d < stage->Dresses.size(); ++d)
-            if (stage->Dresses[d])
-                c.require(stage->Dresses[d]->children().size() >=
-                              static_cast<std::size_t>(order::kDressPatterns.high),
-                          "dress " + std::to_string(d) + " has fewer patterns than there are cloths");
+        c.dressPatterns("stiching.Dresses", stage->Dresses);
     }
     // Once the ordered dress is out: it is found by name, and carries exactly its stitches.
     c.acrossRange(order::Dress, [&](std::int32_t dress) {

@@ -87,17 +87,11 @@ void SceneChecker::covers(std::string_view what, std::size_t size, const OrderRa
 }
 
 void SceneChecker::acrossRange(const OrderRange& range, const std::function<void(std::int32_t)>& body) {
-    GameManager& g = GameManager::Instance();
-    const std::int32_t saved = g.*range.member;
-    for (std::int32_t v : range.values()) {
-        g.*range.member = v;
-        context_ = std::string("with ") + range.field + " = " + std::to_string(v) + ": ";
+    eachValue(range, [&](std::int32_t v) {
         engine_.loadSceneNow(scene_);
         engine_.step(1.0 / 60.0);
         body(v);
-    }
-    context_.clear();
-    g.*range.member = saved;
+    });
 }
 
 void SceneChecker::eachValue(const OrderRange& range, const std::function<void(std::int32_t)>& body) {
@@ -110,6 +104,14 @@ void SceneChecker::eachValue(const OrderRange& range, const std::function<void(s
     }
     context_.clear();
     g.*range.member = saved;
+}
+
+void SceneChecker::dressPatterns(std::string_view what, const std::vector<eng::GameObject*>& dresses) {
+    for (std::size_t d = 1; d < dresses.size(); ++d)
+        if (dresses[d] &&
+            dresses[d]->children().size() < static_cast<std::size_t>(order::kDressPatterns.high))
+            problem(std::string(what) + "[" + std::to_string(d) +
+                    "] has fewer patterns than there are cloths");
 }
 
 eng::GameObject* SceneChecker::trigger(std::string_view name) {

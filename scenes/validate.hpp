@@ -94,6 +94,8 @@ class SceneChecker {
     void components(std::initializer_list<const char*> objectNames) {
         for (const char* name : objectNames) component<T>(name);
     }
+    // Each dress of the array carries a pattern child for every cloth (order::kDressPatterns).
+    void dressPatterns(std::string_view what, const std::vector<eng::GameObject*>& dresses);
     // The object of that name is active and carries a trigger.
     eng::GameObject* trigger(std::string_view name);
 

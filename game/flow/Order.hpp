@@ -51,6 +51,10 @@ struct Range {
     // The entries of an array indexed directly with the field's value: one for each value up to `high`.
     constexpr std::size_t slots() const { return static_cast<std::size_t>(high) + 1; }
     constexpr Values values() const { return {low, high}; }
+    // How many values the field takes.
+    constexpr std::int32_t count() const { return high - low + 1; }
+    // The value `i` steps (0 and up) from the lowest, going round the range: a spread of orders for tests.
+    constexpr std::int32_t cycle(std::int32_t i) const { return low + i % count(); }
 };
 
 // The customer; the same draw picks the dress model.

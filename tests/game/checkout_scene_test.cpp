@@ -64,7 +64,7 @@ TEST_F(CheckoutScene, BeltScriptOnTheTillAndTheBag) {
             ASSERT_GE(pictures.size(), r.field.slots()) << holder;
             std::set<std::string> distinct;
             for (int v : r.field.values()) distinct.insert(pictures[static_cast<std::size_t>(v)].image);
-            EXPECT_EQ(distinct.size(), static_cast<std::size_t>(r.field.high - r.field.low + 1)) << holder;
+            EXPECT_EQ(distinct.size(), static_cast<std::size_t>(r.field.count())) << holder;
         }
     }
 }

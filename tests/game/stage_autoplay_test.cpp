@@ -25,8 +25,12 @@
 #include "scenes/counter_scene.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/shopping_scene.hpp"
+#include "tests/game/stage_fixture.hpp"
 
 namespace {
+
+using gametest::buildMenuWithMusic;
+using gametest::objectsNamed;
 
 // One game of a case: a fresh engine, seeded with the game's number, playing through the bot.
 struct Game {
@@ -62,30 +66,11 @@ int plays(eng::Engine& engine, const std::string& clip) {
                                           [&](const auto& e) { return e.play && e.clip == clip; }));
 }
 
-int objectsNamed(const eng::Engine& e, const std::string& name) {
-    int n = 0;
-    for (eng::GameObject* o : e.world().objects())
-        if (!o->destroyed() && o->name == name) ++n;
-    return n;
-}
-
-// The menu's part in the late stages: it brings "bgsound" and keeps it across loads once running.
-class KeepMusic : public eng::Behaviour {
-  public:
-    void Start() override { eng::DontDestroyOnLoad(&gameObject()); }
-};
-
-void buildMenuWithMusic(eng::Engine& e) {
-    eng::GameObject& music = e.world().create("bgsound");
-    music.add<eng::AudioSource>("music", true, true);
-    music.add<KeepMusic>();
-}
-
 // Values of one order field for `count` orders: shuffled rounds of its whole range, so every value occurs
 // while the order of values is random.
 std::vector<int> drawRounds(std::mt19937& rng, const order::Range& range, int count) {
     std::vector<int> out;
-    std::vector<int> round(static_cast<std::size_t>(range.high - range.low + 1));
+    std::vector<int> round(static_cast<std::size_t>(range.count()));
     while (static_cast<int>(out.size()) < count) {
         std::iota(round.begin(), round.end(), range.low);
         std::shuffle(round.begin(), round.end(), rng);
@@ -190,7 +175,7 @@ AutoplayCase tailoringWithEveryDressAndVariant() {
         EXPECT_EQ(gm.dotCounter, order::dotsOf(gm.Dress));
     };
     c.afterAll = [orders] {
-        auto all = [](const order::Range& r) { return static_cast<std::size_t>(r.high - r.low + 1); };
+        auto all = [](const order::Range& r) { return static_cast<std::size_t>(r.count()); };
         EXPECT_EQ(orders->dressesSeen.size(), all(order::Dress));
         EXPECT_EQ(orders->clothsSeen.size(), all(order::Dress_Color));
         EXPECT_EQ(orders->threadsSeen.size(), all(order::thread_color));

@@ -11,6 +11,7 @@
 
 #include "engine/backend/headless/headless.hpp"
 #include "engine/media/animator.hpp"
+#include "engine/media/audio.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "game/flow/GameManager.hpp"
@@ -19,6 +20,27 @@
 #include "scenes/scenes.hpp"
 
 namespace gametest {
+
+// What the menu does with its music, and no more: it brings a "bgsound" and, once running, keeps it
+// across loads (for tests of the stages that hand the music on).
+class KeepMusic : public eng::Behaviour {
+  public:
+    void Start() override { eng::DontDestroyOnLoad(&gameObject()); }
+};
+
+inline void buildMenuWithMusic(eng::Engine& e) {
+    eng::GameObject& music = e.world().create("bgsound");
+    music.add<eng::AudioSource>("music", true, true);
+    music.add<KeepMusic>();
+}
+
+// How many live objects of that name there are, active or not.
+inline int objectsNamed(const eng::Engine& e, const std::string& name) {
+    int n = 0;
+    for (eng::GameObject* o : e.world().objects())
+        if (!o->destroyed() && o->name == name) ++n;
+    return n;
+}
 
 // What a test reads off a scene object.
 struct StageReads {

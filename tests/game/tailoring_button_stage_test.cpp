@@ -88,10 +88,10 @@ TEST_F(ButtonsStage, DefaultGameStateShowsDressFourInClothFiveWithButtonOne) {
 
 TEST_F(ButtonsStage, EveryOrderValueFindsItsDressPatternAndButton) {
     GameManager& gm = GameManager::Instance();
-    for (int v = 1; v <= 11; ++v) {
-        gm.Dress = 1 + v % 4;
-        gm.Dress_Color = 1 + v;  // 2..12
-        gm.button = 1 + v % 6;
+    for (int cloth : order::Dress_Color.values()) {
+        gm.Dress = order::Dress.cycle(cloth - 1);
+        gm.Dress_Color = cloth;
+        gm.button = order::button.cycle(cloth - 1);
         SCOPED_TRACE(testing::Message()
                      << "dress " << gm.Dress << " cloth " << gm.Dress_Color << " button " << gm.button);
         open();

@@ -21,25 +21,8 @@
 
 namespace {
 
-// What the menu does with its music, and no more: it brings a "bgsound" and, once running, keeps it
-// across loads.
-class KeepMusic : public eng::Behaviour {
-  public:
-    void Start() override { eng::DontDestroyOnLoad(&gameObject()); }
-};
-
-void buildMenuWithMusic(eng::Engine& e) {
-    eng::GameObject& music = e.world().create("bgsound");
-    music.add<eng::AudioSource>("music", true, true);
-    music.add<KeepMusic>();
-}
-
-int objectsNamed(const eng::Engine& e, const std::string& name) {
-    int n = 0;
-    for (eng::GameObject* o : e.world().objects())
-        if (!o->destroyed() && o->name == name) ++n;
-    return n;
-}
+using gametest::buildMenuWithMusic;
+using gametest::objectsNamed;
 
 struct Showcase : ::testing::Test, gametest::StageReads {
     eng::Engine engine;

@@ -111,7 +111,8 @@ TEST_F(StitchingStage, EveryOrderValueDressesTheStage) {
         int dress, cloth, thread, needle;
     };
     std::vector<Case> cases;
-    for (int v = 1; v <= 12; ++v) cases.push_back({1 + v % 4, 2 + (v % 11), v, 1 + v % 6});
+    for (int v : order::thread_color.values())
+        cases.push_back({order::Dress.cycle(v), order::Dress_Color.cycle(v), v, order::needle.cycle(v)});
     GameManager& gm = GameManager::Instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dress " << c.dress << " cloth " << c.cloth << " thread "
@@ -162,19 +163,21 @@ TEST_F(StitchingStage, TheLastStitchEndsTheStageAtOnceWhileTheDressIsHeld) {
     open();
     narrowStitchingPoint();
     auto d = dots();
+    const int all = order::dotsOf(4);  // the default order's dress
+    ASSERT_EQ(static_cast<int>(d.size()), all);
     eng::Vec3 machineAt = find("machine")->position();
     pickUpDress();
-    for (int k = 0; k < 149; ++k) bringToPoint(*d[static_cast<std::size_t>(k)]);
-    EXPECT_EQ(GameManager::Instance().dotCounter, 149);
-    EXPECT_EQ(sewnCount(), 149);
+    for (int k = 0; k < all - 1; ++k) bringToPoint(*d[static_cast<std::size_t>(k)]);
+    EXPECT_EQ(GameManager::Instance().dotCounter, all - 1);
+    EXPECT_EQ(sewnCount(), all - 1);
     // Still open: the dress is held, the machine sews, nothing has moved on.
     EXPECT_NE(dress()->get<Drag>(), nullptr);
     EXPECT_TRUE(platform::Log::take().empty());
     EXPECT_FALSE(eng::Tween::IsTweening(*find("machine")));
     EXPECT_TRUE(find("stitching_sound")->get<eng::AudioSource>()->isPlaying());
 
-    bringToPoint(*d[149]);
-    EXPECT_EQ(GameManager::Instance().dotCounter, 150);
+    bringToPoint(*d.back());
+    EXPECT_EQ(GameManager::Instance().dotCounter, all);
     EXPECT_EQ(platform::Log::take(), std::vector<std::string>{"called"});
     EXPECT_EQ(dress()->get<Drag>(), nullptr);
     EXPECT_FALSE(dress()->get<eng::BoxCollider>()->enabled());
@@ -195,7 +198,7 @@ TEST_F(StitchingStage, TheLastStitchEndsTheStageAtOnceWhileTheDressIsHeld) {
     EXPECT_FLOAT_EQ(find("machine")->position().x, machineAt.x);
     EXPECT_NEAR(find("nextButton")->position().y, 0.0f, 1e-3);
     EXPECT_TRUE(eng::Tween::IsTweening(*find("wheel")));
-    EXPECT_EQ(sewnCount(), 150);
+    EXPECT_EQ(sewnCount(), all);
     EXPECT_TRUE(platform::Log::take().empty());  // "called" once only
 
     // The next button leads to the buttons stage.
