@@ -59,18 +59,18 @@ struct Range {
 
 // The customer; the same draw picks the dress model.
 inline constexpr Range character{"character", &GameManager::character, 1, 4};
-inline constexpr Range Dress{"Dress", &GameManager::Dress, 1, 4};
+inline constexpr Range Dress{"Dress", &GameManager::Dress, character.low, character.high};
 // The cloth colour and pattern of the dress (there is no cloth 1).
 inline constexpr Range Dress_Color{"Dress_Color", &GameManager::Dress_Color, 2, 12};
 // The thread colour; chalk, inch tape, iron and water spray take the same value.
 inline constexpr Range thread_color{"thread_color", &GameManager::thread_color, 1, 12};
-inline constexpr Range chalk{"chalk", &GameManager::chalk, 1, 12};
-inline constexpr Range inchitap{"inchitap", &GameManager::inchitap, 1, 12};
-inline constexpr Range iron{"iron", &GameManager::iron, 1, 12};
-inline constexpr Range shower{"shower", &GameManager::shower, 1, 12};
+inline constexpr Range chalk{"chalk", &GameManager::chalk, thread_color.low, thread_color.high};
+inline constexpr Range inchitap{"inchitap", &GameManager::inchitap, thread_color.low, thread_color.high};
+inline constexpr Range iron{"iron", &GameManager::iron, thread_color.low, thread_color.high};
+inline constexpr Range shower{"shower", &GameManager::shower, thread_color.low, thread_color.high};
 // The needle box; the buttons take the same value.
 inline constexpr Range needle{"needle", &GameManager::needle, 1, 6};
-inline constexpr Range button{"button", &GameManager::button, 1, 6};
+inline constexpr Range button{"button", &GameManager::button, needle.low, needle.high};
 inline constexpr Range sissor{"sissor", &GameManager::sissor, 1, 9};
 
 // Every order field, in the game state's order.
