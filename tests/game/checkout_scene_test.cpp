@@ -99,7 +99,6 @@ TEST_F(CheckoutScene, PricesTeach) {
 }
 
 TEST_F(CheckoutScene, CalculatorParts) {
-    eng::UIText* display = get("display").get<eng::UIText>();
     std::vector<eng::Rect> keys;
     for (int d = 0; d <= 9; ++d)
         keys.push_back(key(std::to_string(d)).get<eng::BoxCollider>()->worldBounds());
@@ -116,16 +115,13 @@ TEST_F(CheckoutScene, CalculatorParts) {
     for (int d = 0; d <= 9; ++d) EXPECT_EQ(key(std::to_string(d)).tag, "numeric");
     for (const char* part : {"+", "=", "cashregister", "50_dollar", "10_dollar"})
         EXPECT_NE(get(part).tag, "numeric");
-    // Every tappable part has its own calculator, sharing the display and the cash box.
+    // Every tappable part has its own calculator, sharing the display and the cash box (the scene
+    // validator's check); none has a price in it yet.
     eng::GameObject& cashBox = get("cashBox");
     for (const char* part : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "+", "=", "cashregister",
                              "50_dollar", "10_dollar"}) {
-        eng::GameObject& o = key(part);
-        EXPECT_NE(o.get<eng::BoxCollider>(), nullptr) << part;
-        const calculator* c = o.get<calculator>();
+        const calculator* c = key(part).get<calculator>();
         ASSERT_NE(c, nullptr) << part;
-        EXPECT_EQ(c->showText, display) << part;
-        EXPECT_EQ(c->cashBox, &cashBox) << part;
         EXPECT_EQ(c->operandArray, (std::array<std::int32_t, 9>{}));
     }
     // The notes are reachable only once "=" opens the cash box.

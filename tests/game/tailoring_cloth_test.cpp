@@ -80,20 +80,21 @@ TEST_F(ClothCutting, DefaultOrderShowsRollAndCloth5Tape1Scissors1) {
 
 // The scene holds what the scripts look up, for every value the order can take.
 TEST_F(ClothCutting, SceneHoldsEveryObjectTheStageLooksUpForEveryOrderValue) {
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < order::inchitap.count(); ++i) {
         GameManager& gm = GameManager::Instance();
-        gm.Dress_Color = 2 + i % 11;
-        gm.inchitap = 1 + i;
-        gm.sissor = 1 + i % 9;
+        gm.Dress_Color = order::Dress_Color.cycle(i);
+        gm.inchitap = order::inchitap.cycle(i);
+        gm.sissor = order::sissor.cycle(i);
         open();
         SCOPED_TRACE("cloth " + std::to_string(gm.Dress_Color) + ", tape " + std::to_string(gm.inchitap) +
                      ", scissors " + std::to_string(gm.sissor));
         auto* stage = eng::FindObjectOfType<cuttingclothes>();
         ASSERT_NE(stage, nullptr);
-        ASSERT_GT(stage->ClothRolls.size(), 12u);
-        ASSERT_GT(stage->Clothes.size(), 12u);
-        ASSERT_GT(stage->Inchitap.size(), 12u);
-        ASSERT_GT(stage->sissors.size(), 9u);
+        // (that the arrays reach the top of their ranges is the scene validator's check)
+        ASSERT_EQ(stage->ClothRolls.size(), order::Dress_Color.slots());
+        ASSERT_EQ(stage->Clothes.size(), order::Dress_Color.slots());
+        ASSERT_EQ(stage->Inchitap.size(), order::inchitap.slots());
+        ASSERT_EQ(stage->sissors.size(), order::sissor.slots());
         eng::GameObject* roll = stage->ClothRolls[static_cast<std::size_t>(gm.Dress_Color)];
         ASSERT_NE(roll, nullptr);
         EXPECT_TRUE(roll->activeInHierarchy());

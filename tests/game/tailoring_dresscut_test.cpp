@@ -116,13 +116,13 @@ TEST_F(DressCutting, DefaultOrderShowsDress4InPattern5WithThreadDotsChalkAndScis
 }
 
 TEST_F(DressCutting, SceneHoldsEveryObjectTheStageLooksUpForEveryOrderValue) {
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < order::thread_color.count(); ++i) {
         GameManager& gm = GameManager::Instance();
-        gm.Dress = 1 + i % 4;
-        gm.Dress_Color = 2 + (i * 5) % 11;
-        gm.thread_color = 1 + i;
-        gm.chalk = 12 - i;
-        gm.sissor = 1 + i % 9;
+        gm.Dress = order::Dress.cycle(i);
+        gm.Dress_Color = order::Dress_Color.cycle(i * 5);
+        gm.thread_color = order::thread_color.cycle(i);
+        gm.chalk = order::chalk.high - i;
+        gm.sissor = order::sissor.cycle(i);
         gm.dotCounter = 99;
         open();
         SCOPED_TRACE("dress " + std::to_string(gm.Dress) + ", cloth " + std::to_string(gm.Dress_Color) +

@@ -86,19 +86,20 @@ TEST_F(Pressing, DefaultOrderShowsIron1Cloth5Shower1AndHidesTheSpots) {
 }
 
 TEST_F(Pressing, SceneHoldsEveryObjectTheStageLooksUpForEveryOrderValue) {
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < order::iron.count(); ++i) {
         GameManager& gm = GameManager::Instance();
-        gm.iron = 1 + i;
-        gm.shower = 12 - i;
-        gm.Dress_Color = 2 + i % 11;
+        gm.iron = order::iron.cycle(i);
+        gm.shower = order::shower.high - i;
+        gm.Dress_Color = order::Dress_Color.cycle(i);
         open();
         SCOPED_TRACE("iron " + std::to_string(gm.iron) + ", shower " + std::to_string(gm.shower) +
                      ", cloth " + std::to_string(gm.Dress_Color));
         auto* stage = eng::FindObjectOfType<PressingScene>();
         ASSERT_NE(stage, nullptr);
-        ASSERT_GT(stage->ironSprite.size(), 12u);
-        ASSERT_GT(stage->clothesSprite.size(), 12u);
-        ASSERT_GT(stage->shower.size(), 12u);
+        // (that the arrays reach the top of their ranges is the scene validator's check)
+        ASSERT_EQ(stage->ironSprite.size(), order::iron.slots());
+        ASSERT_EQ(stage->clothesSprite.size(), order::Dress_Color.slots());
+        ASSERT_EQ(stage->shower.size(), order::shower.slots());
         EXPECT_EQ(obj("Main_iron").get<eng::SpriteRenderer>()->sprite.image,
                   "iron_big#" + std::to_string(gm.iron));
         EXPECT_EQ(obj("Main_cloth").get<eng::SpriteRenderer>()->sprite.image,
