@@ -12,19 +12,16 @@
 #include "game/flow/Order.hpp"
 #include "game/stages/shopping/counterScene.hpp"
 #include "scenes/counter_scene.hpp"
+#include "tests/game/shopping_fixture.hpp"
 
 namespace {
 
 const char* const kCells[] = {"thread_grid",   "needleBox_grid", "buttons_grid", "chalk_grid",
                               "inchitap_grid", "iron_grid",      "sissor_grid",  "shower_grid"};
 
-struct CounterFixture : ::testing::Test {
-    eng::Engine engine;
-    eng::Headless h{engine};
-
+struct CounterFixture : ShoppingFixture {
     void SetUp() override {
-        GameManager::resetForTests();
-        engine.registerScene("1CounterScene", scenes::buildCounterScene);
+        ShoppingFixture::SetUp();
         engine.registerScene("elsewhere", [](eng::Engine& e) { e.world().create("something"); });
     }
     // Loads the counter with the generator seeded and runs the frame in which the scene starts.
@@ -33,10 +30,6 @@ struct CounterFixture : ::testing::Test {
         engine.loadSceneNow("1CounterScene");
         h.frames(1);
         return *eng::FindObjectOfType<counterScene>();
-    }
-    bool shown(const std::string& name) const {
-        eng::GameObject* o = engine.world().find(name);
-        return o && o->get<eng::SpriteRenderer>()->enabled();
     }
     std::string pictureOf(const std::string& name) const {
         return engine.world().find(name)->get<eng::SpriteRenderer>()->sprite.image;
