@@ -77,12 +77,19 @@ class Stage : public ::testing::Test, public StageReads {
         if (!engine.hasScene("LoadingScene")) engine.registerScene("LoadingScene", [](eng::Engine&) {});
     }
     void TearDown() override { platform::Log::capture(false); }
+    // A scene that does nothing in place of the game's one of that name (the loading screen, so that the
+    // stage's next button leads nowhere further; the menu).
+    void standIn(const std::string& scene) {
+        engine.registerScene(scene, [](eng::Engine&) {});
+    }
 
     // Loads the stage and runs the frame in which it starts.
     void open() {
         engine.loadSceneNow(scene_);
         h.frames(1);
     }
+    // An active object by name, or null.
+    eng::GameObject* find(const std::string& name) { return engine.world().find(name); }
     // An active object by name; the test fails (and stops) when there is none.
     eng::GameObject& obj(const std::string& name) {
         eng::GameObject* o = engine.world().find(name);

@@ -20,24 +20,15 @@
 
 namespace {
 
-struct ButtonsStage : ::testing::Test, gametest::StageReads {
-    eng::Engine engine;
-    eng::Headless h{engine};
-
+struct ButtonsStage : gametest::Stage {
+    ButtonsStage() : Stage("8button") {}
     void SetUp() override {
-        GameManager::resetForTests();
+        Stage::SetUp();
         LoadingScene::SceneNumber = 8;  // as the stitching stage's next button left it
-        engine.registerScene("8button", scenes::buildButtons);
-        engine.registerScene("LoadingScene", [](eng::Engine&) {});
-        engine.registerScene("0MainScene", [](eng::Engine&) {});
+        standIn("LoadingScene");
+        standIn("0MainScene");
     }
 
-    void open() {
-        engine.loadSceneNow("8button");
-        h.frames(1);
-    }
-
-    eng::GameObject* find(const std::string& name) { return engine.world().find(name); }
     bool shown(const std::string& name) {
         eng::GameObject* o = find(name);
         return o && o->get<eng::SpriteRenderer>()->enabled();

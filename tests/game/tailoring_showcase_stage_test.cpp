@@ -24,19 +24,13 @@ namespace {
 using gametest::buildMenuWithMusic;
 using gametest::objectsNamed;
 
-struct Showcase : ::testing::Test, gametest::StageReads {
-    eng::Engine engine;
-    eng::Headless h{engine};
-
+struct Showcase : gametest::Stage {
+    Showcase() : Stage("LastScene") {}
     void SetUp() override {
-        GameManager::resetForTests();
+        Stage::SetUp();
         engine.registerScene("0MainScene", buildMenuWithMusic);
-        engine.registerScene("8button", scenes::buildButtons);
-        engine.registerScene("LastScene", scenes::buildLastScene);
-        engine.registerScene("LoadingScene", [](eng::Engine&) {});
+        standIn("LoadingScene");
     }
-
-    eng::GameObject* find(const std::string& name) { return engine.world().find(name); }
 
     // The menu, then the buttons stage played to its next button, then the loading screen.
     void comeFromTheButtonsStage() {

@@ -19,28 +19,21 @@
 #include "game/input/Drag.hpp"
 #include "platform/device/log.hpp"
 #include "scenes/stitching.hpp"
+#include "tests/game/stage_fixture.hpp"
 
 namespace {
 
-struct StitchingStage : ::testing::Test {
-    eng::Engine engine;
-    eng::Headless h{engine};
-
+struct StitchingStage : gametest::Stage {
+    StitchingStage() : Stage("7stichingDress") {}
     void SetUp() override {
-        GameManager::resetForTests();
-        platform::Log::capture(true);
-        engine.registerScene("7stichingDress", scenes::buildStitching);
-        engine.registerScene("LoadingScene", [](eng::Engine&) {});
+        Stage::SetUp();
+        standIn("LoadingScene");
     }
-    void TearDown() override { platform::Log::capture(false); }
-
     void open() {
-        engine.loadSceneNow("7stichingDress");
-        h.frames(1);
+        Stage::open();
         platform::Log::take();
     }
 
-    eng::GameObject* find(const std::string& name) { return engine.world().find(name); }
     eng::GameObject* dress() { return find("Dress (" + std::to_string(GameManager::Instance().Dress) + ")"); }
 
     std::vector<eng::GameObject*> dots() {
