@@ -7,8 +7,10 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/flow/Order.hpp"
 #include "game/stages/tailoring/ButtonScript.hpp"
 #include "scenes/kit.hpp"
+#include "scenes/validate.hpp"
 
 namespace scenes {
 
@@ -103,16 +105,17 @@ void buildButtons(eng::Engine& engine) {
     eng::GameObject& five =
         addSpriteObject(w, {.name = "5", .at = kDressAt}, {.size = dressSize, .order = 2});
     addCollider(five, {.size = dressSize});
-    std::vector<eng::GameObject*> dresses{nullptr};
-    for (int n = 1; n <= 4; ++n) {
+    std::vector<eng::GameObject*> dresses(order::Dress.slots(), nullptr);
+    for (int n : order::Dress.values()) {
         eng::GameObject& d = addObject(w, {.name = "Dress (" + std::to_string(n) + ")",
                                            .parent = &five,
                                            .scale = {kDressScale, kDressScale, 1.0f},
                                            .active = false});
-        for (const Variant& v : variants({.name = "pattern", .image = "dress" + std::to_string(n)}))
+        for (const Variant& v : variants(
+                 {.name = "pattern", .image = "dress" + std::to_string(n), .numbers = order::kDressPatterns}))
             addSpriteObject(w, {.name = v.name, .parent = &d, .active = false},
                             {.image = v.image, .size = {3, 4}, .order = 7});
-        dresses.push_back(&d);
+        dresses[static_cast<std::size_t>(n)] = &d;
     }
 
     addSpriteObject(w, {.name = "texture", .at = kTextureAt},
@@ -149,8 +152,9 @@ void buildButtons(eng::Engine& engine) {
     script.needle1 = needles[0];
     script.needle2 = needles[1];
     script.needle3 = needles[2];
-    script.button = variantSprites({.image = "button_big", .last = 6}, kButtonSize);
-    script.button_top = variantSprites({.image = "button_top", .last = 6}, kButtonSize);
+    script.button = variantSprites({.image = "button_big", .numbers = order::button.values()}, kButtonSize);
+    script.button_top =
+        variantSprites({.image = "button_top", .numbers = order::button.values()}, kButtonSize);
     // Each needle's own copy: its press and release run its animator, its animation's end moves the
     // sewing on.
     for (eng::GameObject* n : needles) {
@@ -170,6 +174,36 @@ void buildButtons(eng::Engine& engine) {
             }
         return step;
     });
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+void checkButtonStage(SceneChecker& c) {
+    if (auto* stage = c.component<ButtonScript>("buttonScript")) {
+        auto picture = [](const eng::Sprite& s) { return !s.empty(); };
+        c.coversEntries("ButtonScript.Dresses", stage->Dresses, order::Dress,
+                        [](const eng::GameObject* o) { return o != nullptr; });
+        c.coversEntries("ButtonScript.button", stage->button, order::button, picture);
+        c.coversEntries("ButtonScript.button_top", stage->button_top, order::button, picture);
+        c.require(stage->needle1 && stage->needle2 && stage->needle3, "ButtonScript's needles are not set");
+        c.dressPatterns("ButtonScript.Dresses", stage->Dresses);
+    }
+    // Every needle answers its own press, release and animation end.
+    for (const char* needle : {"needle1", "needle2", "needle3"})
+        if (eng::GameObject* n = c.anyObject(needle))
+            c.require(n->get<ButtonScript>() && n->get<eng::Animator>() && n->get<eng::BoxCollider>(),
+                      std::string(needle) + " lacks its ButtonScript, animator or collider");
+    c.object("NotToDestroy");
+    c.object("button_target_position");
+    c.object("buttonButton");
+    if (eng::GameObject* five = c.object("5"))
+        c.require(five->get<eng::SpriteRenderer>() && five->get<eng::BoxCollider>(),
+                  "the finished dress \"5\" lacks its sprite or collider");
+    c.components<eng::SpriteRenderer>(
+        {"texture", "button", "button_top", "thread_up1", "thread_up2", "hand", "hand (1)"});
+    c.component<eng::AudioSource>("Click");
 }
 
 }  // namespace scenes

@@ -12,6 +12,7 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/flow/Order.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/cuttingMouseDown.hpp"
 #include "game/stages/tailoring/cuttingclothes.hpp"
@@ -100,7 +101,7 @@ eng::AnimationClip scissorsCutting() {
                                                   {3.4f, kScissorsHome.y}}));
     c.tracks.push_back(track(AnimProperty::RotZ, {{0, 0}, {0.3f, 180}, {2.6f, 180}, {3.4f, 360}}));
     // Snipping: every scissors picture that may hang under the scissors opens and closes as they go.
-    for (int k = 1; k <= 9; ++k) {
+    for (int k : order::sissor.values()) {
         eng::SpriteTrack snip;
         snip.path = "scissors (" + std::to_string(k) + ")";
         const eng::Sprite open{"scissors_big#" + std::to_string(k), {1.8f, 1.8f}};
@@ -147,14 +148,14 @@ void buildClothCutting(eng::Engine& engine) {
                     {.image = "bg_table", .size = {15, 10}, .order = -10});
 
     auto& stage = w.create("cuttingclothes").add<cuttingclothes>();
-    stage.ClothRolls.assign(13, nullptr);
-    stage.Clothes.assign(13, nullptr);
-    stage.Inchitap.assign(13, nullptr);
-    stage.sissors.assign(10, nullptr);
+    stage.ClothRolls.assign(order::Dress_Color.slots(), nullptr);
+    stage.Clothes.assign(order::Dress_Color.slots(), nullptr);
+    stage.Inchitap.assign(order::inchitap.slots(), nullptr);
+    stage.sissors.assign(order::sissor.slots(), nullptr);
 
     // One roll and one unrolled length per cloth: only the ordered one is switched on.
     auto& rolls = addObject(w, {.name = "Cloth Rolls", .worldAt = kRollGroupAt});
-    for (int k = 2; k <= 12; ++k) {
+    for (int k : order::Dress_Color.values()) {
         const std::string n = std::to_string(k);
         auto& roll = addSpriteObject(w,
                                      {.name = "cloth roll (" + n + ")",
@@ -185,7 +186,7 @@ void buildClothCutting(eng::Engine& engine) {
     // The inch tapes in their group; each carries its own strip "tap" that runs out while measuring.
     auto& tapes = addObject(w, {.name = "InciTaps", .worldAt = kTapeGroupAt});
     const Vec3 laidLocal = kTapeLaid - kTapeGroupAt;
-    for (int k = 1; k <= 12; ++k) {
+    for (int k : order::inchitap.values()) {
         const std::string n = std::to_string(k);
         auto& tape = addSpriteObject(w,
                                      {.name = "inch tape (" + n + ")",
@@ -216,7 +217,7 @@ void buildClothCutting(eng::Engine& engine) {
     auto& sparkle = addSpriteObject(w, {.name = "snip", .parent = &scissors, .at = {0, 0.75f, 0}},
                                     {.image = "sparkle", .size = {0.6f, 0.6f}, .order = 12, .alpha = 0});
     addAnimator(sparkle, {.clips = {snipSparkles()}});
-    for (int k = 1; k <= 9; ++k) {
+    for (int k : order::sissor.values()) {
         const std::string n = std::to_string(k);
         stage.sissors[static_cast<std::size_t>(k)] =
             &addSpriteObject(w, {.name = "scissors (" + n + ")", .worldAt = kScissorsHome, .active = false},
@@ -251,7 +252,7 @@ void checkClothCutting(SceneChecker& c) {
         c.coversEntries("cuttingclothes.Clothes", stage->Clothes, order::Dress_Color, set);
         c.coversEntries("cuttingclothes.Inchitap", stage->Inchitap, order::inchitap, set);
         c.coversEntries("cuttingclothes.sissors", stage->sissors, order::sissor, set);
-        for (std::int32_t v = order::Dress_Color.low; v <= order::Dress_Color.high; ++v) {
+        for (std::int32_t v : order::Dress_Color.values()) {
             const auto i = static_cast<std::size_t>(v);
             if (i < stage->ClothRolls.size() && stage->ClothRolls[i]) {
                 const eng::GameObject& roll = *stage->ClothRolls[i];
@@ -264,7 +265,7 @@ void checkClothCutting(SceneChecker& c) {
                 c.require(stage->Clothes[i]->get<eng::Animator>() != nullptr,
                           "cloth " + std::to_string(v) + " has no animator");
         }
-        for (std::int32_t v = order::inchitap.low; v <= order::inchitap.high; ++v) {
+        for (std::int32_t v : order::inchitap.values()) {
             const auto i = static_cast<std::size_t>(v);
             if (i >= stage->Inchitap.size() || !stage->Inchitap[i]) continue;
             const eng::GameObject& tape = *stage->Inchitap[i];

@@ -20,6 +20,7 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/flow/Order.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/CuttingDress.hpp"
 #include "game/stages/tailoring/cuttingDressTrigger.hpp"
@@ -202,7 +203,8 @@ void buildDress(eng::World& w, CuttingDress& stage, int dress) {
     auto& model =
         addObject(w, {.name = "cutting dress (" + d + ")", .worldAt = Vec3{c.x, c.y, 0}, .active = false});
     stage.Dresses[static_cast<std::size_t>(dress)] = &model;
-    for (const Variant& v : variants({.name = "design", .image = "dress" + d})) {
+    for (const Variant& v :
+         variants({.name = "design", .image = "dress" + d, .numbers = order::kDressPatterns})) {
         auto& pattern = addSpriteObject(
             w, {.name = v.name, .parent = &model, .worldAt = Vec3{c.x, c.y, 0}, .active = false},
             {.image = v.image, .size = {3 * kDressScale, 4 * kDressScale}, .order = 3});
@@ -243,16 +245,16 @@ void buildDressCutting(eng::Engine& engine) {
                     {.image = "bg_table", .size = {15, 10}, .order = -10});
 
     auto& stage = w.create("CuttingDress").add<CuttingDress>();
-    stage.Dresses.assign(5, nullptr);
-    stage.thread_dot_Sprite.assign(13, {});
-    stage.chalks.assign(13, {});
-    stage.Sissor.assign(10, nullptr);
-    for (int k = 1; k <= 12; ++k) {
-        const std::string n = std::to_string(k);
-        stage.thread_dot_Sprite[static_cast<std::size_t>(k)] = {"dot#" + n, {kDotSize, kDotSize}};
-        stage.chalks[static_cast<std::size_t>(k)] = {"chalk_big#" + n, {0.8f, 1.6f}};
-    }
-    for (int dress = 1; dress <= 4; ++dress) buildDress(w, stage, dress);
+    stage.Dresses.assign(order::Dress.slots(), nullptr);
+    stage.thread_dot_Sprite.assign(order::thread_color.slots(), {});
+    stage.chalks.assign(order::chalk.slots(), {});
+    stage.Sissor.assign(order::sissor.slots(), nullptr);
+    for (int k : order::thread_color.values())
+        stage.thread_dot_Sprite[static_cast<std::size_t>(k)] = {"dot#" + std::to_string(k),
+                                                                {kDotSize, kDotSize}};
+    for (int k : order::chalk.values())
+        stage.chalks[static_cast<std::size_t>(k)] = {"chalk_big#" + std::to_string(k), {0.8f, 1.6f}};
+    for (int dress : order::Dress.values()) buildDress(w, stage, dress);
 
     auto& chalk = addSpriteObject(w, {.name = "Chalk", .worldAt = kChalkHome},
                                   {.image = "chalk_big#1", .size = {0.8f, 1.6f}, .order = 12});
@@ -264,7 +266,7 @@ void buildDressCutting(eng::Engine& engine) {
 
     // One scissors carrier per dress, all waiting at the same place; the ordered scissors picture is hung
     // under the carrier of the ordered dress.
-    for (int dress = 1; dress <= 4; ++dress) {
+    for (int dress : order::Dress.values()) {
         auto& carrier = addObject(w, {.name = "Dress " + std::to_string(dress) + " Animation",
                                       .worldAt = kScissorsHome,
                                       .tag = "SissorMain"});
@@ -272,7 +274,7 @@ void buildDressCutting(eng::Engine& engine) {
         carrier.add<Drag>();
         addAnimator(carrier, {.clips = {carrierCut(dress)}});
     }
-    for (int k = 1; k <= 9; ++k) {
+    for (int k : order::sissor.values()) {
         const std::string n = std::to_string(k);
         auto& picture =
             addSpriteObject(w, {.name = "scissors (" + n + ")", .worldAt = kScissorsHome, .active = false},
@@ -302,10 +304,7 @@ void checkDressCutting(SceneChecker& c) {
                         picture);
         c.coversEntries("CuttingDress.chalks", stage->chalks, order::chalk, picture);
         c.coversEntries("CuttingDress.Sissor", stage->Sissor, order::sissor, set);
-        for (std::size_t d = 1; d < stage->Dresses.size(); ++d)
-            if (stage->Dresses[d])
-                c.require(stage->Dresses[d]->children().size() >= 12,
-                          "dress " + std::to_string(d) + " has fewer than twelve colour patterns");
+        c.dressPatterns("CuttingDress.Dresses", stage->Dresses);
         for (std::size_t k = 1; k < stage->Sissor.size(); ++k)
             if (stage->Sissor[k])
                 c.require(stage->Sissor[k]->get<eng::Animator>() != nullptr,

@@ -102,7 +102,7 @@ eng::GameObject& addBackdrop(eng::World& w, const ObjectDef& object, int order) 
 
 std::vector<Variant> variants(const VariantsDef& def) {
     std::vector<Variant> out;
-    for (int n = def.first; n <= def.last; ++n) {
+    for (int n : def.numbers) {
         const std::string number = std::to_string(n);
         out.push_back({n, def.name + " (" + number + ")", def.image + "#" + number});
     }
@@ -110,7 +110,7 @@ std::vector<Variant> variants(const VariantsDef& def) {
 }
 
 std::vector<eng::Sprite> variantSprites(const VariantsDef& def, eng::Vec2 size) {
-    std::vector<eng::Sprite> table(static_cast<std::size_t>(def.last < 0 ? 0 : def.last + 1));
+    std::vector<eng::Sprite> table(def.numbers.high < 0 ? 0 : static_cast<std::size_t>(def.numbers.high) + 1);
     for (const Variant& v : variants(def))
         if (v.number >= 0) table[static_cast<std::size_t>(v.number)] = {v.image, size};
     return table;

@@ -33,6 +33,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/IdleHint.hpp"
+#include "game/flow/Order.hpp"
 #include "scenes/profile.hpp"
 
 namespace scenes {
@@ -144,13 +145,12 @@ eng::ParticleDef sparkleBurst(const SparkleBurstDef& def);
 
 // ---------------------------------------------------------------- variants of a kind
 
-// A kind of thing in numbered variants: the objects "name (N)" showing the pictures "image#N", for N
-// from `first` to `last`.
+// A kind of thing in numbered variants: the objects "name (N)" showing the pictures "image#N", for each
+// N of `numbers` (an order field's values(), or order::kDressPatterns).
 struct VariantsDef {
-    std::string name{};   // "cloth roll": "cloth roll (2)", "cloth roll (3)", ...
-    std::string image{};  // "cloth_roll": "cloth_roll#2", "cloth_roll#3", ...
-    int first = 1;
-    int last = 12;
+    std::string name{};           // "cloth roll": "cloth roll (2)", "cloth roll (3)", ...
+    std::string image{};          // "cloth_roll": "cloth_roll#2", "cloth_roll#3", ...
+    order::Values numbers{1, 0};  // none until given
 };
 
 struct Variant {
@@ -161,8 +161,9 @@ struct Variant {
 
 // The variants in order of their numbers.
 std::vector<Variant> variants(const VariantsDef& def);
-// A script's table of pictures by variant number: entry N is image#N at `size`, entry 0 (and any number
-// below `first`) is empty, the table has last + 1 entries.
+// A script's table of pictures indexed with the variant number, as the stages index theirs with an order
+// field's value: entry N is image#N at `size` for each N of `numbers`; the entries below them (0 at
+// least) are empty, and the table ends at the highest.
 std::vector<eng::Sprite> variantSprites(const VariantsDef& def, eng::Vec2 size);
 
 // ---------------------------------------------------------------- what every stage carries

@@ -10,6 +10,7 @@
 #include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
 #include "scenes/kit.hpp"
+#include "scenes/validate.hpp"
 
 namespace scenes {
 
@@ -140,6 +141,15 @@ void buildTestScene(eng::Engine& engine) {
     addText(addObject(w, {.name = "title", .at = {0, 4.4f, 0}}), {.text = "Drag the iron", .height = 0.5f});
 
     w.create("script").add<TestSceneScript>();
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+void checkTestScene(SceneChecker& c) {
+    for (const char* name : {"spinner", "fader", "mover", "tray"}) c.object(name);
+    c.component<eng::ParticleSystem>("sparkles");
 }
 
 }  // namespace scenes

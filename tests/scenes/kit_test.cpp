@@ -133,15 +133,15 @@ TEST(SceneKit, ButtonsCallTheirOwnObjectByDefaultAndCatchOnlyWithoutAnOperation)
 }
 
 TEST(SceneKit, VariantsAreNumberedNamesAndPictures) {
-    const auto rolls = scenes::variants({.name = "cloth roll", .image = "cloth_roll", .first = 2, .last = 4});
+    const auto rolls = scenes::variants({.name = "cloth roll", .image = "cloth_roll", .numbers = {2, 4}});
     ASSERT_EQ(rolls.size(), 3u);
     EXPECT_EQ(rolls[0].number, 2);
     EXPECT_EQ(rolls[0].name, "cloth roll (2)");
     EXPECT_EQ(rolls[2].image, "cloth_roll#4");
-    EXPECT_TRUE(scenes::variants({.name = "none", .first = 3, .last = 2}).empty());
+    EXPECT_TRUE(scenes::variants({.name = "none"}).empty());  // no numbers given, no variants
 
     // A script's table by variant number: nothing at 0 or below the first, the picture at its number.
-    const auto table = scenes::variantSprites({.image = "button_big", .first = 2, .last = 6}, {1.5f, 1.5f});
+    const auto table = scenes::variantSprites({.image = "button_big", .numbers = {2, 6}}, {1.5f, 1.5f});
     ASSERT_EQ(table.size(), 7u);
     EXPECT_TRUE(table[0].empty());
     EXPECT_TRUE(table[1].empty());
