@@ -22,7 +22,14 @@ namespace {
 // on the machine's bed where it is sewn, so the child sees the seam go under the needle.
 constexpr eng::Vec3 kDressRest{-4.6f, -0.4f, 0.0f};
 constexpr float kDressScale = 1.5f;  // the 3 x 4 picture drawn 4.5 x 6
-constexpr eng::Vec3 kMachineAt{3.4f, 1.2f, 0.0f};
+// Where the machine's picture is drawn while sewing.
+constexpr eng::Vec3 kMachineBodyAt{3.4f, 1.2f, 0.0f};
+// The picture reaches 2.42 units below its centre (the base's shadow). "machine" is lifted to y 7 when
+// the dress is sewn; were the picture centred on it, its base would still show as a strip under the top
+// edge (y 4.58 < 5). So "machine" stands 1.2 below the picture, which hangs from it as "machine_body":
+// lifted, the picture's lowest edge is at 7 + 1.2 - 2.42 = 5.78, all of it above the view.
+constexpr float kBodyAboveMachine = 1.2f;
+constexpr eng::Vec3 kMachineAt{kMachineBodyAt.x, kMachineBodyAt.y - kBodyAboveMachine, 0.0f};
 // In the machine's own frame (see the machine art): the needle axis at x -1.8, the head's bottom at
 // y -0.74, the bed's top at -1.3. The needle hangs from a bar so that Drag's local heights work: at rest
 // (-1.4) its tip is just under the head, at the bottom of its stroke (-1.75) it goes into the bed.
@@ -75,7 +82,11 @@ void buildStitching(eng::Engine& engine) {
     std::vector<eng::GameObject*> dresses{nullptr};
     for (int n = 1; n <= 4; ++n) dresses.push_back(&dress(w, n));
 
-    eng::GameObject& machine = spriteObject(w, "machine", nullptr, kMachineAt, sprite("machine", {7, 5}), 6);
+    eng::GameObject& carrier = w.create("machine");
+    carrier.setLocalPosition(kMachineAt);
+    // The picture and every part of the machine hang from the body, in the picture's own frame.
+    eng::GameObject& machine =
+        spriteObject(w, "machine_body", &carrier, {0, kBodyAboveMachine, 0}, sprite("machine", {7, 5}), 6);
     eng::GameObject& bar = w.create("needle_bar", &machine);
     bar.setLocalPosition(kNeedleBar);
     spriteObject(w, "needle", &bar, {0, -1.4f, 0}, sprite("machine_needle#1", {0.4f, 2}), 10);
