@@ -243,6 +243,26 @@ void buildClothCutting(eng::Engine& engine) {
 
     addBackButton(w);
     addNextButton(w, kNextButtonAt, 5);
+
+    // The idle hint, for a child who waits: the roll to tap; then the tape (onto its place once picked
+    // up has armed it); then the scissors onto the line. Each only while it answers a touch.
+    addIdleHint(w, [] {
+        IdleHint::Step step;
+        if (eng::GameObject* roll = eng::FindWithTag("roll"); IdleHint::usable(roll)) {
+            step.touch = roll;
+            return step;
+        }
+        if (eng::GameObject* tape = eng::FindWithTag("inchitap"); IdleHint::usable(tape)) {
+            step.touch = tape;
+            if (eng::GameObject* place = eng::Find("hand (1)"); IdleHint::usable(place)) step.bringTo = place;
+            return step;
+        }
+        if (eng::GameObject* scissors = eng::Find("SissorMain"); IdleHint::usable(scissors)) {
+            step.touch = scissors;
+            step.bringTo = eng::Find("hand (2)");
+        }
+        return step;
+    });
 }
 
 }  // namespace scenes

@@ -6,11 +6,13 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/stiching.hpp"
 #include "game/stages/tailoring/stichingTrigger.hpp"
 #include "scenes/dress_seams.hpp"
 #include "scenes/stage_controls.hpp"
+#include "scenes/trace_hint.hpp"
 
 namespace scenes {
 
@@ -108,6 +110,23 @@ void buildStitching(eng::Engine& engine) {
     hint.SetActive(false);
 
     addNextButton(w, eng::Vec3{5.0f, 7.0f, 0}, 8);  // above the view; drops to y 0 when the dress is sewn
+
+    // The idle hint, for a child who waits: the dress's way that takes the next stretch of its seams
+    // still to sew under the needle.
+    w.create("stitchAim");
+    addIdleHint(w, [trace = TraceHint{}]() mutable {
+        if (!trace.held) {
+            trace.held = eng::Find("Dress (" + std::to_string(GameManager::Instance().Dress) + ")");
+            trace.marker = eng::Find("stitchingPoint");
+            trace.aim = eng::Find("stitchAim");
+            trace.markerMovesWithHeld = false;
+            trace.reach = kStitchingCatch.x * 0.35f;
+            if (trace.held)
+                for (eng::GameObject* c : trace.held->children())
+                    if (c->tag == "dots") trace.dots.push_back(c);
+        }
+        return trace.step();
+    });
 
     addBackButton(w);
 

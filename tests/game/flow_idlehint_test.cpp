@@ -192,6 +192,44 @@ TEST_F(Stages, PressingIsPlayedByFollowingTheHand) {
     playByTheHand([&] { return nextButtonIn(); }, 1.0, 12);
 }
 
+// Cloth cutting by a hesitant child: a tap on the bare table, a quick tap on the scissors long before
+// their turn, waits; then only what the hand shows: the roll, the tape (held, then onto its place), the
+// scissors onto the line.
+TEST_F(Stages, ClothCuttingIsPlayedByFollowingTheHand) {
+    engine.loadSceneNow("4cuttingClothes");
+    h.frames(1);
+    h.tap({0, -4.6f});
+    h.tap({5.6f, -3.3f});  // the scissors, waiting
+    ASSERT_TRUE(waitForHint(5.0));
+    EXPECT_EQ(hint()->pointingAt()->tag, "roll");
+    playByTheHand([&] { return nextButtonIn(); }, 1.0, 12);
+}
+
+// Dress cutting: the hand shows the chalk's way along each stretch of the outline still to mark (a
+// stretch per drag), and then the scissors onto the dress.
+TEST_F(Stages, DressCuttingIsPlayedByFollowingTheHand) {
+    engine.loadSceneNow("6cuttingDress");
+    h.frames(1);
+    h.tap({6.5f, 4.5f});  // a corner of the table
+    ASSERT_TRUE(waitForHint(5.0));
+    EXPECT_EQ(hint()->pointingAt()->name, "Chalk");
+    EXPECT_EQ(hint()->glidingTo()->name, "chalkAim");
+    playByTheHand([&] { return nextButtonIn(); }, 1.0, 150);
+    EXPECT_EQ(GameManager::Instance().dotCounter, 150);
+}
+
+// Stitching: the hand shows the dress's way that takes the next stretch of seam under the needle.
+TEST_F(Stages, StitchingIsPlayedByFollowingTheHand) {
+    engine.loadSceneNow("7stichingDress");
+    h.frames(1);
+    h.tap({-6.5f, 4.5f});
+    ASSERT_TRUE(waitForHint(5.0));
+    EXPECT_EQ(hint()->pointingAt()->name, "Dress (4)");
+    EXPECT_EQ(hint()->glidingTo()->name, "stitchAim");
+    playByTheHand([&] { return nextButtonIn(); }, 1.0, 150);
+    EXPECT_EQ(GameManager::Instance().dotCounter, 150);
+}
+
 TEST_F(Stages, ButtonsNeedlesAreShownInTurn) {
     engine.loadSceneNow("8button");
     h.frames(1);
