@@ -17,6 +17,7 @@
 #include "game/stages/tailoring/cuttingclothes.hpp"
 #include "scenes/stage_controls.hpp"
 #include "scenes/validate.hpp"
+#include "scenes/waiting_tool.hpp"
 
 namespace scenes {
 
@@ -243,6 +244,13 @@ void buildClothCutting(eng::Engine& engine) {
 
     addBackButton(w);
     addNextButton(w, kNextButtonAt, 5);
+
+    // A touch on the tape or the scissors before their turn: "not now".
+    addNotNowSound(w);
+    addWaitingCatcher(w, "tape waiting", kTapeHome, {1.4f, 1.4f},
+                      [] { return eng::FindWithTag("inchitap"); });
+    addWaitingCatcher(w, "scissors waiting", kScissorsHome, {1.6f, 1.6f},
+                      [] { return eng::Find("SissorMain"); });
 
     // The idle hint, for a child who waits: the roll to tap; then the tape (onto its place once picked
     // up has armed it); then the scissors onto the line. Each only while it answers a touch.

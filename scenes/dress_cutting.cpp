@@ -21,6 +21,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/TouchAnswer.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/CuttingDress.hpp"
 #include "game/stages/tailoring/cuttingDressTrigger.hpp"
@@ -28,6 +29,7 @@
 #include "scenes/stage_controls.hpp"
 #include "scenes/trace_hint.hpp"
 #include "scenes/validate.hpp"
+#include "scenes/waiting_tool.hpp"
 
 namespace scenes {
 
@@ -265,6 +267,7 @@ void buildDressCutting(eng::Engine& engine) {
     chalk.add<eng::BoxCollider>(Vec2{1.4f, 1.4f}, false,
                                 Vec2{0, 0.2f});  // the body and round it, for a finger
     chalk.add<Drag>();
+    chalk.add<TouchAnswer>().sound = "btnclick";  // taken up: a click and a little pop
     auto& tip = w.create("chalk_collider", &chalk);
     tip.setLocalPosition({0, kChalkTip, 0});
     tip.add<eng::BoxCollider>(Vec2{kChalkCatch, kChalkCatch}, true);
@@ -294,6 +297,12 @@ void buildDressCutting(eng::Engine& engine) {
 
     addBackButton(w);
     addNextButton(w, kNextButtonAt, 7);
+
+    // A touch on the scissors before their turn: "not now".
+    addNotNowSound(w);
+    addWaitingCatcher(w, "scissors waiting", kScissorsHome, {1.5f, 1.5f}, [] {
+        return eng::Find("Dress " + std::to_string(GameManager::Instance().Dress) + " Animation");
+    });
 
     // The idle hint, for a child who waits: the chalk's way along the next stretch of the outline still
     // to mark; then the scissors of the ordered dress onto the start of the cut.

@@ -8,6 +8,7 @@
 #include "engine/media/audio.hpp"
 #include "engine/media/particles.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/IdleHint.hpp"
@@ -176,6 +177,22 @@ struct Stages : ::testing::Test {
         EXPECT_TRUE(done()) << engine.activeScene() << " not finished by following the hand";
     }
 
+    // Every sound started so far in the open scene.
+    int soundsStarted() {
+        int n = 0;
+        for (eng::GameObject* o : engine.world().objects())
+            if (const auto* a = o->get<eng::AudioSource>(); a && !o->destroyed()) n += a->playCount();
+        return n;
+    }
+    // A quick tap (pressed and let go in the same frame), answered within a frame by a sound.
+    ::testing::AssertionResult answersAQuickTap(eng::Vec2 at) {
+        const int before = soundsStarted();
+        h.tap(at);
+        h.frames(1);
+        if (soundsStarted() > before) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no answer to a tap at " << at.x << ", " << at.y;
+    }
+
     bool nextButtonIn(const char* name = "nextButton") {
         const eng::GameObject* b = engine.world().find(name);
         return b && b->position().y > -5.0f && b->position().y < 5.0f;
@@ -199,9 +216,24 @@ TEST_F(Stages, ClothCuttingIsPlayedByFollowingTheHand) {
     engine.loadSceneNow("4cuttingClothes");
     h.frames(1);
     h.tap({0, -4.6f});
-    h.tap({5.6f, -3.3f});  // the scissors, waiting
+    // The tape and the scissors, long before their turn: a wiggle and a soft "not now", nothing else.
+    eng::GameObject* tape = engine.world().findWithTag("inchitap");
+    eng::GameObject* scissors = engine.world().find("SissorMain");
+    for (eng::GameObject* waiting : {tape, scissors}) {
+        SCOPED_TRACE(waiting->name);
+        EXPECT_TRUE(answersAQuickTap({waiting->position().x, waiting->position().y}));
+        EXPECT_TRUE(eng::Tween::IsTweening(*waiting)) << "it wiggles";
+        h.run(0.5);
+        EXPECT_FALSE(eng::Tween::IsTweening(*waiting));
+        EXPECT_FLOAT_EQ(waiting->localEulerAngles().z, 0.0f) << "and is back at rest";
+        EXPECT_FALSE(waiting->get<eng::BoxCollider>()->enabled()) << "still waiting for its turn";
+    }
     ASSERT_TRUE(waitForHint(5.0));
     EXPECT_EQ(hint()->pointingAt()->tag, "roll");
+    EXPECT_TRUE(answersAQuickTap(centre(*hint()->pointingAt())));  // the roll unrolls at a quick tap
+    // The tape, armed: a quick tap picks it up and puts it back, with a click.
+    ASSERT_TRUE(h.runUntil([&] { return IdleHint::usable(engine.world().findWithTag("inchitap")); }, 5.0));
+    EXPECT_TRUE(answersAQuickTap(centre(*engine.world().findWithTag("inchitap"))));
     playByTheHand([&] { return nextButtonIn(); }, 1.0, 12);
 }
 
@@ -210,9 +242,13 @@ TEST_F(Stages, ClothCuttingIsPlayedByFollowingTheHand) {
 TEST_F(Stages, DressCuttingIsPlayedByFollowingTheHand) {
     engine.loadSceneNow("6cuttingDress");
     h.frames(1);
-    h.tap({6.5f, 4.5f});  // a corner of the table
+    h.tap({6.5f, 4.5f});                           // a corner of the table
+    EXPECT_TRUE(answersAQuickTap({5.7f, -3.3f}));  // the scissors, waiting: "not now"
+    h.run(0.5);
     ASSERT_TRUE(waitForHint(5.0));
     EXPECT_EQ(hint()->pointingAt()->name, "Chalk");
+    EXPECT_TRUE(answersAQuickTap(centre(*hint()->pointingAt())));  // the chalk: a click and a pop
+    ASSERT_TRUE(waitForHint(5.0));
     EXPECT_EQ(hint()->glidingTo()->name, "chalkAim");
     playByTheHand([&] { return nextButtonIn(); }, 1.0, 150);
     EXPECT_EQ(GameManager::Instance().dotCounter, 150);
@@ -225,6 +261,8 @@ TEST_F(Stages, StitchingIsPlayedByFollowingTheHand) {
     h.tap({-6.5f, 4.5f});
     ASSERT_TRUE(waitForHint(5.0));
     EXPECT_EQ(hint()->pointingAt()->name, "Dress (4)");
+    EXPECT_TRUE(answersAQuickTap(centre(*hint()->pointingAt())));  // the machine runs while held
+    ASSERT_TRUE(waitForHint(5.0));
     EXPECT_EQ(hint()->glidingTo()->name, "stitchAim");
     playByTheHand([&] { return nextButtonIn(); }, 1.0, 150);
     EXPECT_EQ(GameManager::Instance().dotCounter, 150);
