@@ -17,6 +17,7 @@
 #include "engine/backend/sdl/offscreen.hpp"
 #include "engine/backend/sdl/turn_hint.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/ui/ui.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
 #include "game/input/Drag.hpp"
@@ -276,6 +277,100 @@ TEST_F(RegionShot, APortraitScreenShowsTheTurnPictureUntilTurned) {
         ASSERT_GT(first.w * first.h, 0);
         EXPECT_EQ(countNear(first, bars, 2), first.w * first.h);
     }
+}
+
+// ---------------------------------------------------------------- the menu's notice, dialogs and offer
+
+// The welcome notice's words stay inside its panel at every size: drawn with and without them, all that
+// lies outside the panel's inner edge looks the same.
+TEST_F(RegionShot, TheWelcomeNoticeTextStaysInsideItsPanel) {
+    for (auto [w, hgt] :
+         {std::pair{1200, 800}, std::pair{1024, 768}, std::pair{768, 1024}, std::pair{1600, 720}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << hgt);
+        open("0MainScene", w, hgt);
+        h->run(1.5);
+        std::vector<eng::GameObject*> lines;
+        for (eng::GameObject* o : engine().world().objects())
+            if (o->name == "noticeText" && o->activeInHierarchy()) lines.push_back(o);
+        ASSERT_GE(lines.size(), 3u);
+        // The panel (9.6 x 6 at y 0.2) is drawn with a border 0.53 wide.
+        const SDL_Rect bands[] = {pixels(-7.5f, 2.67f, 7.5f, 5.0f), pixels(-7.5f, -5.0f, 7.5f, -2.27f),
+                                  pixels(-7.5f, -2.27f, -4.27f, 2.67f), pixels(4.27f, -2.27f, 7.5f, 2.67f)};
+        auto picture = [&] {
+            render();
+            std::vector<Rgb> all;
+            for (const SDL_Rect& b : bands) {
+                std::vector<Rgb> cells = cellMeans(b, 24, 4);
+                all.insert(all.end(), cells.begin(), cells.end());
+            }
+            return all;
+        };
+        const std::vector<Rgb> with = picture();
+        for (eng::GameObject* l : lines) l->SetActive(false);
+        EXPECT_LE(largestDifference(with, picture()), 1) << "a line of the notice runs past its panel";
+        for (eng::GameObject* l : lines) l->SetActive(true);
+        h.reset();
+        shot.reset();
+        game.reset();
+        GameManager::resetForTests();
+    }
+}
+
+// Pictures a child tells apart: the policy link is not the accept button's green tick, the exit dialog's
+// "leave" is not a green tick (a door, grey-blue), the offer's play button is not the game's green Play
+// (a screen, purple).
+TEST_F(RegionShot, TheMenuButtonsThatLeaveOrDifferDoNotLookLikeOk) {
+    constexpr Rgb kTickGreen{67, 193, 90};
+    open("0MainScene", 1200, 800);
+    h->run(1.5);
+    render();
+    const SDL_Rect accept = pixels(1.6f - 0.7f, -1.8f - 0.7f, 1.6f + 0.7f, -1.8f + 0.7f);
+    const SDL_Rect link = pixels(-1.6f - 0.7f, -1.8f - 0.7f, -1.6f + 0.7f, -1.8f + 0.7f);
+    ASSERT_GT(countNear(accept, kTickGreen, 12), 400) << "the accept button is the green one";
+    EXPECT_EQ(countNear(link, kTickGreen, 12), 0) << "the policy link looks like the accept button";
+    EXPECT_GT(countNear(link, {38, 166, 154}, 12), 400) << "the policy link's teal shield";
+
+    // The exit dialog, opened by the back key over the notice.
+    h->holdBack(true);
+    h->frames(3);
+    h->holdBack(false);
+    h->run(1.0);
+    render();
+    const SDL_Rect leave = pixels(-1.7f - 1.2f, 0.3f - 0.65f, -1.7f + 1.2f, 0.3f + 0.65f);
+    EXPECT_EQ(countNear(leave, kTickGreen, 12), 0) << "leaving looks like OK";
+    EXPECT_GT(countNear(leave, {143, 164, 194}, 12), 400) << "the grey-blue door";
+    ASSERT_TRUE(h->tapButton("NoButton"));
+    h->run(1.0);
+
+    // The offer: the notice accepted, the video badge tapped once a video is there.
+    ASSERT_TRUE(h->tapButton("acceptButton"));
+    h->run(0.5);
+    eng::GameObject* badge = find("rewardedVideoButton");
+    ASSERT_NE(badge, nullptr);
+    ASSERT_TRUE(h->runUntil([badge] { return badge->get<eng::UIButton>()->interactable; }, 20.0));
+    ASSERT_TRUE(h->tapButton("rewardedVideoButton"));
+    h->run(1.0);
+    render();
+    const SDL_Rect play = pixels(-0.75f, -1.35f - 0.75f, 0.75f, -1.35f + 0.75f);
+    EXPECT_EQ(countNear(play, kTickGreen, 12), 0) << "the offer's play looks like the game's Play";
+    EXPECT_GT(countNear(play, {156, 106, 214}, 12), 300) << "the purple screen";
+}
+
+// The texture button shows the flower it sews: its picture holds the flower's pink, and so does the
+// texture on the dress once it is tapped.
+TEST_F(RegionShot, TheTextureButtonShowsTheFlowerItSews) {
+    constexpr Rgb kFlowerPink{255, 128, 171};
+    open("8button", 1200, 800);
+    h->run(1.0);
+    render();
+    const SDL_Rect button = pixels(6.2f - 0.75f, 0.8f - 0.75f, 6.2f + 0.75f, 0.8f + 0.75f);
+    EXPECT_GT(countNear(button, kFlowerPink, 12), 150);
+    const SDL_Rect onDress = pixels(-0.55f - 0.55f, -2.05f - 0.55f, -0.55f + 0.55f, -2.05f + 0.55f);
+    const int before = countNear(onDress, kFlowerPink, 12);
+    ASSERT_TRUE(h->tapButton("textureButton"));
+    h->run(1.0);
+    render();
+    EXPECT_GT(countNear(onDress, kFlowerPink, 12), before + 300) << "the flower on the dress";
 }
 
 }  // namespace
