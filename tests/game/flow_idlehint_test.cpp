@@ -264,6 +264,8 @@ TEST_F(Stages, StitchingIsPlayedByFollowingTheHand) {
     EXPECT_TRUE(answersAQuickTap(centre(*hint()->pointingAt())));  // the machine runs while held
     ASSERT_TRUE(waitForHint(5.0));
     EXPECT_EQ(hint()->glidingTo()->name, "stitchAim");
+    h.frames(1);
+    EXPECT_FALSE(engine.world().findIncludingInactive("hand")->activeSelf()) << "one hand at a time";
     playByTheHand([&] { return nextButtonIn(); }, 1.0, 150);
     EXPECT_EQ(GameManager::Instance().dotCounter, 150);
 }
