@@ -250,6 +250,9 @@ TEST_F(Stages, DressCuttingIsPlayedByFollowingTheHand) {
     EXPECT_TRUE(answersAQuickTap(centre(*hint()->pointingAt())));  // the chalk: a click and a pop
     ASSERT_TRUE(waitForHint(5.0));
     EXPECT_EQ(hint()->glidingTo()->name, "chalkAim");
+    h.frames(1);
+    EXPECT_FALSE(engine.world().find("Points")->get<eng::SpriteRenderer>()->enabled())
+        << "one hand at a time";
     playByTheHand([&] { return nextButtonIn(); }, 1.0, 150);
     EXPECT_EQ(GameManager::Instance().dotCounter, 150);
 }
