@@ -253,8 +253,9 @@ void buildClothCutting(eng::Engine& engine) {
                       [] { return eng::Find("SissorMain"); });
 
     // The idle hint, for a child who waits: the roll to tap; then the tape (onto its place once picked
-    // up has armed it); then the scissors onto the line. Each only while it answers a touch.
-    addIdleHint(w, [] {
+    // up has armed it); then the scissors onto the line. Each only while it answers a touch. The stage's
+    // own hands on the roll and on the tape step aside while it shows.
+    IdleHint& idle = addIdleHint(w, [] {
         IdleHint::Step step;
         if (eng::GameObject* roll = eng::FindWithTag("roll"); IdleHint::usable(roll)) {
             step.touch = roll;
@@ -271,6 +272,7 @@ void buildClothCutting(eng::Engine& engine) {
         }
         return step;
     });
+    idle.quiet = {w.find("hand"), w.findIncludingInactive("hand-inchitap")};
 }
 
 }  // namespace scenes

@@ -307,24 +307,29 @@ void buildDressCutting(eng::Engine& engine) {
     // The idle hint, for a child who waits: the chalk's way along the next stretch of the outline still
     // to mark; then the scissors of the ordered dress onto the start of the cut.
     w.create("chalkAim");
-    addIdleHint(w, [trace = TraceHint{}, scissors = static_cast<eng::GameObject*>(nullptr)]() mutable {
-        if (!trace.held) {
-            trace.held = eng::Find("Chalk");
-            trace.marker = eng::Find("chalk_collider");
-            trace.aim = eng::Find("chalkAim");
-            scissors = eng::Find("Dress " + std::to_string(GameManager::Instance().Dress) + " Animation");
-        }
-        if (trace.dots.empty())  // the ordered dress's dots, once the stage has shown it
-            for (eng::GameObject* o : eng::Engine::current().world().objects())
-                if (o->tag == "dots" && o->activeInHierarchy() && !o->destroyed()) trace.dots.push_back(o);
-        if (IdleHint::Step chalk = trace.step(); chalk.touch) return chalk;
-        IdleHint::Step step;
-        if (IdleHint::usable(scissors)) {
-            step.touch = scissors;
-            step.bringTo = eng::Find("hand");
-        }
-        return step;
-    });
+    IdleHint& idle =
+        addIdleHint(w, [trace = TraceHint{}, scissors = static_cast<eng::GameObject*>(nullptr)]() mutable {
+            if (!trace.held) {
+                trace.held = eng::Find("Chalk");
+                trace.marker = eng::Find("chalk_collider");
+                trace.aim = eng::Find("chalkAim");
+                scissors = eng::Find("Dress " + std::to_string(GameManager::Instance().Dress) + " Animation");
+            }
+            if (trace.dots.empty())  // the ordered dress's dots, once the stage has shown it
+                for (eng::GameObject* o : eng::Engine::current().world().objects())
+                    if (o->tag == "dots" && o->activeInHierarchy() && !o->destroyed())
+                        trace.dots.push_back(o);
+            if (IdleHint::Step chalk = trace.step(); chalk.touch) return chalk;
+            IdleHint::Step step;
+            if (IdleHint::usable(scissors)) {
+                step.touch = scissors;
+                step.bringTo = eng::Find("hand");
+            }
+            return step;
+        });
+    // The outline's own hands (one per dress, only the ordered one shown) step aside while it shows.
+    for (eng::GameObject* o : w.objects())
+        if (o->name == "Points") idle.quiet.push_back(o);
 }
 
 }  // namespace scenes

@@ -114,7 +114,7 @@ void buildStitching(eng::Engine& engine) {
     // The idle hint, for a child who waits: the dress's way that takes the next stretch of its seams
     // still to sew under the needle.
     w.create("stitchAim");
-    addIdleHint(w, [trace = TraceHint{}]() mutable {
+    IdleHint& idle = addIdleHint(w, [trace = TraceHint{}]() mutable {
         if (!trace.held) {
             trace.held = eng::Find("Dress (" + std::to_string(GameManager::Instance().Dress) + ")");
             trace.marker = eng::Find("stitchingPoint");
@@ -127,6 +127,7 @@ void buildStitching(eng::Engine& engine) {
         }
         return trace.step();
     });
+    idle.quiet = {&hint};  // the stage's own hand steps aside while the idle hint shows
 
     addBackButton(w);
 

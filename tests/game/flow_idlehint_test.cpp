@@ -7,6 +7,7 @@
 #include "engine/backend/headless/headless.hpp"
 #include "engine/media/audio.hpp"
 #include "engine/media/particles.hpp"
+#include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
@@ -35,6 +36,7 @@ struct Fixture : ::testing::Test {
     IdleHint* hint = nullptr;
     eng::GameObject* target = nullptr;
     eng::GameObject* other = nullptr;
+    eng::GameObject* stageHand = nullptr;  // a hand of the stage's own at the same place
 
     void SetUp() override {
         engine.registerScene("hint", [this](eng::Engine& e) {
@@ -50,6 +52,9 @@ struct Fixture : ::testing::Test {
                     return IdleHint::Step{target, nullptr};
                 },
                 2.0);
+            stageHand = &e.world().create("stageHand");
+            stageHand->add<eng::SpriteRenderer>(eng::Sprite{"hand_hint", {1, 1}}, 20).color.a = 0.8f;
+            hint->quiet = {stageHand};
         });
         engine.loadSceneNow("hint");
         h.frames(1);
@@ -77,6 +82,23 @@ TEST_F(Fixture, ShowsAfterPatienceAtTheTargetAndGoesOnAction) {
     EXPECT_FALSE(hint->showing());
     h.run(1.0);
     EXPECT_TRUE(hint->showing());
+}
+
+// The stage's own hand at the same place steps aside while the idle hand shows, and comes back as it was,
+// its own showing and hiding untouched.
+TEST_F(Fixture, TheStagesOwnHandStepsAsideWhileItShows) {
+    auto& picture = *stageHand->get<eng::SpriteRenderer>();
+    h.run(2.5);
+    ASSERT_TRUE(hint->showing());
+    EXPECT_EQ(picture.color.a, 0.0f);
+    EXPECT_TRUE(picture.enabled());
+    picture.setEnabled(false);  // the stage hides it meanwhile
+    h.press({-3, 0});
+    h.frames(1);
+    EXPECT_FALSE(hint->showing());
+    EXPECT_FLOAT_EQ(picture.color.a, 0.8f);
+    EXPECT_FALSE(picture.enabled()) << "the stage's hiding stands";
+    h.release();
 }
 
 TEST_F(Fixture, NeverPointsAtWhatCannotAnswer) {
@@ -193,6 +215,13 @@ struct Stages : ::testing::Test {
         return ::testing::AssertionFailure() << "no answer to a tap at " << at.x << ", " << at.y;
     }
 
+    // A stage's own hint hand that is not to be seen (hidden, or see-through while the idle hint shows).
+    bool outOfSight(const char* name) {
+        const eng::GameObject* o = engine.world().findIncludingInactive(name);
+        const auto* r = o ? o->get<eng::SpriteRenderer>() : nullptr;
+        return !r || !o->activeInHierarchy() || !r->enabled() || r->color.a == 0.0f;
+    }
+
     bool nextButtonIn(const char* name = "nextButton") {
         const eng::GameObject* b = engine.world().find(name);
         return b && b->position().y > -5.0f && b->position().y < 5.0f;
@@ -230,7 +259,11 @@ TEST_F(Stages, ClothCuttingIsPlayedByFollowingTheHand) {
     }
     ASSERT_TRUE(waitForHint(5.0));
     EXPECT_EQ(hint()->pointingAt()->tag, "roll");
+    h.frames(1);
+    EXPECT_TRUE(outOfSight("hand")) << "the stage's own hand on the roll steps aside";
     EXPECT_TRUE(answersAQuickTap(centre(*hint()->pointingAt())));  // the roll unrolls at a quick tap
+    EXPECT_FALSE(engine.world().find("hand")->get<eng::SpriteRenderer>()->enabled()) << "hidden by the tap";
+    EXPECT_EQ(engine.world().find("hand")->get<eng::SpriteRenderer>()->color.a, 1.0f) << "and as it was";
     // The tape, armed: a quick tap picks it up and puts it back, with a click.
     ASSERT_TRUE(h.runUntil([&] { return IdleHint::usable(engine.world().findWithTag("inchitap")); }, 5.0));
     EXPECT_TRUE(answersAQuickTap(centre(*engine.world().findWithTag("inchitap"))));
@@ -251,8 +284,7 @@ TEST_F(Stages, DressCuttingIsPlayedByFollowingTheHand) {
     ASSERT_TRUE(waitForHint(5.0));
     EXPECT_EQ(hint()->glidingTo()->name, "chalkAim");
     h.frames(1);
-    EXPECT_FALSE(engine.world().find("Points")->get<eng::SpriteRenderer>()->enabled())
-        << "one hand at a time";
+    EXPECT_TRUE(outOfSight("Points")) << "one hand at a time";
     playByTheHand([&] { return nextButtonIn(); }, 1.0, 150);
     EXPECT_EQ(GameManager::Instance().dotCounter, 150);
 }
@@ -268,7 +300,7 @@ TEST_F(Stages, StitchingIsPlayedByFollowingTheHand) {
     ASSERT_TRUE(waitForHint(5.0));
     EXPECT_EQ(hint()->glidingTo()->name, "stitchAim");
     h.frames(1);
-    EXPECT_FALSE(engine.world().findIncludingInactive("hand")->activeSelf()) << "one hand at a time";
+    EXPECT_TRUE(outOfSight("hand")) << "one hand at a time";
     playByTheHand([&] { return nextButtonIn(); }, 1.0, 150);
     EXPECT_EQ(GameManager::Instance().dotCounter, 150);
 }

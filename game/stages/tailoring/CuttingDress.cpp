@@ -3,11 +3,9 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
-#include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "game/ads/VelqorAds.hpp"
 #include "game/flow/GameManager.hpp"
-#include "game/flow/IdleHint.hpp"
 
 namespace {
 
@@ -61,7 +59,6 @@ void CuttingDress::Start() {
             if (const eng::GameObject* first = world.resolve(dots_.front()))
                 hintOffset_ = hint->position() - first->position();
     }
-    if (IdleHint* idle = eng::FindObjectOfType<IdleHint>()) idleHint_ = idle->gameObject().id();
     if (eng::GameObject* chalk = eng::Find("Chalk")) chalk_ = chalk->id();
     if (eng::GameObject* tip = eng::Find("chalk_collider")) tip_ = tip->id();
     VelqorAds::RequestBanner(VelqorAds::BannerPosition::TopRight);
@@ -72,12 +69,6 @@ void CuttingDress::Update() {
     eng::GameObject* hint = engine.world().resolve(hint_);
     const eng::GameObject* tip = engine.world().resolve(tip_);
     if (!hint || !hint->activeInHierarchy() || !tip) return;
-    // One hand at a time: while the idle hint shows the chalk's way, this one keeps out of sight.
-    if (auto* picture = hint->get<eng::SpriteRenderer>()) {
-        const eng::GameObject* idle = engine.world().resolve(idleHint_);
-        const IdleHint* i = idle ? idle->get<IdleHint>() : nullptr;
-        picture->setEnabled(!(i && i->showing()));
-    }
     const eng::GameObject* pressed = engine.pressedObject();
     const bool held = pressed && pressed->id() == chalk_;
     if (held && (!taken_ || distance2(tip->position(), lastTip_) > 0.05f * 0.05f)) {

@@ -35,7 +35,6 @@ class CuttingDress : public eng::Behaviour {
 
     std::vector<eng::ObjectId> dots_;  // the active dress's dots, found at start
     eng::ObjectId hint_{};
-    eng::ObjectId idleHint_{};  // the scene's idle hint, whose hand, when shown, is the only one
     eng::ObjectId chalk_{};
     eng::ObjectId tip_{};
     eng::Vec3 hintOffset_{};  // from a dot to the hint that points at it

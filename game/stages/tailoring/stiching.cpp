@@ -5,7 +5,6 @@
 #include "engine/tween/tween.hpp"
 #include "game/ads/VelqorAds.hpp"
 #include "game/flow/GameManager.hpp"
-#include "game/flow/IdleHint.hpp"
 #include "game/stages/tailoring/stichingTrigger.hpp"
 
 namespace {
@@ -47,7 +46,6 @@ void stiching::Start() {
     dress_ = dress->id();
     if (eng::GameObject* hint = eng::Engine::current().world().findIncludingInactive("hand"))
         hint_ = hint->id();
-    if (IdleHint* idle = eng::FindObjectOfType<IdleHint>()) idleHint_ = idle->gameObject().id();
     VelqorAds::RequestBanner(VelqorAds::BannerPosition::BottomLeft);
 }
 
@@ -60,12 +58,6 @@ void stiching::Update() {
         hideHint();
         return;
     }
-    // One hand at a time: while the idle hint shows the way, this one keeps out of sight.
-    if (const eng::GameObject* idle = engine.world().resolve(idleHint_))
-        if (const IdleHint* i = idle->get<IdleHint>(); i && i->showing()) {
-            hideHint();
-            return;
-        }
     const eng::GameObject* pressed = engine.pressedObject();
     const bool held = pressed && pressed->id() == dress_;
     const bool moved = distance2(dress->position(), lastDress_) > 0.02f * 0.02f;

@@ -42,7 +42,6 @@ class stiching : public eng::Behaviour {
     std::vector<eng::ObjectId> dots_;  // the active dress's stitch dots
     eng::ObjectId dress_{};
     eng::ObjectId hint_{};
-    eng::ObjectId idleHint_{};  // the scene's idle hint, whose hand, when shown, is the only one
     bool hintShown_ = false;
     eng::Vec3 lastDress_{};  // where the dress was at the last frame
     double still_ = 0.0;     // how long the dress has stood still (held or not)
