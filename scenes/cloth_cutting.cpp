@@ -263,16 +263,21 @@ void buildClothCutting(eng::Engine& engine) {
         }
         if (eng::GameObject* tape = eng::FindWithTag("inchitap"); IdleHint::usable(tape)) {
             step.touch = tape;
-            if (eng::GameObject* place = eng::Find("hand (1)"); IdleHint::usable(place)) step.bringTo = place;
+            if (IdleHint::usable(eng::Find("hand (1)"))) step.bringTo = eng::Find("tape place");
             return step;
         }
         if (eng::GameObject* scissors = eng::Find("SissorMain"); IdleHint::usable(scissors)) {
             step.touch = scissors;
-            step.bringTo = eng::Find("hand (2)");
+            if (IdleHint::usable(eng::Find("hand (2)"))) step.bringTo = eng::Find("scissors place");
         }
         return step;
     });
-    idle.quiet = {w.find("hand"), w.findIncludingInactive("hand-inchitap")};
+    // The hand glides to the very point a target hand shows (its trigger's middle), and the stage's own
+    // hands there step aside meanwhile.
+    w.create("tape place").setPosition(kTapeLaid);
+    w.create("scissors place").setPosition(kScissorsLaid);
+    idle.quiet = {w.find("hand"), w.findIncludingInactive("hand-inchitap"), w.find("hand (1)"),
+                  w.find("hand (2)")};
 }
 
 }  // namespace scenes
