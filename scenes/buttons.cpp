@@ -23,6 +23,7 @@ namespace {
 // 11, needles 12, hands 13.
 constexpr eng::Vec3 kDressAt{-1.6f, -0.2f, 0.0f};
 constexpr float kDressScale = 1.5f;  // the 3 x 4 picture drawn 4.5 x 6
+constexpr float kFiveTurn = 90.0f;   // the quarter turn the showcase gives "5" (see below)
 constexpr eng::Vec3 kButtonAt{-1.6f, -0.9f, 0.0f};
 constexpr eng::Vec3 kButtonTarget{-1.6f, 1.3f, 0.0f};
 constexpr eng::Vec3 kTextureAt{-0.55f, -2.05f, 0.0f};
@@ -101,14 +102,21 @@ void buildButtons(eng::Engine& engine) {
     // The finished dress: it receives the button and the texture at the end and travels on to the
     // showcase. It has no picture of its own; the showcase raises its sorting order above the customer so
     // that the dress is what a finger picks up there, and drags it by its collider.
-    const eng::Vec2 dressSize{3 * kDressScale, 4 * kDressScale};
-    eng::GameObject& five =
-        addSpriteObject(w, {.name = "5", .at = kDressAt}, {.size = dressSize, .order = 2});
-    addCollider(five, {.size = dressSize});
+    //
+    // The showcase turns "5" a quarter turn (to z 90) as it lays the dress out for the customer. So that
+    // the dress reads upright there, "5" already stands at that quarter turn here and carries its pictures
+    // turned back by a quarter: upright in both scenes. Its box, turned with it, still covers the upright
+    // dress; the button and the texture, hung under "5" at the end keeping their world pose, take the
+    // same turn back with them.
+    const eng::Vec2 turnedSize{4 * kDressScale, 3 * kDressScale};
+    eng::GameObject& five = addSpriteObject(w, {.name = "5", .at = kDressAt, .angles = {0, 0, kFiveTurn}},
+                                            {.size = turnedSize, .order = 2});
+    addCollider(five, {.size = turnedSize});
     std::vector<eng::GameObject*> dresses(order::Dress.slots(), nullptr);
     for (int n : order::Dress.values()) {
         eng::GameObject& d = addObject(w, {.name = "Dress (" + std::to_string(n) + ")",
                                            .parent = &five,
+                                           .angles = {0, 0, -kFiveTurn},
                                            .scale = {kDressScale, kDressScale, 1.0f},
                                            .active = false});
         for (const Variant& v : variants(

@@ -32,6 +32,7 @@
 #include "scenes/ambient.hpp"
 #include "scenes/kit.hpp"
 #include "scenes/validate.hpp"
+#include "scenes/waiting_tool.hpp"
 
 namespace scenes {
 
@@ -191,7 +192,7 @@ void buildShoppingScene(eng::Engine& engine) {
         return step;
     });
     addSound(w, {.name = "ButtonClickOff", .clip = "click"});
-    addSound(w, {.name = "notNowSound", .clip = "pop", .volume = 0.5f});
+    addNotNowSound(w);
     // Drops in where the shopping list was, once the list is gone.
     addNextButton(w, {.at = {4.7f, 7.0f, 0}, .toStage = 3});
     w.create("Shopping").add<Shopping>();
