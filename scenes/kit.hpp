@@ -131,8 +131,8 @@ eng::GameObject& addButtonObject(eng::World& w, const ObjectDef& object, const B
 // panel, so that what lies behind waits while the panel is shown.
 eng::GameObject& addBackdrop(eng::World& w, const ObjectDef& object, int order);
 
-// A burst of sparkles where something lands (an item in the cart, a purchase in the bag): thrown up
-// in a cone, falling back and fading, all at once on Play.
+// A burst of sparkles, all at once on Play: thrown up in a cone, falling back and fading. Where something
+// lands (an item in the cart, a purchase in the bag), or over a cheer.
 struct SparkleBurstDef {
     float size = 0.45f;  // of one sparkle at birth
     int count = 16;
