@@ -48,7 +48,7 @@ TEST(SceneValidator, EveryRegisteredSceneIsSound) {
 // Sizes for small fingers, in every scene after its first frame. The menu and the checkout's calculator
 // are laid out afresh elsewhere; until then they are held to the rule only where listed here.
 TEST(SceneValidator, EverythingTouchedIsLargeAndApart) {
-    const std::set<std::string> pending = {"0MainScene", "3cashRgister"};
+    const std::set<std::string> pending = {"0MainScene"};
     GameManager::resetForTests();
     platform::Log::capture(true);
     eng::Engine engine;
