@@ -180,3 +180,28 @@ TEST_F(MainMenu, ComingBackAtTheEndOfAPlayThroughRunsTheSameSequence) {
 }
 
 }  // namespace
+
+namespace {
+
+// Play answers the finger at once: pressed, it shrinks and plays the buttons' sound; let go, it is its size
+// again and leads to the order counter.
+TEST_F(MainMenu, PlayLooksPressedAndSoundsAsItIsTouched) {
+    open(true);
+    runTo(3.0);
+    eng::GameObject& play = object("playButton");
+    auto* sound = play.get<eng::AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->clip, "button");
+    const int before = sound->playCount();
+    // Near its edge, where a small finger lands as often as in the middle.
+    game.h.press({play.position().x + 1.0f, play.position().y - 1.0f});
+    EXPECT_LT(play.localScale().x, 1.0f);
+    EXPECT_EQ(sound->playCount() - before, 1);
+    game.h.frames(2);
+    game.h.release();
+    EXPECT_FLOAT_EQ(play.localScale().x, 1.0f);
+    EXPECT_EQ(sound->playCount() - before, 1);
+    EXPECT_EQ(LoadingScene::SceneNumber, 1);
+}
+
+}  // namespace
