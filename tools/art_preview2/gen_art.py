@@ -770,6 +770,13 @@ def steam():
     emit("steam.svg", svg(100, 100, d + body, "soft steam puff particle"))
 
 
+def iron_glow():
+    # warm light behind the iron while it heats up; the game fades it in
+    d = defs(radgrad("warm", [("0%", "#fff59d", 1.0), ("55%", "#ffa726", 0.9), ("100%", "#ff7043", 0.0)]))
+    body = ellipse(200, 130, 196, 126, fill="url(#warm)")
+    emit("iron_glow.svg", svg(400, 260, d + body, "warm glow behind the heating iron"))
+
+
 def water_drop():
     body = path("M30,4 C20,24 6,40 6,54 A24,24 0 0 0 54,54 C54,40 40,24 30,4 Z", fill="#4fc3f7", stroke="#0277bd",
                 stroke_width="4", stroke_linejoin="round")
@@ -1073,6 +1080,7 @@ def tailoring():
     inchtape_open()
     cut_line()
     steam()
+    iron_glow()
     water_drop()
     water_dots()
     wrinkles()

@@ -4,6 +4,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/stages/tailoring/IronWarmUp.hpp"
 
 namespace {
 
@@ -38,7 +39,11 @@ void pressingTrigger::OnTriggerEnter(eng::GameObject& other) {
 }
 
 eng::Routine pressingTrigger::EnableIron(eng::ObjectId shower) {
-    co_await eng::Wait(4.0);
+    constexpr double kSoak = 4.0;
+    // The iron shows that it is getting ready for as long as the cloth soaks.
+    if (auto* sign = eng::FindObjectOfType<IronWarmUp>()) sign->begin(kSoak);
+    co_await eng::Wait(kSoak);
+    if (auto* sign = eng::FindObjectOfType<IronWarmUp>()) sign->end();
     eng::GameObject* iron = eng::Find("Main_iron");
     setCollider(iron, true);
     setCollider(eng::Engine::current().world().resolve(shower), false);
