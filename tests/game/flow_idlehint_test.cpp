@@ -220,19 +220,20 @@ TEST_F(Stages, TheCounterAnswersEveryTouchAndItsHandShowsTheWayOn) {
         int taps;       // in quick succession, a frame or two apart
         double hold;    // seconds each press is held
         bool slideOff;  // let go away from the drawer
+        eng::Vec2 off;  // from the drawer's middle
     };
     const Touch touches[] = {
-        {"a tap", 0, 1, 0.0, false},
-        {"two quick taps", 1, 2, 0.0, false},
-        {"held long", 2, 1, 2.0, false},
-        {"let go off it", 3, 1, 0.3, true},
-        {"a tap at its corner", 0, 1, 0.0, false},
+        {"a tap", 0, 1, 0.0, false, {0, 0}},
+        {"two quick taps", 1, 2, 0.0, false, {0.3f, -0.2f}},
+        {"held long", 2, 1, 2.0, false, {0, 0}},
+        {"let go off it", 3, 1, 0.3, true, {0, 0}},
+        {"a tap at its corner", 0, 1, 0.0, false, {-1.4f, 0.8f}},
     };
     for (const Touch& t : touches) {
         SCOPED_TRACE(t.what);
         HeartDrawer& drawer = *drawers[static_cast<std::size_t>(t.drawer)];
-        eng::Vec2 at = centre(drawer.gameObject());
-        if (std::string(t.what) == "a tap at its corner") at = {at.x - 1.4f, at.y + 0.8f};
+        const eng::Vec2 middle = centre(drawer.gameObject());
+        const eng::Vec2 at{middle.x + t.off.x, middle.y + t.off.y};
         for (int k = 0; k < t.taps; ++k) {
             const int answers = drawer.answers(), plays = sound->playCount();
             const int puffs = drawer.sparkles->playCount();
@@ -272,7 +273,7 @@ TEST_F(Stages, TheCounterAnswersEveryTouchAndItsHandShowsTheWayOn) {
     const int clicks = click.playCount();
     h.press(centre(next));
     EXPECT_EQ(click.playCount(), clicks + 1);  // the next button sounds as it is pressed
-    h.release();  // and the scene goes
+    h.release();                               // and the scene goes
     h.frames(1);
     EXPECT_EQ(LoadingScene::SceneNumber, 2);
 }
