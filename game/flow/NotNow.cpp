@@ -1,14 +1,14 @@
 #include "game/flow/NotNow.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/media/audio.hpp"
 #include "engine/tween/tween.hpp"
 
 void NotNow::OnMouseDown() {
     if (usableNow && usableNow(gameObject())) return;
     ++answers_;
-    if (eng::GameObject* sound = eng::Find("notNowSound"))
-        if (auto* source = sound->get<eng::AudioSource>()) source->Play();
+    eng::PlaySound("notNowSound");
     if (wiggling_) return;  // the wiggle under way carries on; it ends at rest
     restZ_ = gameObject().localEulerAngles().z;
     wiggling_ = true;
