@@ -21,6 +21,11 @@ void SetSprite(Target target, const Sprite& sprite) {
     if (auto* s = Get<SpriteRenderer>(target)) s->sprite = sprite;
 }
 
+void SetSprite(Target target, const std::vector<Sprite>& pictures, int index) {
+    auto* s = Get<SpriteRenderer>(target);
+    if (const Sprite* picture = Entry(pictures, index); s && picture) s->sprite = *picture;
+}
+
 void EnableCollider(Target target, bool on) {
     if (auto* c = Get<BoxCollider>(target)) c->setEnabled(on);
 }

@@ -19,6 +19,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/media/sprite.hpp"
@@ -49,12 +50,27 @@ T* Get(Target target) {
     return obj ? obj->get<T>() : nullptr;
 }
 
+// The entry `index` of a list set on a script in the scene (sprites, objects: arrays indexed by a number
+// of the game), or null when the index is outside the list. A list of objects gives the object itself.
+template <class T>
+const T* Entry(const std::vector<T>& list, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+    return &list[static_cast<std::size_t>(index)];
+}
+template <class T>
+T* Entry(const std::vector<T*>& list, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+    return list[static_cast<std::size_t>(index)];
+}
+
 // Shows or hides the target's sprite.
 void ShowSprite(Target target, bool shown = true);
 // Whether the target has a sprite and it is shown.
 bool SpriteShown(Target target);
-// Gives the target's sprite renderer another picture.
+// Gives the target's sprite renderer another picture: `sprite`, or the entry `index` of `pictures` (an
+// index outside the list leaves the picture as it is).
 void SetSprite(Target target, const Sprite& sprite);
+void SetSprite(Target target, const std::vector<Sprite>& pictures, int index);
 // Enables or disables the target's box collider.
 void EnableCollider(Target target, bool on = true);
 // Enables (resumes) or disables (pauses) the target's animator.

@@ -24,7 +24,7 @@ constexpr const char* kCustomer = "character";
 
 void shoppingMouseDown::OnMouseDown() {
     const std::string& name = gameObject().name;
-    pressedAt_ = eng::Engine::current().time();
+    pressedAt_ = eng::Time::time();
     if (eng::GameObject* bgs = eng::Find("Bgs"))
         pressedFrom_ = gliding_ && eng::Tween::IsTweening(*bgs) ? glideTo_ : bgs->position().x;
     gliding_ = false;
@@ -37,7 +37,7 @@ void shoppingMouseDown::OnMouseUp() {
     eng::GameObject* bgs = eng::Find("Bgs");
     if (!bgs) return eng::EnableAnimator(kCustomer, false);
     eng::Tween::StopAll(*bgs);
-    if (eng::Engine::current().time() - pressedAt_ >= kQuickTap) return eng::EnableAnimator(kCustomer, false);
+    if (eng::Time::time() - pressedAt_ >= kQuickTap) return eng::EnableAnimator(kCustomer, false);
     const float direction = gameObject().name == "next" ? -1.0f : 1.0f;
     const float to = std::clamp(pressedFrom_ + direction * kTapStep, kAisleEnd, kAisleStart);
     if (std::abs(to - bgs->position().x) < 1e-3f) return eng::EnableAnimator(kCustomer, false);
