@@ -121,6 +121,25 @@ TEST_F(VerbScene, TheOppositeVerbsUndoAndTheSpriteQueryReadsTheShownFlag) {
     EXPECT_TRUE(o.activeSelf());
 }
 
+// A list set on a script is read by index: an index outside it is no entry, and a picture from outside the
+// list leaves the sprite as the scene made it.
+TEST_F(VerbScene, ListEntriesByIndexAndPicturesFromAList) {
+    const std::vector<eng::Sprite> pictures = {{"p0"}, {"p1"}};
+    GameObject& o = full();
+    const std::vector<GameObject*> objects = {nullptr, &o};
+    EXPECT_EQ(eng::Entry(objects, 1), &o);
+    EXPECT_EQ(eng::Entry(objects, 0), nullptr);
+    for (int outside : {-1, 2, 1000}) {
+        EXPECT_EQ(eng::Entry(objects, outside), nullptr) << outside;
+        EXPECT_EQ(eng::Entry(pictures, outside), nullptr) << outside;
+        eng::SetSprite(o, pictures, outside);
+        EXPECT_EQ(o.get<eng::SpriteRenderer>()->sprite.image, "a") << outside;
+    }
+    EXPECT_EQ(eng::Entry(pictures, 1)->image, "p1");
+    eng::SetSprite("full", pictures, 1);
+    EXPECT_EQ(o.get<eng::SpriteRenderer>()->sprite.image, "p1");
+}
+
 // The hint pulse throbs between the object's size and 1.1 times it, at speed 1 (0.1414 s a leg, the length
 // of the change (0.1, 0.1)), and keeps going until the object's tweens are stopped.
 TEST_F(VerbScene, TheHintPulseThrobsToOnePointOneAndBackUntilStopped) {
