@@ -195,30 +195,148 @@ struct ControlSession::Request {
 // writes its answer's fields.
 struct ControlSession::Command {
     const char* name;
-    bool needsAds;
-    std::vector<Field> needs;
-    void (ControlSession::*run)(const Request&, json& answer);
+    bool needsAds = false;
+    std::vector<Field> needs = {};
+    void (*run)(ControlSession& session, const Request& r, json& answer) = nullptr;
 };
 
 const std::vector<ControlSession::Command>& ControlSession::commands() {
     using K = Field::Kind;
     static const std::vector<Command> table = {
-        {"step", false, {}, &ControlSession::step},
-        {"press", false, {{"x", K::Number}, {"y", K::Number}}, &ControlSession::press},
-        {"move", false, {{"x", K::Number}, {"y", K::Number}}, &ControlSession::move},
-        {"release", false, {}, &ControlSession::release},
-        {"back", false, {{"held", K::Flag}}, &ControlSession::back},
-        {"tap", false, {{"name", K::Text}}, &ControlSession::tap},
-        {"find", false, {}, &ControlSession::find},
-        {"snapshot", false, {}, &ControlSession::snapshot},
-        {"state", false, {}, &ControlSession::state},
-        {"ads", true, {}, &ControlSession::adCalls},
-        {"setAds",
-         true,
-         {{"network", K::Text, wordsOf(kNetworks)}, {"outcome", K::Text, wordsOf(kOutcomes)}},
-         &ControlSession::setAds},
-        {"load", false, {{"scene", K::Text}}, &ControlSession::load},
-        {"quit", false, {}, &ControlSession::quit},
+        {.name = "step",
+         .run =
+             [](ControlSession& s, const Request& r, json& answer) {
+                 eng::Engine& e = s.h_.engine();
+                 if (s.clock_ == Clock::RealTime) {
+                     answer["time"] = e.time();
+                     return;
+                 }
+                 // Everything is checked before the first frame, so a refused step changes nothing.
+                 const std::string most = std::to_string(s.frameLimit_);
+                 double frames = 0.0;
+                 double seconds = -1.0;
+                 if (r.has("frames")) {
+                     frames = r.number("frames");
+                     if (!(frames >= 0 && frames <= s.frameLimit_))
+                         throw BadCommand{"field 'frames' must be 0 to " + most + " (frames per command)"};
+                 } else if (r.has("seconds")) {
+                     seconds = r.number("seconds");
+                     if (!(seconds >= 0 && seconds <= 1e5))
+                         throw BadCommand{"field 'seconds' must be 0 to 100000"};
+                     // The frames the step runs, as a whole: a tiny dt must not make it run for ever.
+                     if (!(std::ceil(seconds / r.dt) <= s.frameLimit_))
+                         throw BadCommand{"'seconds' / 'dt' is more than " + most +
+                                          " frames (frames per command)"};
+                 } else {
+                     throw BadCommand{"step needs 'frames' or 'seconds'"};
+                 }
+                 const double saved = s.h_.frameTime();
+                 s.h_.setFrameTime(r.dt);
+                 if (seconds >= 0.0)
+                     s.h_.run(seconds);
+                 else
+                     s.h_.frames(static_cast<int>(frames));
+                 s.h_.setFrameTime(saved);
+                 answer["time"] = e.time();
+             }},
+        {.name = "press",
+         .needs = {{"x", K::Number}, {"y", K::Number}},
+         .run =
+             [](ControlSession& s, const Request& r, json&) {
+                 s.pointer(eng::PointerEvent::Kind::Down,
+                           {static_cast<float>(r.number("x")), static_cast<float>(r.number("y"))});
+             }},
+        {.name = "move",
+         .needs = {{"x", K::Number}, {"y", K::Number}},
+         .run =
+             [](ControlSession& s, const Request& r, json&) {
+                 s.pointer(eng::PointerEvent::Kind::Move,
+                           {static_cast<float>(r.number("x")), static_cast<float>(r.number("y"))});
+             }},
+        {.name = "release",
+         .run =
+             [](ControlSession& s, const Request&, json&) {
+                 s.pointer(eng::PointerEvent::Kind::Up,
+                           s.clock_ == Clock::Stepped ? s.h_.pointer() : s.lastPointer_);
+             }},
+        {.name = "back",
+         .needs = {{"held", K::Flag}},
+         .run = [](ControlSession& s, const Request& r, json&) { s.h_.holdBack(r.cmd["held"].get<bool>()); }},
+        {.name = "tap",
+         .needs = {{"name", K::Text}},
+         .run =
+             [](ControlSession& s, const Request& r, json&) {
+                 const std::string name = r.text("name");
+                 eng::GameObject* o = s.h_.engine().world().find(name);
+                 auto* b = o ? o->get<eng::UIButton>() : nullptr;
+                 if (!b) throw BadCommand{"no active button named '" + name + "'"};
+                 eng::Rect box = b->worldBounds();
+                 eng::Vec2 c{(box.minX + box.maxX) * 0.5f, (box.minY + box.maxY) * 0.5f};
+                 s.pointer(eng::PointerEvent::Kind::Down, c);
+                 s.pointer(eng::PointerEvent::Kind::Up, c);
+             }},
+        {.name = "find",
+         .run =
+             [](ControlSession& s, const Request& r, json& answer) {
+                 const eng::World& w = s.h_.engine().world();
+                 eng::GameObject* o = r.has("name")  ? w.find(r.text("name"))
+                                      : r.has("tag") ? w.findWithTag(r.text("tag"))
+                                                     : throw BadCommand{"find needs 'name' or 'tag'"};
+                 answer["object"] = o ? describeObject(*o) : json(nullptr);
+             }},
+        {.name = "snapshot",
+         .run =
+             [](ControlSession& s, const Request&, json& answer) {
+                 eng::Engine& e = s.h_.engine();
+                 json objs = json::array();
+                 for (const eng::GameObject* o : e.world().objects())
+                     if (!o->destroyed()) objs.push_back(describeObject(*o));
+                 answer["scene"] = e.activeScene();
+                 answer["objects"] = objs;
+             }},
+        {.name = "state",
+         .run =
+             [](ControlSession& s, const Request&, json& answer) {
+                 eng::Engine& e = s.h_.engine();
+                 answer["game"] = gameState();
+                 answer["stage"] = LoadingScene::SceneNumber;
+                 answer["scene"] = e.activeScene();
+                 answer["time"] = e.time();
+                 json settings = json::object();
+                 for (const auto& [k, v] : e.settings().all()) settings[k] = v;
+                 answer["settings"] = settings;
+                 answer["log"] = s.logs_;
+                 s.logs_.clear();
+             }},
+        {.name = "ads",
+         .needsAds = true,
+         .run = [](ControlSession& s, const Request&,
+                   json& answer) { answer["calls"] = platform::adnet::sim::describe(s.ads_->takeCalls()); }},
+        {.name = "setAds",
+         .needsAds = true,
+         .needs = {{"network", K::Text, wordsOf(kNetworks)}, {"outcome", K::Text, wordsOf(kOutcomes)}},
+         .run =
+             [](ControlSession& s, const Request& r, json&) {
+                 const NetworkId id = meaning(kNetworks, r.text("network"));
+                 auto b = s.ads_->behaviour(id);
+                 b.outcome = meaning(kOutcomes, r.text("outcome"));
+                 if (r.has("latency")) b.latency = r.number("latency");
+                 s.ads_->setBehaviour(id, b);
+                 if (r.has("offline") && r.cmd["offline"].is_boolean())
+                     s.ads_->setReachable(!r.cmd["offline"].get<bool>());
+             }},
+        {.name = "load",
+         .needs = {{"scene", K::Text}},
+         .run =
+             [](ControlSession& s, const Request& r, json& answer) {
+                 eng::Engine& e = s.h_.engine();
+                 const std::string scene = r.text("scene");
+                 if (!e.hasScene(scene)) throw BadCommand{"no scene named '" + scene + "'"};
+                 e.loadScene(scene);
+                 if (s.clock_ == Clock::Stepped) s.h_.frames(1);
+                 answer["scene"] = e.activeScene();
+             }},
+        {"quit", false, {}, [](ControlSession& s, const Request&, json&) { s.quit_ = true; }},
     };
     return table;
 }
@@ -236,7 +354,7 @@ std::string ControlSession::handle(const std::string& line) {
         if (row == table.end()) throw BadCommand{"unknown command '" + name + "'"};
         if (row->needsAds && !ads_) throw BadCommand{"no simulated ad networks in this run"};
         for (const Field& f : row->needs) check(cmd, f);
-        (this->*row->run)(Request{cmd, dt}, answer);
+        row->run(*this, Request{cmd, dt}, answer);
         answer["ok"] = true;
     } catch (const json::exception& ex) {
         answer = {{"ok", false}, {"error", std::string("malformed JSON: ") + ex.what()}};
@@ -248,126 +366,6 @@ std::string ControlSession::handle(const std::string& line) {
     // Texts from outside (the command itself, log lines, object names) need not be UTF-8: an invalid byte
     // is answered as U+FFFD instead of failing the whole answer.
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-// ---------------------------------------------------------------- the handlers
-
-void ControlSession::step(const Request& r, json& answer) {
-    eng::Engine& e = h_.engine();
-    if (clock_ == Clock::RealTime) {
-        answer["time"] = e.time();
-        return;
-    }
-    // Everything is checked before the first frame, so a refused step changes nothing.
-    const std::string most = std::to_string(frameLimit_);
-    double frames = 0.0;
-    double seconds = -1.0;
-    if (r.has("frames")) {
-        frames = r.number("frames");
-        if (!(frames >= 0 && frames <= frameLimit_))
-            throw BadCommand{"field 'frames' must be 0 to " + most + " (frames per command)"};
-    } else if (r.has("seconds")) {
-        seconds = r.number("seconds");
-        if (!(seconds >= 0 && seconds <= 1e5)) throw BadCommand{"field 'seconds' must be 0 to 100000"};
-        // The frames the step runs, as a whole: a tiny dt must not make it run for ever.
-        if (!(std::ceil(seconds / r.dt) <= frameLimit_))
-            throw BadCommand{"'seconds' / 'dt' is more than " + most + " frames (frames per command)"};
-    } else {
-        throw BadCommand{"step needs 'frames' or 'seconds'"};
-    }
-    const double saved = h_.frameTime();
-    h_.setFrameTime(r.dt);
-    if (seconds >= 0.0)
-        h_.run(seconds);
-    else
-        h_.frames(static_cast<int>(frames));
-    h_.setFrameTime(saved);
-    answer["time"] = e.time();
-}
-
-void ControlSession::press(const Request& r, json&) {
-    pointer(eng::PointerEvent::Kind::Down,
-            {static_cast<float>(r.number("x")), static_cast<float>(r.number("y"))});
-}
-
-void ControlSession::move(const Request& r, json&) {
-    pointer(eng::PointerEvent::Kind::Move,
-            {static_cast<float>(r.number("x")), static_cast<float>(r.number("y"))});
-}
-
-void ControlSession::release(const Request&, json&) {
-    pointer(eng::PointerEvent::Kind::Up, clock_ == Clock::Stepped ? h_.pointer() : lastPointer_);
-}
-
-void ControlSession::back(const Request& r, json&) {
-    h_.holdBack(r.cmd["held"].get<bool>());
-}
-
-void ControlSession::tap(const Request& r, json&) {
-    const std::string name = r.text("name");
-    eng::GameObject* o = h_.engine().world().find(name);
-    auto* b = o ? o->get<eng::UIButton>() : nullptr;
-    if (!b) throw BadCommand{"no active button named '" + name + "'"};
-    eng::Rect box = b->worldBounds();
-    eng::Vec2 c{(box.minX + box.maxX) * 0.5f, (box.minY + box.maxY) * 0.5f};
-    pointer(eng::PointerEvent::Kind::Down, c);
-    pointer(eng::PointerEvent::Kind::Up, c);
-}
-
-void ControlSession::find(const Request& r, json& answer) {
-    const eng::World& w = h_.engine().world();
-    eng::GameObject* o = r.has("name")  ? w.find(r.text("name"))
-                         : r.has("tag") ? w.findWithTag(r.text("tag"))
-                                        : throw BadCommand{"find needs 'name' or 'tag'"};
-    answer["object"] = o ? describeObject(*o) : json(nullptr);
-}
-
-void ControlSession::snapshot(const Request&, json& answer) {
-    eng::Engine& e = h_.engine();
-    json objs = json::array();
-    for (const eng::GameObject* o : e.world().objects())
-        if (!o->destroyed()) objs.push_back(describeObject(*o));
-    answer["scene"] = e.activeScene();
-    answer["objects"] = objs;
-}
-
-void ControlSession::state(const Request&, json& answer) {
-    eng::Engine& e = h_.engine();
-    answer["game"] = gameState();
-    answer["stage"] = LoadingScene::SceneNumber;
-    answer["scene"] = e.activeScene();
-    answer["time"] = e.time();
-    json settings = json::object();
-    for (const auto& [k, v] : e.settings().all()) settings[k] = v;
-    answer["settings"] = settings;
-    answer["log"] = logs_;
-    logs_.clear();
-}
-
-void ControlSession::adCalls(const Request&, json& answer) {
-    answer["calls"] = platform::adnet::sim::describe(ads_->takeCalls());
-}
-
-void ControlSession::setAds(const Request& r, json&) {
-    const NetworkId id = meaning(kNetworks, r.text("network"));
-    auto b = ads_->behaviour(id);
-    b.outcome = meaning(kOutcomes, r.text("outcome"));
-    if (r.has("latency")) b.latency = r.number("latency");
-    ads_->setBehaviour(id, b);
-    if (r.has("offline") && r.cmd["offline"].is_boolean()) ads_->setReachable(!r.cmd["offline"].get<bool>());
-}
-
-void ControlSession::load(const Request& r, json& answer) {
-    eng::Engine& e = h_.engine();
-    const std::string scene = r.text("scene");
-    if (!e.hasScene(scene)) throw BadCommand{"no scene named '" + scene + "'"};
-    e.loadScene(scene);
-    if (clock_ == Clock::Stepped) h_.frames(1);
-    answer["scene"] = e.activeScene();
-}
-
-void ControlSession::quit(const Request&, json&) {
-    quit_ = true;
 }
 
 }  // namespace app

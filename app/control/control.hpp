@@ -18,7 +18,6 @@
 // seconds and dt are chosen. Each command that steps runs whole engine frames before it answers.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -52,19 +51,6 @@ class ControlSession {
     struct Request;
     struct Command;
     static const std::vector<Command>& commands();
-    void step(const Request& r, nlohmann::json& answer);
-    void press(const Request& r, nlohmann::json& answer);
-    void move(const Request& r, nlohmann::json& answer);
-    void release(const Request& r, nlohmann::json& answer);
-    void back(const Request& r, nlohmann::json& answer);
-    void tap(const Request& r, nlohmann::json& answer);
-    void find(const Request& r, nlohmann::json& answer);
-    void snapshot(const Request& r, nlohmann::json& answer);
-    void state(const Request& r, nlohmann::json& answer);
-    void adCalls(const Request& r, nlohmann::json& answer);
-    void setAds(const Request& r, nlohmann::json& answer);
-    void load(const Request& r, nlohmann::json& answer);
-    void quit(const Request& r, nlohmann::json& answer);
 
     void pointer(eng::PointerEvent::Kind kind, eng::Vec2 world);
     eng::Headless& h_;
