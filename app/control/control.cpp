@@ -188,6 +188,8 @@ struct ControlSession::Request {
     bool has(const char* key) const { return cmd.contains(key); }
     double number(const char* key) const { return app::number(cmd, key); }
     std::string text(const char* key) const { return app::text(cmd, key); }
+    // The world point of "x" and "y".
+    eng::Vec2 point() const { return {static_cast<float>(number("x")), static_cast<float>(number("y"))}; }
 };
 
 // The command table: each command's name, what it needs before it runs (the simulated ad networks,
@@ -202,6 +204,7 @@ struct ControlSession::Command {
 
 const std::vector<ControlSession::Command>& ControlSession::commands() {
     using K = Field::Kind;
+    using Pointer = eng::PointerEvent::Kind;
     static const std::vector<Command> table = {
         {.name = "step",
          .run =
@@ -241,23 +244,14 @@ const std::vector<ControlSession::Command>& ControlSession::commands() {
              }},
         {.name = "press",
          .needs = {{"x", K::Number}, {"y", K::Number}},
-         .run =
-             [](ControlSession& s, const Request& r, json&) {
-                 s.pointer(eng::PointerEvent::Kind::Down,
-                           {static_cast<float>(r.number("x")), static_cast<float>(r.number("y"))});
-             }},
+         .run = [](ControlSession& s, const Request& r, json&) { s.pointer(Pointer::Down, r.point()); }},
         {.name = "move",
          .needs = {{"x", K::Number}, {"y", K::Number}},
-         .run =
-             [](ControlSession& s, const Request& r, json&) {
-                 s.pointer(eng::PointerEvent::Kind::Move,
-                           {static_cast<float>(r.number("x")), static_cast<float>(r.number("y"))});
-             }},
+         .run = [](ControlSession& s, const Request& r, json&) { s.pointer(Pointer::Move, r.point()); }},
         {.name = "release",
          .run =
              [](ControlSession& s, const Request&, json&) {
-                 s.pointer(eng::PointerEvent::Kind::Up,
-                           s.clock_ == Clock::Stepped ? s.h_.pointer() : s.lastPointer_);
+                 s.pointer(Pointer::Up, s.clock_ == Clock::Stepped ? s.h_.pointer() : s.lastPointer_);
              }},
         {.name = "back",
          .needs = {{"held", K::Flag}},
@@ -272,8 +266,8 @@ const std::vector<ControlSession::Command>& ControlSession::commands() {
                  if (!b) throw BadCommand{"no active button named '" + name + "'"};
                  eng::Rect box = b->worldBounds();
                  eng::Vec2 c{(box.minX + box.maxX) * 0.5f, (box.minY + box.maxY) * 0.5f};
-                 s.pointer(eng::PointerEvent::Kind::Down, c);
-                 s.pointer(eng::PointerEvent::Kind::Up, c);
+                 s.pointer(Pointer::Down, c);
+                 s.pointer(Pointer::Up, c);
              }},
         {.name = "find",
          .run =
