@@ -5,8 +5,10 @@
 //   behaviour overrides (Awake, Start, Update, OnMouseDown, OnTriggerEnter, ...), the operations a script
 //   calls on itself or on a component (StartCoroutine, Invoke, SetActive, Play, Stop, Range), and the free
 //   functions on the running engine that scripts call: the lookups (Find, TryFind, FindWithTag,
-//   TryFindWithTag, FindObjectOfType), Destroy, the script verbs of engine/core/verbs.hpp (ShowSprite,
-//   EnableCollider, HintPulse, ...) and the facades Tween::Move ... and Time::time / Time::deltaTime.
+//   TryFindWithTag, FindObjectOfType), Destroy, DontDestroyOnLoad, the script verbs of
+//   engine/core/verbs.hpp (ShowSprite, EnableCollider, HintPulse, ...) and the facade Tween::Move ...
+//   The namespace Time is PascalCase; its two values keep the scripts' camelCase (Time::time,
+//   Time::deltaTime).
 // - camelCase: everything else: the engine's own classes and their members (Engine::step, World::find,
 //   GameObject::setParent, Component::setEnabled, TweenManager::stopAll), data members, the
 //   backends and the tests' drivers (Headless::press).

@@ -26,14 +26,16 @@
 
 namespace eng {
 
-// The object a verb acts on: held, or found by name when the verb runs.
+// The object a verb acts on: held, or found by name when the verb runs. Made implicitly from an object, a
+// pointer (null: nothing to act on) or a name, so that one verb serves all three. It only lives for the
+// call it is passed to (a name is not copied).
 class Target {
   public:
-    Target(GameObject* obj) : obj_(obj) {}                           // NOLINT: implicit on purpose
-    Target(GameObject& obj) : obj_(&obj) {}                          // NOLINT
-    Target(const char* name) : name_(name), byName_(true) {}         // NOLINT
-    Target(std::string_view name) : name_(name), byName_(true) {}    // NOLINT
-    Target(const std::string& name) : name_(name), byName_(true) {}  // NOLINT
+    Target(GameObject* obj) : obj_(obj) {}
+    Target(GameObject& obj) : obj_(&obj) {}
+    Target(const char* name) : name_(name), byName_(true) {}
+    Target(std::string_view name) : name_(name), byName_(true) {}
+    Target(const std::string& name) : name_(name), byName_(true) {}
     // The object (Find by name, logging a miss), or null.
     GameObject* get() const { return byName_ ? Find(name_) : obj_; }
 
