@@ -9,6 +9,7 @@
 #include "game/ads/VelqorAds.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/flow/Order.hpp"
 
 namespace {
 // The stage that follows this one; its next button stores it before the loading screen opens.
@@ -30,7 +31,7 @@ void ButtonScript::Start() {
     eng::Engine::current().camera().aspect = 1.5f;
     eng::SetSprite("button", button.at(static_cast<std::size_t>(gm.button)));
     eng::SetSprite("button_top", button_top.at(static_cast<std::size_t>(gm.button)));
-    design.assign(13, nullptr);
+    design.assign(order::Dress_Color.slots(), nullptr);
     eng::GameObject* dress = Dresses.at(static_cast<std::size_t>(gm.Dress));
     dress->SetActive(true);
     SetDesignToArray(dress);
@@ -119,5 +120,5 @@ void ButtonScript::OnAnimaitonComplete3() {
 }
 
 void ButtonScript::SetDesignToArray(eng::GameObject* des) {
-    for (std::size_t k = 1; k <= 12; ++k) design.at(k) = des->child(k - 1);
+    for (int k : order::kDressPatterns) design.at(static_cast<std::size_t>(k)) = des->child(k - 1);
 }
