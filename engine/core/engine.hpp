@@ -125,9 +125,6 @@ class Engine : private LifecycleListener {
     bool previewScene(const std::string& name, const std::function<void(const World&)>& look);
     // Called after each scene load with the scene's name.
     void onSceneLoaded(std::function<void(const std::string&)> f) { loaded_.push_back(std::move(f)); }
-    // A script's lookup (Find, FindWithTag) found nothing: logs it the first time in the open scene, in
-    // debug builds (`tagged` for a tag lookup). Does nothing in release builds.
-    void lookupMissed(std::string_view key, bool tagged);
 
     // --- subsystems ---
     World& world() { return world_; }
@@ -156,6 +153,12 @@ class Engine : private LifecycleListener {
     GameObject* pressedObject() const;
 
   private:
+    // A script's lookup (Find, FindWithTag) found nothing: logs it the first time in the open scene, in
+    // debug builds (`tagged` for a tag lookup). Does nothing in release builds.
+    void lookupMissed(std::string_view key, bool tagged);
+    friend GameObject* Find(std::string_view name);
+    friend GameObject* FindWithTag(std::string_view tag);
+
     void behaviourEnabled(Behaviour& b) override;
     void behaviourDisabled(Behaviour& b) override;
     void behaviourDestroyed(Behaviour& b) override;
