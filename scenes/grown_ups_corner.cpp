@@ -23,7 +23,7 @@ eng::GameObject& key(eng::World& w, eng::GameObject& panel, const char* name, fl
                      const char* operation) {
     return addButtonObject(w, {.name = name, .parent = &panel, .at = {x, 2.0f, 0}},
                            {.image = "key#1",
-                            .size = {3.2f, 1.3f},
+                            .size = {3.3f, 1.4f},
                             .order = kCornerOrder + 2,
                             .target = corner,
                             .operation = operation});
@@ -37,9 +37,9 @@ void addGrownUpsCorner(eng::World& w) {
 
     // A plain button with a word on it: a grown-up finds it, and the gate stands behind it anyway.
     auto& open = addButtonObject(
-        w, {.name = "grownUpsButton", .at = {6.4f, -4.4f, 0}},
-        {.image = "panel#2", .size = {1.9f, 0.9f}, .order = 1, .target = object.id(), .operation = "open"});
-    line(w, open, {0, 0, 0}, {.text = "Grown-ups", .height = 0.28f, .order = 2});
+        w, {.name = "grownUpsButton", .at = {6.4f, -4.25f, 0}},
+        {.image = "panel#2", .size = {2.0f, 1.4f}, .order = 1, .target = object.id(), .operation = "open"});
+    line(w, open, {0, 0, 0}, {.text = "Grown-ups", .height = 0.3f, .order = 2});
 
     auto& panel = addObject(w, {.name = "grownUpsPanel", .active = false});
     addBackdrop(w, {.name = "cornerBackdrop", .parent = &panel}, kCornerOrder);
@@ -47,13 +47,13 @@ void addGrownUpsCorner(eng::World& w) {
              {.image = "panel#4", .size = {13.0f, 8.6f}, .order = kCornerOrder + 1});
     line(w, panel, {0, 3.55f, 0}, {.text = "For grown-ups", .height = 0.6f, .order = kCornerOrder + 2});
 
-    auto& music = key(w, panel, "musicSwitch", -3.6f, object.id(), "toggleMusic");
+    auto& music = key(w, panel, "musicSwitch", -3.7f, object.id(), "toggleMusic");
     corner.musicLabel =
         &line(w, music, {0, 0, 0}, {.text = "Music: on", .height = 0.42f, .order = kCornerOrder + 3});
     auto& sounds = key(w, panel, "soundSwitch", 0, object.id(), "toggleSounds");
     corner.soundsLabel =
         &line(w, sounds, {0, 0, 0}, {.text = "Sounds: on", .height = 0.42f, .order = kCornerOrder + 3});
-    auto& policy = key(w, panel, "cornerPrivacyPolicy", 3.6f, object.id(), "openPrivacyPolicy");
+    auto& policy = key(w, panel, "cornerPrivacyPolicy", 3.7f, object.id(), "openPrivacyPolicy");
     line(w, policy, {0, 0, 0}, {.text = "Privacy policy", .height = 0.32f, .order = kCornerOrder + 3});
 
     const char* collected[] = {
@@ -72,7 +72,7 @@ void addGrownUpsCorner(eng::World& w) {
 
     addButtonObject(w, {.name = "cornerClose", .parent = &panel, .at = {5.75f, 3.55f, 0}},
                     {.image = "button_close",
-                     .size = {1.3f, 1.3f},
+                     .size = {1.4f, 1.4f},
                      .order = kCornerOrder + 3,
                      .target = object.id(),
                      .operation = "close"});

@@ -45,7 +45,7 @@ void addParentalGate(eng::World& w) {
 
     addButtonObject(w, {.name = "gateClose", .parent = &panel, .at = {5.75f, 3.55f, 0}},
                     {.image = "button_close",
-                     .size = {1.3f, 1.3f},
+                     .size = {1.4f, 1.4f},
                      .order = kGateOrder + 3,
                      .target = object.id(),
                      .operation = "close"});

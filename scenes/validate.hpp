@@ -128,7 +128,8 @@ SceneCheck checkFor(const std::string& scene);
 // Sizes for small fingers (kMinTouchSize and kMinTouchGap, in the scene kit). Everything a child touches
 // (a UI button, or a collider on an object whose scripts answer a press; a trigger only when it is
 // dragged) is at least kMinTouchSize world units each way, active or not; of those that take a touch at
-// the moment on screen, no two come closer than kMinTouchGap. Run on a scene after its first frame.
+// the moment on screen, no two come closer than kMinTouchGap. What a shown panel's backdrop (or any UI
+// button above it) wholly covers takes no touch at the moment. Run on a scene after its first frame.
 void checkTouchAreas(SceneChecker& c);
 
 // Validates a registered scene (see the file's note). Returns the problems found; empty when sound.

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -175,15 +174,12 @@ TEST(SceneKit, TheNextButtonCarriesItsPictureSoundAndStage) {
 // Every scene's next button comes from the one builder: the same picture and size, the same order
 // among buttons and the same press sound, whatever stage it leads to.
 TEST(SceneKit, EveryScenesNextButtonIsTheOneBuilders) {
-    // Built by a copy of its own until its layout work lands.
-    const std::set<std::string> pending = {"1CounterScene"};
     GameManager::resetForTests();
     platform::Log::capture(true);
     eng::Engine engine;
     scenes::registerAll(engine);
     int seen = 0;
     for (const std::string& scene : engine.sceneNames()) {
-        if (pending.count(scene)) continue;
         SCOPED_TRACE(scene);
         engine.loadSceneNow(scene);
         for (const char* name : {"nextButton", "nextScene"}) {
@@ -204,7 +200,7 @@ TEST(SceneKit, EveryScenesNextButtonIsTheOneBuilders) {
             EXPECT_EQ(button->onClick.target, o->id());
         }
     }
-    EXPECT_GE(seen, 7);  // every stage from the shop to the showcase
+    EXPECT_GE(seen, 8);  // every stage from the counter to the showcase
     platform::Log::capture(false);
 }
 
