@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/backend/headless/headless.hpp"
+#include "engine/core/random.hpp"
 
 namespace autoplay {
 
@@ -26,6 +27,11 @@ class Bot {
     // Where the covering ad's close control is (a world point), if it shows one: a player waiting while
     // an ad covers the game looks at it for a moment and then taps it. Unset, ads close by themselves.
     std::function<std::optional<eng::Vec2>()> coverClose;
+    // The bot's own choices (how many times to tap a button, ...). A generator of its own: a draw from the
+    // game's would shift every later draw of the game, and a replay of the recorded input, which has no
+    // bot, would then meet other draws and leave the recorded game. `run` starts it from a copy of the
+    // game's, so that it still follows the seed.
+    eng::Random random;
     // The game time at which the whole run ends: every wait stops there.
     double deadline = 1e300;
     bool timeUp() const { return engine.time() >= deadline - 1e-6; }
