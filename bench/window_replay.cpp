@@ -17,14 +17,15 @@
 //   the last one shown is neither (it costs the step and the look-ups), and the share of drawn frames
 //   is shown. The simulated networks run as in the headless game (advanced on the main thread, the
 //   first network's thread waited for every frame). The world hash at the end is checked against the
-//   recording's: a replay that ends elsewhere says so and exits with 1 (one game replays exactly; over
-//   several games the replay can still leave the recorded game, as the recording does not hold the
-//   frame at which each ad network event reached the game).
+//   recording's: a replay that ends elsewhere says so and exits with 1 (the networks' events reach the
+//   game at the same frames in both, as the first network's thread is waited for every frame; the
+//   autoplay's own choices come from a generator of its own, so the recording is the whole game).
 // - The frame in which a scene loads draws that scene for the first time: it is the scene's first
 //   frame. "Entry" is a visit's first 30 frames (half a second): the worst of them, over all visits, is
 //   set against the scene's median frame.
 // - Memory: VmRSS when the menu has been up 3 s after each game (game 1 is the start-up visit, then one
-//   per game played), and VmHWM (peak) at the end.
+//   per game played), with malloc's heap in use, the art cache and the text cache at the same moments,
+//   and VmHWM (peak) at the end.
 // - Allocations: operator new on the main thread during Window::frame (bench/alloc_counter.hpp), from
 //   1 s after a scene's load; SDL and Mesa allocate with malloc, which is not seen.
 // - Sound goes to a silent device.
@@ -36,6 +37,7 @@
 //                                                       [--fast]
 // bench/measure_replay.sh runs it under Xvfb at 1200x800, 2560x1440 and 3840x2160 with the bare SDL
 // program beside it.
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,6 +265,15 @@ int main(int argc, char** argv) {
         std::vector<Frame> frames;
         frames.reserve(rec.frames + 16);
         std::vector<std::pair<int, double>> menuMemory;  // (game, MB)
+        // At the same moments: the heap in use (malloc's own count, the main and the threads' arenas),
+        // the art cache's textures and the text cache's runs, to tell which of them grows.
+        struct MenuParts {
+            double heapMb = 0.0;
+            double artMb = 0.0;
+            std::size_t textures = 0;
+            std::size_t runs = 0;
+        };
+        std::vector<MenuParts> menuParts;
         int menuVisits = 0;
         bool menuMeasured = true;
         int visitFrame = 0;
@@ -292,6 +303,11 @@ int main(int argc, char** argv) {
             if (!menuMeasured && sinceLoad >= 3.0) {
                 menuMeasured = true;
                 menuMemory.emplace_back(menuVisits, memoryMb().first);
+                const struct mallinfo2 heap = mallinfo2();
+                const eng::sdl::ArtStats now = window.scene().art().stats();
+                menuParts.push_back({static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0),
+                                     static_cast<double>(now.bytes) / (1024.0 * 1024.0), now.textures,
+                                     window.scene().text().cachedRuns()});
             }
         }
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
@@ -350,6 +366,12 @@ int main(int argc, char** argv) {
         std::printf("\nworst entry / median over the scenes: %.1f\n", worstRatio);
         std::printf("memory at the menu, 3 s after each game (MB):");
         for (auto& [g, mb] : menuMemory) std::printf(" game %d: %.1f;", g, mb);
+        std::printf("\nof which the heap in use (MB):");
+        for (const MenuParts& m : menuParts) std::printf(" %.1f", m.heapMb);
+        std::printf("\nart cache (MB, textures):");
+        for (const MenuParts& m : menuParts) std::printf(" %.1f/%zu", m.artMb, m.textures);
+        std::printf("\ntext runs cached:");
+        for (const MenuParts& m : menuParts) std::printf(" %zu", m.runs);
         std::printf(
             "\nresident at the end %.1f MB, peak %.1f MB; art cache %zu textures, %.1f MB, %zu rasterised\n",
             rss, hwm, art.textures, static_cast<double>(art.bytes) / (1024.0 * 1024.0), art.rasterisations);
