@@ -269,6 +269,7 @@ int main(int argc, char** argv) {
         // the art cache's textures and the text cache's runs, to tell which of them grows.
         struct MenuParts {
             double heapMb = 0.0;
+            double freeMb = 0.0;  // free inside malloc's heaps (kept by it, resident where touched)
             double artMb = 0.0;
             std::size_t textures = 0;
             std::size_t runs = 0;
@@ -306,6 +307,7 @@ int main(int argc, char** argv) {
                 const struct mallinfo2 heap = mallinfo2();
                 const eng::sdl::ArtStats now = window.scene().art().stats();
                 menuParts.push_back({static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0),
+                                     static_cast<double>(heap.fordblks) / (1024.0 * 1024.0),
                                      static_cast<double>(now.bytes) / (1024.0 * 1024.0), now.textures,
                                      window.scene().text().cachedRuns()});
             }
@@ -368,6 +370,8 @@ int main(int argc, char** argv) {
         for (auto& [g, mb] : menuMemory) std::printf(" game %d: %.1f;", g, mb);
         std::printf("\nof which the heap in use (MB):");
         for (const MenuParts& m : menuParts) std::printf(" %.1f", m.heapMb);
+        std::printf("\nfree inside malloc's heaps (MB):");
+        for (const MenuParts& m : menuParts) std::printf(" %.1f", m.freeMb);
         std::printf("\nart cache (MB, textures):");
         for (const MenuParts& m : menuParts) std::printf(" %.1f/%zu", m.artMb, m.textures);
         std::printf("\ntext runs cached:");

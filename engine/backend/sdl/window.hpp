@@ -128,6 +128,7 @@ class Window {
     std::uint64_t sceneLoads_ = 0;
     Uint64 sceneEntry_ = 0;   // when the scene on screen was loaded
     Uint64 lastPresent_ = 0;  // the start of the frame last presented
+    int heapTrimIn_ = 0;      // frames until freed heap memory goes back to the system (0: not asked)
     // Recent frames for the overlay.
     static constexpr int kRecent = 60;
     double recentFrame_[kRecent] = {};
