@@ -34,7 +34,8 @@
 //   frame times then are not a player's.
 //
 //   DISPLAY=... build/release/bench/bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE]
-//                                                       [--fast]
+//                                                       [--fast] [--trace-allocs]
+// --trace-allocs writes the call stack of every steady frame's allocation to standard error, by scene.
 // bench/measure_replay.sh runs it under Xvfb at 1200x800, 2560x1440 and 3840x2160 with the bare SDL
 // program beside it.
 #include <malloc.h>
@@ -76,6 +77,7 @@ struct Options {
     std::uint64_t seed = 1;
     std::string csv;
     bool fast = false;
+    bool traceAllocs = false;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -94,10 +96,13 @@ bool parse(int argc, char** argv, Options& o) {
             o.csv = v;
         } else if (a == "--fast") {
             o.fast = true;
+        } else if (a == "--trace-allocs") {
+            o.traceAllocs = true;
         } else {
             std::fprintf(
                 stderr,
-                "usage: bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE] [--fast]\n");
+                "usage: bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE] [--fast] "
+                "[--trace-allocs]\n");
             return false;
         }
     }
@@ -279,13 +284,22 @@ int main(int argc, char** argv) {
         bool menuMeasured = true;
         int visitFrame = 0;
         double sinceLoad = 0.0;
+        bench::AllocTrap trap;
         auto wall0 = std::chrono::steady_clock::now();
         while (!replayer.done()) {
             const double dt = replayer.beforeStep(engine);
             const std::uint64_t loads = engine.sceneLoads();
             bench::AllocScope allocs;
             window.setNextFrameTime(dt);
-            if (!window.frame(engine)) break;
+            // The call stacks of the steady frames' allocations (the trap's tag is the scene's visit).
+            const bool traced = o.traceAllocs && sinceLoad >= 1.0;
+            if (traced) {
+                trap.setTag(static_cast<int>(names.size() - 1));
+                trap.arm(true);
+            }
+            const bool more = window.frame(engine);
+            if (traced) trap.arm(false);
+            if (!more) break;
             const std::uint64_t n = allocs.allocations();
             if (!o.fast) window.waitForNextFrame();
             sinceLoad += dt;
@@ -384,6 +398,21 @@ int main(int argc, char** argv) {
         for (auto& [g, mb] : menuMemory) std::printf(" menu%d_mb=%.1f", g, mb);
         std::printf("\n");
 
+        if (o.traceAllocs) {
+            for (const bench::AllocTrap::Stack& st : trap.stacks()) {
+                // A frame that loads a scene is armed as the last scene's (the load is seen only after
+                // it), but it is no steady frame: its stacks pass through replaceScene.
+                if (std::any_of(st.functions.begin(), st.functions.end(), [](const std::string& f) {
+                        return f.find("replaceScene") != std::string::npos;
+                    }))
+                    continue;
+                std::fprintf(stderr, "%s: %llu allocations, %llu bytes, from:\n",
+                             names[static_cast<std::size_t>(st.tag)].c_str(),
+                             static_cast<unsigned long long>(st.count),
+                             static_cast<unsigned long long>(st.bytes));
+                for (const std::string& f : st.functions) std::fprintf(stderr, "    %s\n", f.c_str());
+            }
+        }
         if (!o.csv.empty()) {
             std::ofstream csv(o.csv);
             csv << "frame,scene,visit_frame,ms,step_ms,prepare_ms,draw_ms,present_ms,presented,allocs\n";
