@@ -135,6 +135,39 @@ std::pair<double, double> memoryMb() {
     return {rss, hwm};
 }
 
+// Resident memory by kind of mapping, in MB, from /proc/self/smaps: malloc's main heap ("[heap]"),
+// anonymous mappings (thread heaps, large blocks, the GL driver's own), files (libraries and their data).
+struct ResidentKinds {
+    double heap = 0.0;
+    double anonymous = 0.0;
+    double files = 0.0;
+};
+ResidentKinds residentKinds() {
+    std::ifstream in("/proc/self/smaps");
+    std::string line;
+    ResidentKinds r;
+    int kind = 0;  // 0 heap, 1 anonymous, 2 file or other named
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (line.rfind("Rss:", 0) == 0) {
+            const double mb = std::atof(line.c_str() + 4) / 1024.0;
+            (kind == 0 ? r.heap : kind == 1 ? r.anonymous : r.files) += mb;
+            continue;
+        }
+        // A mapping's first line: "start-end perms offset dev inode [path]".
+        const char c = line[0];
+        const bool header = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        if (!header || line.find('-') == std::string::npos || line.find(':') < line.find('-')) continue;
+        std::istringstream fields(line);
+        std::string range, perms, offset, dev, inode, path;
+        fields >> range >> perms >> offset >> dev >> inode;
+        std::getline(fields, path);
+        path.erase(0, path.find_first_not_of(' '));
+        kind = path == "[heap]" ? 0 : path.empty() ? 1 : 2;
+    }
+    return r;
+}
+
 struct Recorded {
     bool ok = false;
     std::string reason;
@@ -278,6 +311,7 @@ int main(int argc, char** argv) {
             double artMb = 0.0;
             std::size_t textures = 0;
             std::size_t runs = 0;
+            ResidentKinds resident;
         };
         std::vector<MenuParts> menuParts;
         int menuVisits = 0;
@@ -323,7 +357,7 @@ int main(int argc, char** argv) {
                 menuParts.push_back({static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0),
                                      static_cast<double>(heap.fordblks) / (1024.0 * 1024.0),
                                      static_cast<double>(now.bytes) / (1024.0 * 1024.0), now.textures,
-                                     window.scene().text().cachedRuns()});
+                                     window.scene().text().cachedRuns(), residentKinds()});
             }
         }
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
@@ -386,6 +420,9 @@ int main(int argc, char** argv) {
         for (const MenuParts& m : menuParts) std::printf(" %.1f", m.heapMb);
         std::printf("\nfree inside malloc's heaps (MB):");
         for (const MenuParts& m : menuParts) std::printf(" %.1f", m.freeMb);
+        std::printf("\nresident by mapping (MB, main heap / anonymous / files):");
+        for (const MenuParts& m : menuParts)
+            std::printf(" %.1f/%.1f/%.1f", m.resident.heap, m.resident.anonymous, m.resident.files);
         std::printf("\nart cache (MB, textures):");
         for (const MenuParts& m : menuParts) std::printf(" %.1f/%zu", m.artMb, m.textures);
         std::printf("\ntext runs cached:");
