@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "game/flow/Order.hpp"
+
 namespace scenes {
 
 namespace {
@@ -249,8 +251,7 @@ eng::Vec2 pointAt(const Outline& o, float fraction) {
 }  // namespace
 
 int dressDotCount(int dress) {
-    static const int counts[4] = {167, 171, 143, 150};
-    return dress >= 1 && dress <= 4 ? counts[dress - 1] : 0;
+    return order::dotsOf(dress);
 }
 
 const std::vector<eng::Vec2>& dressOutline(int dress) {

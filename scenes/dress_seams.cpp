@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/physics/physics.hpp"
+#include "game/flow/Order.hpp"
 
 namespace scenes {
 
@@ -239,18 +240,7 @@ SeamDot pointAt(const std::vector<P>& pts, float s) {
 }  // namespace
 
 int dressStitchCount(int dress) {
-    switch (dress) {
-        case 1:
-            return 167;
-        case 2:
-            return 171;
-        case 3:
-            return 143;
-        case 4:
-            return 150;
-        default:
-            return 0;
-    }
+    return order::dotsOf(dress);
 }
 
 std::vector<SeamDot> dressSeamDots(int dress) {

@@ -6,11 +6,15 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/Order.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/stiching.hpp"
 #include "game/stages/tailoring/stichingTrigger.hpp"
 #include "scenes/dress_seams.hpp"
 #include "scenes/stage_controls.hpp"
+#include "scenes/trace_hint.hpp"
+#include "scenes/validate.hpp"
 
 namespace scenes {
 
@@ -22,7 +26,14 @@ namespace {
 // on the machine's bed where it is sewn, so the child sees the seam go under the needle.
 constexpr eng::Vec3 kDressRest{-4.6f, -0.4f, 0.0f};
 constexpr float kDressScale = 1.5f;  // the 3 x 4 picture drawn 4.5 x 6
-constexpr eng::Vec3 kMachineAt{3.4f, 1.2f, 0.0f};
+// Where the machine's picture is drawn while sewing.
+constexpr eng::Vec3 kMachineBodyAt{3.4f, 1.2f, 0.0f};
+// The picture reaches 2.42 units below its centre (the base's shadow). "machine" is lifted to y 7 when
+// the dress is sewn; were the picture centred on it, its base would still show as a strip under the top
+// edge (y 4.58 < 5). So "machine" stands 1.2 below the picture, which hangs from it as "machine_body":
+// lifted, the picture's lowest edge is at 7 + 1.2 - 2.42 = 5.78, all of it above the view.
+constexpr float kBodyAboveMachine = 1.2f;
+constexpr eng::Vec3 kMachineAt{kMachineBodyAt.x, kMachineBodyAt.y - kBodyAboveMachine, 0.0f};
 // In the machine's own frame (see the machine art): the needle axis at x -1.8, the head's bottom at
 // y -0.74, the bed's top at -1.3. The needle hangs from a bar so that Drag's local heights work: at rest
 // (-1.4) its tip is just under the head, at the bottom of its stroke (-1.75) it goes into the bed.
@@ -57,7 +68,7 @@ eng::GameObject& dress(eng::World& w, int n) {
     // bottom left, which takes the taps there.
     d.add<eng::BoxCollider>(eng::Vec2{3, 3.7f}).offset = {0.0f, 0.15f};
     d.add<Drag>();
-    for (int k = 1; k <= 12; ++k) {
+    for (int k : order::kDressPatterns) {
         eng::GameObject& pattern = w.create("pattern (" + std::to_string(k) + ")", &d, false);
         pattern.add<eng::SpriteRenderer>(
             sprite("dress" + std::to_string(n) + "#" + std::to_string(k), {3, 4}), 8);
@@ -72,10 +83,14 @@ void buildStitching(eng::Engine& engine) {
     eng::World& w = engine.world();
     spriteObject(w, "table", nullptr, {0, 0, 0}, sprite("bg_table", {15, 10}), -10);
 
-    std::vector<eng::GameObject*> dresses{nullptr};
-    for (int n = 1; n <= 4; ++n) dresses.push_back(&dress(w, n));
+    std::vector<eng::GameObject*> dresses(order::Dress.slots(), nullptr);
+    for (int n : order::Dress.values()) dresses[static_cast<std::size_t>(n)] = &dress(w, n);
 
-    eng::GameObject& machine = spriteObject(w, "machine", nullptr, kMachineAt, sprite("machine", {7, 5}), 6);
+    eng::GameObject& carrier = w.create("machine");
+    carrier.setLocalPosition(kMachineAt);
+    // The picture and every part of the machine hang from the body, in the picture's own frame.
+    eng::GameObject& machine =
+        spriteObject(w, "machine_body", &carrier, {0, kBodyAboveMachine, 0}, sprite("machine", {7, 5}), 6);
     eng::GameObject& bar = w.create("needle_bar", &machine);
     bar.setLocalPosition(kNeedleBar);
     spriteObject(w, "needle", &bar, {0, -1.4f, 0}, sprite("machine_needle#1", {0.4f, 2}), 10);
@@ -98,22 +113,80 @@ void buildStitching(eng::Engine& engine) {
 
     addNextButton(w, eng::Vec3{5.0f, 7.0f, 0}, 8);  // above the view; drops to y 0 when the dress is sewn
 
+    // The idle hint, for a child who waits: the dress's way that takes the next stretch of its seams
+    // still to sew under the needle.
+    w.create("stitchAim");
+    IdleHint& idle = addIdleHint(w, [trace = TraceHint{}]() mutable {
+        if (!trace.held) {
+            trace.held = eng::Find("Dress (" + std::to_string(GameManager::Instance().Dress) + ")");
+            trace.marker = eng::Find("stitchingPoint");
+            trace.aim = eng::Find("stitchAim");
+            trace.markerMovesWithHeld = false;
+            trace.reach = kStitchingCatch.x * 0.35f;
+            if (trace.held)
+                for (eng::GameObject* c : trace.held->children())
+                    if (c->tag == "dots") trace.dots.push_back(c);
+        }
+        return trace.step();
+    });
+    idle.quiet = {&hint};  // the stage's own hand steps aside while the idle hint shows
+
     addBackButton(w);
 
     auto& script = w.create("stichingScript").add<stiching>();
     script.Dresses = dresses;
-    script.thread_dot_Sprite.push_back({});
-    script.machineThread.push_back({});
-    script.Thread_dori.push_back({});
-    for (int c = 1; c <= 12; ++c) {
-        std::string k = "#" + std::to_string(c);
-        script.thread_dot_Sprite.push_back(sprite("stitch" + k, kStitchSize));
-        script.machineThread.push_back(sprite("machine_thread" + k, {0.2f, 2}));
-        script.Thread_dori.push_back(sprite("thread_dori" + k, {0.3f, 1}));
+    script.thread_dot_Sprite.assign(order::thread_color.slots(), {});
+    script.machineThread.assign(order::thread_color.slots(), {});
+    script.Thread_dori.assign(order::thread_color.slots(), {});
+    for (int c : order::thread_color.values()) {
+        const std::string k = "#" + std::to_string(c);
+        const auto i = static_cast<std::size_t>(c);
+        script.thread_dot_Sprite[i] = sprite("stitch" + k, kStitchSize);
+        script.machineThread[i] = sprite("machine_thread" + k, {0.2f, 2});
+        script.Thread_dori[i] = sprite("thread_dori" + k, {0.3f, 1});
     }
-    script.Needle.push_back({});
-    for (int v = 1; v <= 6; ++v)
-        script.Needle.push_back(sprite("machine_needle#" + std::to_string(v), {0.4f, 2}));
+    script.Needle.assign(order::needle.slots(), {});
+    for (int v : order::needle.values())
+        script.Needle[static_cast<std::size_t>(v)] = sprite("machine_needle#" + std::to_string(v), {0.4f, 2});
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+void checkStitching(SceneChecker& c) {
+    if (auto* stage = c.script<stiching>()) {
+        auto picture = [](const eng::Sprite& s) { return !s.empty(); };
+        c.coversEntries("stiching.Dresses", stage->Dresses, order::Dress,
+                        [](const eng::GameObject* o) { return o != nullptr; });
+        c.coversEntries("stiching.thread_dot_Sprite", stage->thread_dot_Sprite, order::thread_color, picture);
+        c.coversEntries("stiching.machineThread", stage->machineThread, order::thread_color, picture);
+        c.coversEntries("stiching.Thread_dori", stage->Thread_dori, order::thread_color, picture);
+        c.coversEntries("stiching.Needle", stage->Needle, order::needle, picture);
+        c.dressPatterns("stiching.Dresses", stage->Dresses);
+    }
+    // Once the ordered dress is out: it is found by name, and carries exactly its stitches.
+    c.acrossRange(order::Dress, [&](std::int32_t dress) {
+        if (eng::GameObject* d = c.object("Dress (" + std::to_string(dress) + ")"))
+            c.require(d->get<Drag>() && d->get<eng::BoxCollider>(), "the dress lacks its Drag or collider");
+        const auto dots = c.engine().world().findAllWithTag("dots");
+        c.require(static_cast<int>(dots.size()) == order::dotsOf(dress),
+                  "dress " + std::to_string(dress) + " carries " + std::to_string(dots.size()) +
+                      " stitches, not " + std::to_string(order::dotsOf(dress)));
+        for (eng::GameObject* dot : dots) {
+            const auto* box = dot->get<eng::BoxCollider>();
+            if (!dot->get<eng::SpriteRenderer>() || !box || !box->isTrigger) {
+                c.problem("a stitch lacks its sprite or trigger");
+                break;
+            }
+        }
+    });
+    for (const char* part : {"machine", "needle", "thread_dori", "machineThread", "wheel"}) c.object(part);
+    c.components<eng::SpriteRenderer>({"needle", "thread_dori", "machineThread"});
+    if (eng::GameObject* point = c.trigger("stitchingPoint"))
+        c.require(point->get<stichingTrigger>() != nullptr, "stitchingPoint has no stichingTrigger");
+    c.component<eng::AudioSource>("stitching_sound");
+    c.component<eng::SpriteRenderer>("hand");
 }
 
 }  // namespace scenes
