@@ -12,7 +12,6 @@ RunResult run(Bot& bot, const RunSettings& settings) {
     eng::Engine& engine = bot.engine;
     const double deadline = engine.time() + settings.maxSeconds;
     bot.deadline = deadline;
-    bot.random = engine.random();  // a copy: the bot's draws leave the game's alone
     auto timeIsUp = [&] {
         if (!bot.timeUp()) return false;
         result.timeUp = true;

@@ -10,16 +10,20 @@
 #include <string>
 
 #include "engine/backend/headless/headless.hpp"
-#include "engine/core/random.hpp"
 
 namespace autoplay {
 
 class Bot {
   public:
-    explicit Bot(eng::Headless& h) : h(h), engine(h.engine()) {}
+    explicit Bot(eng::Headless& h) : h(h), engine(h.engine()), choices(h.engine().random()) {}
 
     eng::Headless& h;
     eng::Engine& engine;
+    // The player's own choices (how often to tap something, say). A copy of the game's generator as it
+    // stood when the bot was made, so the choices follow the seed, but drawn apart from the game's: a
+    // draw from the game's own would be a step of the game that no recording of its input holds, and a
+    // replay of the recording would then draw differently (another order at the next counter).
+    eng::Random choices;
     std::string reason;  // why the last step failed
     // Whether something outside the scene covers the screen (a full-screen ad): touches wait until it
     // has gone, as a player's would.
@@ -27,11 +31,6 @@ class Bot {
     // Where the covering ad's close control is (a world point), if it shows one: a player waiting while
     // an ad covers the game looks at it for a moment and then taps it. Unset, ads close by themselves.
     std::function<std::optional<eng::Vec2>()> coverClose;
-    // The bot's own choices (how many times to tap a button, ...). A generator of its own: a draw from the
-    // game's would shift every later draw of the game, and a replay of the recorded input, which has no
-    // bot, would then meet other draws and leave the recorded game. `run` starts it from a copy of the
-    // game's, so that it still follows the seed.
-    eng::Random random;
     // The game time at which the whole run ends: every wait stops there.
     double deadline = 1e300;
     bool timeUp() const { return engine.time() >= deadline - 1e-6; }

@@ -344,6 +344,14 @@ def counter_front():
     return svg(1500, 300, body, "front of the shop counter; place at (0, -3.5), 15 x 3 units, in front of the customer")
 
 
+def counter_drawer():
+    """One heart drawer of the counter's front, drawn over its place there (3.12 x 1.82 units) so that it
+    can slide out when tapped."""
+    body = f'<rect x="6" y="6" width="300" height="170" rx="26" fill="#ffc8da" {o(6)}/>\n'
+    body += heart(156, 91, 30, "#ff8fb1")
+    return svg(312, 182, body, "heart drawer of the counter front, 3.12 x 1.82 units over its place")
+
+
 # ---------------------------------------------------------------- final showcase
 
 
@@ -450,6 +458,7 @@ def main():
     write(f"{OUT}/bg_menu.svg", bg_menu())
     write(f"{OUT}/bg_counter.svg", bg_counter())
     write(f"{OUT}/counter_front.svg", counter_front())
+    write(f"{OUT}/counter_drawer.svg", counter_drawer())
     write(f"{OUT}/bg_showcase.svg", bg_showcase())
     write(f"{OUT}/dressing_screen.svg", dressing_screen())
 
