@@ -1,6 +1,6 @@
 // The controls every stage carries now live in the scene-building kit (kit.hpp); this header keeps the
-// next button's positional form for the builders not yet written with the kit's definitions (pressing and
-// the cash register). It goes when they are.
+// next button's positional form for the builders not yet written with the kit's definitions (the cash
+// register). It goes when that is.
 #pragma once
 
 #include <string>
