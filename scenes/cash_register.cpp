@@ -33,7 +33,7 @@
 #include "game/stages/checkout/PriceTag.hpp"
 #include "game/stages/checkout/calculator.hpp"
 #include "game/stages/checkout/cashRegister.hpp"
-#include "scenes/stage_controls.hpp"
+#include "scenes/kit.hpp"
 #include "scenes/validate.hpp"
 
 namespace scenes {
@@ -82,45 +82,31 @@ constexpr eng::Vec2 kBagSize{2.0f, 2.4f};
 
 constexpr eng::Vec2 kHandSize{1.0f, 1.25f};  // the fingertip is at the bottom centre
 
-eng::GameObject& sprite(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec3 at,
-                        eng::Sprite picture, int order, bool shown = true) {
-    auto& o = w.create(name, parent);
-    o.setLocalPosition(at);
-    o.add<eng::SpriteRenderer>(std::move(picture), order).setEnabled(shown);
-    return o;
+// A hint hand whose fingertip touches `tip`, hidden until a script shows it: where it stands and its
+// picture.
+constexpr eng::Vec3 handAt(eng::Vec2 tip, eng::Vec2 size = kHandSize) {
+    return {tip.x, tip.y + size.y / 2.0f, 0};
+}
+scenes::SpriteDef handSprite(eng::Vec2 size = kHandSize) {
+    return {.image = "hand_hint", .size = size, .order = 9, .shown = false};
 }
 
-// A hint hand whose fingertip touches `tip`; hidden until a script shows it.
-void hand(eng::World& w, const std::string& name, eng::Vec2 tip, eng::Vec2 size = kHandSize) {
-    sprite(w, name, nullptr, {tip.x, tip.y + size.y / 2.0f, 0}, {"hand_hint", size}, 9, false);
+// The pictures of the purchases in every variant of the order (the ranges of the order's fields), at the
+// size of a belt item.
+std::vector<eng::Sprite> purchasePictures(const char* image, const order::Range& range) {
+    return variantSprites({.image = image, .numbers = range.values()}, {kItemSize, kItemSize});
 }
 
-eng::UIText& text(eng::GameObject& o, std::string s, float height) {
-    return o.add<eng::UIText>(std::move(s), height);
-}
-
-// "kind#N" for every slot N of the order field; the entries below its range are never used and repeat
-// the first picture.
-std::vector<eng::Sprite> pictures(const std::string& kind, const order::Range& range) {
-    std::vector<eng::Sprite> out;
-    for (std::size_t n = 0; n < range.slots(); ++n) {
-        const int v = std::max(static_cast<int>(n), range.low);
-        out.push_back({kind + "#" + std::to_string(v), {kItemSize, kItemSize}});
-    }
-    return out;
-}
-
-// The pictures of the purchases in every variant of the order (the ranges of the order's fields).
 void dress(cashRegister& s) {
-    s.chalk = pictures("chalk", order::chalk);
-    s.iron = pictures("iron", order::iron);
-    s.sissor = pictures("scissors", order::sissor);
-    s.button = pictures("button", order::button);
-    s.inchitap = pictures("inchtape", order::inchitap);
-    s.needle = pictures("needlebox", order::needle);
-    s.thread = pictures("thread", order::thread_color);
-    s.cloth = pictures("towel", order::Dress_Color);
-    s.shower = pictures("shower", order::shower);
+    s.chalk = purchasePictures("chalk", order::chalk);
+    s.iron = purchasePictures("iron", order::iron);
+    s.sissor = purchasePictures("scissors", order::sissor);
+    s.button = purchasePictures("button", order::button);
+    s.inchitap = purchasePictures("inchtape", order::inchitap);
+    s.needle = purchasePictures("needlebox", order::needle);
+    s.thread = purchasePictures("thread", order::thread_color);
+    s.cloth = purchasePictures("towel", order::Dress_Color);
+    s.shower = purchasePictures("shower", order::shower);
 }
 
 struct Purchase {
@@ -132,14 +118,14 @@ struct Purchase {
 // The belt: the still picture, its scrolling stripes, the invisible carrier with the nine items in the
 // order they reach the till, and the till point.
 void buildBelt(eng::World& w) {
-    sprite(w, "belt", nullptr, kBelt, {"belt", kBeltSize}, 0);
+    addSpriteObject(w, {.name = "belt", .at = kBelt}, {.image = "belt", .size = kBeltSize});
     const eng::Vec3 surface{kBelt.x, kBelt.y + kBeltSize.y / 2.0f - 46.0f * kBeltUnit, 0};
 
-    auto& carrier = w.create("conveyed-belt");
-    carrier.setLocalPosition({kFirstItemX, kItemY, 0});
+    auto& carrier = addObject(w, {.name = "conveyed-belt", .at = {kFirstItemX, kItemY, 0}});
 
     auto& stripes =
-        sprite(w, "belt_stripes", nullptr, surface, {"belt_stripes", {1100 * kBeltUnit, 64 * kBeltUnit}}, 1);
+        addSpriteObject(w, {.name = "belt_stripes", .at = surface},
+                        {.image = "belt_stripes", .size = {1100 * kBeltUnit, 64 * kBeltUnit}, .order = 1});
     auto& scroll = stripes.add<BeltStripes>();
     scroll.carrier = &carrier;
     scroll.period = kStripePeriod;
@@ -153,27 +139,29 @@ void buildBelt(eng::World& w) {
     };
     float x = 0.0f;
     for (const Purchase& p : purchases) {
-        auto& item = sprite(w, p.name, &carrier, {x, 0, 0}, {p.picture, {kItemSize, kItemSize}}, 2);
-        item.add<eng::BoxCollider>(eng::Vec2{kItemCollider, kItemCollider});
+        auto& item = addSpriteObject(w, {.name = p.name, .parent = &carrier, .at = {x, 0, 0}},
+                                     {.image = p.picture, .size = {kItemSize, kItemSize}, .order = 2});
+        addCollider(item, {.size = {kItemCollider, kItemCollider}});
         // The tag hangs at the item's top right; its name is the price, and so is its label.
         const std::string price = std::to_string(p.price);
-        auto& tag = sprite(w, price, &item, kTagAt, {"price_tag", kTagSize}, 3);
-        text(tag, price, kTagText);
+        auto& tag = addSpriteObject(w, {.name = price, .parent = &item, .at = kTagAt},
+                                    {.image = "price_tag", .size = kTagSize, .order = 3});
+        addText(tag, {.text = price, .height = kTagText});
         tag.add<PriceTag>();
         x -= kItemSpacing;
     }
 
-    auto& till = w.create("collider");
-    till.setLocalPosition(kTill);
-    till.add<eng::BoxCollider>(kTillSize, true);
+    auto& till = addObject(w, {.name = "collider", .at = kTill});
+    addCollider(till, {.size = kTillSize, .trigger = true});
     dress(till.add<cashRegister>());
 }
 
 void buildBag(eng::World& w) {
     w.create("Main");
-    sprite(w, "bag", nullptr, kBag, {"bag", kBagSize}, 5);
-    w.create("targetObj").setLocalPosition({kBag.x, kBag.y - 0.1f, 0});
-    hand(w, "hand", {kBag.x, kBag.y + kBagSize.y / 2.0f - 0.12f});
+    addSpriteObject(w, {.name = "bag", .at = kBag}, {.image = "bag", .size = kBagSize, .order = 5});
+    addObject(w, {.name = "targetObj", .at = {kBag.x, kBag.y - 0.1f, 0}});
+    addSpriteObject(w, {.name = "hand", .at = handAt({kBag.x, kBag.y + kBagSize.y / 2.0f - 0.12f})},
+                    handSprite());
 
     eng::ParticleDef sparkle;
     sparkle.sprite = {"sparkle", {0.4f, 0.4f}};
@@ -185,33 +173,19 @@ void buildBag(eng::World& w) {
     sparkle.spread = 150.0f;
     sparkle.gravity = 4.0f;
     sparkle.duration = 0.05f;
-    auto& particles = w.create("collide_particle");
-    particles.setLocalPosition({kBag.x, kBag.y + 0.9f, 0});
-    particles.add<eng::ParticleSystem>(sparkle);
+    addObject(w, {.name = "collide_particle", .at = {kBag.x, kBag.y + 0.9f, 0}})
+        .add<eng::ParticleSystem>(sparkle);
 
-    w.create("slidingSound").add<eng::AudioSource>("whoosh");
-    w.create("enterPrice").add<eng::AudioSource>("pop");
+    addSound(w, {.name = "slidingSound", .clip = "whoosh"});
+    addSound(w, {.name = "enterPrice", .clip = "pop"});
     // Above the waiting item; the sign's tail points down at it.
-    sprite(w, "plzEntrPrice", nullptr, {-0.6f, 2.3f, 0}, {"sign_enter_price", {2.5f, 1.5f}}, 8, false);
+    addSpriteObject(w, {.name = "plzEntrPrice", .at = {-0.6f, 2.3f, 0}},
+                    {.image = "sign_enter_price", .size = {2.5f, 1.5f}, .order = 8, .shown = false});
 
     // The bag's mouth takes a priced item; the calculator opens it.
-    auto& mouth = w.create("bag_Collider");
-    mouth.setLocalPosition({kBag.x, kBag.y + 0.75f, 0});
-    mouth.add<eng::BoxCollider>(eng::Vec2{1.8f, 1.0f}, true).setEnabled(false);
+    auto& mouth = addObject(w, {.name = "bag_Collider", .at = {kBag.x, kBag.y + 0.75f, 0}});
+    addCollider(mouth, {.size = {1.8f, 1.0f}, .trigger = true, .enabled = false});
     dress(mouth.add<cashRegister>());
-}
-
-// A tappable part of the calculator counter: picture, collider (a little larger than the picture for a
-// small finger) and its own calculator.
-eng::GameObject& part(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec3 at,
-                      eng::Sprite picture, eng::Vec2 collider, eng::UIText* display, eng::GameObject* cashBox,
-                      int order) {
-    auto& o = sprite(w, name, parent, at, std::move(picture), order);
-    o.add<eng::BoxCollider>(collider);
-    auto& c = o.add<calculator>();
-    c.showText = display;
-    c.cashBox = cashBox;
-    return o;
 }
 
 struct Counter {
@@ -219,17 +193,25 @@ struct Counter {
     eng::GameObject* cashBox = nullptr;
 };
 
+// A tappable part of the calculator counter (a sprite object with its collider, a little larger than the
+// picture for a small finger) gets its own calculator, sharing the display and the cash box.
+void calculates(eng::GameObject& part, const Counter& counter) {
+    auto& c = part.add<calculator>();
+    c.showText = counter.display;
+    c.cashBox = counter.cashBox;
+}
+
 Counter buildCalculator(eng::World& w) {
-    sprite(w, "calculator", nullptr, kCalculator, {"calculator", kCalculatorSize}, 4);
-    auto& screen = w.create("display");
-    screen.setLocalPosition(kDisplay);
-    eng::UIText& display = text(screen, "", 0.7f);
-    sprite(w, "wrongEntry", nullptr, {kCalculatorLeft + 1.1f, kDisplay.y, 0}, {"sign_wrong", {1.0f, 1.0f}}, 8,
-           false);
+    addSpriteObject(w, {.name = "calculator", .at = kCalculator},
+                    {.image = "calculator", .size = kCalculatorSize, .order = 4});
+    auto& screen = addObject(w, {.name = "display", .at = kDisplay});
+    eng::UIText& display = addText(screen, {.height = 0.7f});
+    addSpriteObject(w, {.name = "wrongEntry", .at = {kCalculatorLeft + 1.1f, kDisplay.y, 0}},
+                    {.image = "sign_wrong", .size = {1.0f, 1.0f}, .order = 8, .shown = false});
 
     // The notes wait in the cash box, which "=" opens.
-    auto& cashBox = w.create("cashBox", nullptr, false);
-    cashBox.setLocalPosition({-4.45f, -3.65f, 0});
+    auto& cashBox = addObject(w, {.name = "cashBox", .at = {-4.45f, -3.65f, 0}, .active = false});
+    const Counter counter{&display, &cashBox};
 
     // Keys, in reading order; the key's picture variant: 1 digit, 2 "+", 3 "=".
     const char* rows[3][4] = {{"1", "2", "3", "+"}, {"4", "5", "6", "="}, {"7", "8", "9", "0"}};
@@ -241,69 +223,88 @@ Counter buildCalculator(eng::World& w) {
             const eng::Vec3 at{kKeyPanelCentre.x + kKeyPitch * (static_cast<float>(c) - 1.5f),
                                kKeyPanelCentre.y - kKeyPitch * (static_cast<float>(r) - 1.0f), 0};
             const std::string face = digit ? "key#1" : (name == "+" ? "key#2" : "key#3");
-            auto& key = part(w, name, nullptr, at, {face, {kKeySize, kKeySize}}, {kKeyTouch, kKeyTouch},
-                             &display, &cashBox, 5);
-            if (digit) key.tag = "numeric";
-            text(key, name, 0.8f);
+            auto& key = addSpriteObject(w, {.name = name, .at = at, .tag = digit ? "numeric" : ""},
+                                        {.image = face, .size = {kKeySize, kKeySize}, .order = 5});
+            addCollider(key, {.size = {kKeyTouch, kKeyTouch}});
+            calculates(key, counter);
+            addText(key, {.text = name, .height = 0.8f});
             if (name == "+") plusTop = {at.x, at.y + kKeySize / 2.0f};
             if (name == "=") equalsAt = {at.x, at.y};
         }
     }
-    hand(w, "hand (+)", plusTop);
+    addSpriteObject(w, {.name = "hand (+)", .at = handAt(plusTop)}, handSprite());
     // The "=" key has keys all round it (and "+" right above), so its hand is a small one drawn inside
     // the key: a tap on the hand is a tap on "=".
-    hand(w, "hand (total)", {equalsAt.x, equalsAt.y - 0.3f}, {0.75f, 0.95f});
+    constexpr eng::Vec2 kSmallHand{0.75f, 0.95f};
+    addSpriteObject(w, {.name = "hand (total)", .at = handAt({equalsAt.x, equalsAt.y - 0.3f}, kSmallHand)},
+                    handSprite(kSmallHand));
 
-    w.create("buttonsound").add<eng::AudioSource>("beep");
-    w.create("wrongsound").add<eng::AudioSource>("wrong");
-    w.create("registersound").add<eng::AudioSource>("register");
-    return {&display, &cashBox};
+    addSound(w, {.name = "buttonsound", .clip = "beep"});
+    addSound(w, {.name = "wrongsound", .clip = "wrong"});
+    addSound(w, {.name = "registersound", .clip = "register"});
+    return counter;
 }
 
-void buildRegister(eng::World& w, eng::GameObject& cashBox, eng::UIText& display) {
+void buildRegister(eng::World& w, const Counter& counter) {
     // The cash register; the part above the calculator takes the tap, up to the till's display: above that
     // the banner at the top takes the taps.
-    auto& reg = part(w, "cashregister", nullptr, kRegister, {"till", kRegisterSize}, {4.2f, 1.6f}, &display,
-                     &cashBox, 3);
-    reg.get<eng::BoxCollider>()->offset = {0.0f, -0.58f};
+    auto& reg = addSpriteObject(w, {.name = "cashregister", .at = kRegister},
+                                {.image = "till", .size = kRegisterSize, .order = 3});
+    addCollider(reg, {.size = {4.2f, 1.6f}, .offset = {0.0f, -0.58f}});
+    calculates(reg, counter);
 
     // Its display shows the running total.
-    auto& total = w.create("Total_sum");
-    total.setLocalPosition({kRegister.x - kRegisterSize.x / 2.0f + 289.0f * kRegisterUnit,
-                            kRegister.y + kRegisterSize.y / 2.0f - 53.0f * kRegisterUnit, 0});
-    text(total, "0 $", 0.42f);
+    auto& total = addObject(w, {.name = "Total_sum",
+                                .at = {kRegister.x - kRegisterSize.x / 2.0f + 289.0f * kRegisterUnit,
+                                       kRegister.y + kRegisterSize.y / 2.0f - 53.0f * kRegisterUnit, 0}});
+    addText(total, {.text = "0 $", .height = 0.42f});
 
     // The change and the receipt wait inside, behind the register, and slide out to the left.
-    auto& change = w.create("change");
-    change.setLocalPosition({5.2f, 1.72f, 0});
-    sprite(w, "1_dollar (1)", &change, {0, 0.28f, 0}, {"coin", {0.6f, 0.6f}}, 2);
-    sprite(w, "1_dollar (2)", &change, {0, 0.28f, 0}, {"coin", {0.6f, 0.6f}}, 2);
-    sprite(w, "receipt", &reg, {0, -0.35f, 0}, {"receipt", {1.1f, 2.2f}}, 2);
+    auto& change = addObject(w, {.name = "change", .at = {5.2f, 1.72f, 0}});
+    addSpriteObject(w, {.name = "1_dollar (1)", .parent = &change, .at = {0, 0.28f, 0}},
+                    {.image = "coin", .size = {0.6f, 0.6f}, .order = 2});
+    addSpriteObject(w, {.name = "1_dollar (2)", .parent = &change, .at = {0, 0.28f, 0}},
+                    {.image = "coin", .size = {0.6f, 0.6f}, .order = 2});
+    addSpriteObject(w, {.name = "receipt", .parent = &reg, .at = {0, -0.35f, 0}},
+                    {.image = "receipt", .size = {1.1f, 2.2f}, .order = 2});
 
     // The notes go into the drawer; the register pulses once both are in.
-    w.create("50_pos").setLocalPosition({4.4f, 2.5f, 0});
-    w.create("10_pos").setLocalPosition({5.2f, 2.3f, 0});
+    addObject(w, {.name = "50_pos", .at = {4.4f, 2.5f, 0}});
+    addObject(w, {.name = "10_pos", .at = {5.2f, 2.3f, 0}});
     // Side by side in the corner left of the bag, each a finger's height, 0.2 apart.
     constexpr eng::Vec2 kNote{2.8f, 1.4f};
     constexpr eng::Vec2 kNoteTouch{2.8f, 1.5f};
-    part(w, "10_dollar", &cashBox, {-1.5f, 0, 0}, {"note10", kNote}, kNoteTouch, &display, &cashBox, 2);
-    part(w, "50_dollar", &cashBox, {1.5f, 0, 0}, {"note50", kNote}, kNoteTouch, &display, &cashBox, 2);
-    hand(w, "hand (1)", {cashBox.localPosition().x + 1.5f, cashBox.localPosition().y + 0.6f});
-    hand(w, "hand (cashregister)", {4.9f, 3.0f});
+    eng::GameObject& cashBox = *counter.cashBox;
+    struct Note {
+        const char* name;
+        const char* picture;
+        float x;
+    };
+    for (const Note& n : {Note{"10_dollar", "note10", -1.5f}, Note{"50_dollar", "note50", 1.5f}}) {
+        auto& note = addSpriteObject(w, {.name = n.name, .parent = &cashBox, .at = {n.x, 0, 0}},
+                                     {.image = n.picture, .size = kNote, .order = 2});
+        addCollider(note, {.size = kNoteTouch});
+        calculates(note, counter);
+    }
+    addSpriteObject(w,
+                    {.name = "hand (1)",
+                     .at = handAt({cashBox.localPosition().x + 1.5f, cashBox.localPosition().y + 0.6f})},
+                    handSprite());
+    addSpriteObject(w, {.name = "hand (cashregister)", .at = handAt({4.9f, 3.0f})}, handSprite());
 }
 
 }  // namespace
 
 void buildCashRegister(eng::Engine& engine) {
     eng::World& w = engine.world();
-    sprite(w, "background", nullptr, {0, 0, 0}, {"bg_register", {15, 10}}, -10);
+    addSpriteObject(w, {.name = "background"}, {.image = "bg_register", .size = {15, 10}, .order = -10});
     // The keys come first, so that a lookup of a digit's name finds the key before any price tag.
     const Counter counter = buildCalculator(w);
-    buildRegister(w, *counter.cashBox, *counter.display);
+    buildRegister(w, counter);
     buildBelt(w);
     buildBag(w);
     // Off screen above; drops in at the end. Stage 4, cloth cutting, follows.
-    addNextButton(w, {-2.6f, 7.0f, 0}, 4, "nextScene");
+    addNextButton(w, {.at = {-2.6f, 7.0f, 0}, .toStage = 4, .name = "nextScene"});
     addBackButton(w);
 
     // The hint: the key of the price to type, while an item waits at the till (its sign shows).
@@ -317,8 +318,9 @@ void buildCashRegister(eng::Engine& engine) {
         if (price >= 0 && price <= 9) key = std::to_string(price);
         if (price == 10) key = GameManager::Instance().zero ? "0" : "1";
         if (key.empty()) return step;
-        for (eng::GameObject* k : eng::Engine::current().world().findAllWithTag("numeric"))
-            if (k->name == key) step.touch = k;
+        eng::Engine::current().world().forEachWithTag("numeric", [&](eng::GameObject& k) {
+            if (k.name == key) step.touch = &k;
+        });
         return step;
     });
 }

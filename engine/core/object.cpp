@@ -221,8 +221,7 @@ GameObject* World::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* o : order_)
-        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o);
+    forEachWithTag(tag, [&out](GameObject& o) { out.push_back(&o); });
     return out;
 }
 

@@ -198,6 +198,13 @@ class World {
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Calls `f(GameObject&)` on each of those, in creation order, without collecting them: for a lookup
+    // made every frame. `f` must not create or free objects.
+    template <class F>
+    void forEachWithTag(std::string_view tag, F&& f) const {
+        for (GameObject* o : order_)
+            if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) f(*o);
+    }
     // Any object (active or not) by name.
     GameObject* findIncludingInactive(std::string_view name) const;
 

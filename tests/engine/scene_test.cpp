@@ -200,6 +200,30 @@ TEST_P(SceneLookup, FindsOnlyActiveObjects) {
     if (std::string(c.query).find("kept") != std::string::npos) engine.loadSceneNow("other");
     GameObject* o = c.byTag ? eng::FindWithTag(c.query) : eng::Find(c.query);
     EXPECT_EQ(o != nullptr, c.found);
+    if (!c.byTag) return;
+    // The collecting and the visiting lookups by tag skip the same objects.
+    std::vector<GameObject*> visited;
+    engine.world().forEachWithTag(c.query, [&](GameObject& g) { visited.push_back(&g); });
+    EXPECT_EQ(visited, engine.world().findAllWithTag(c.query));
+    EXPECT_EQ(visited.size(), c.found ? 1u : 0u);
+}
+
+// Every active object with the tag, in creation order, whatever its parent; none that merely shares a
+// prefix of the tag.
+TEST_F(SceneFixture, ForEachWithTagVisitsTheActiveOnesInCreationOrder) {
+    auto& w = engine.world();
+    GameObject& first = w.create("first");
+    first.tag = "key";
+    w.create("off", nullptr, false).tag = "key";
+    w.create("prefix").tag = "keys";
+    GameObject& child = w.create("child", &first);
+    child.tag = "key";
+    GameObject& last = w.create("last");
+    last.tag = "key";
+    std::vector<GameObject*> visited;
+    w.forEachWithTag("key", [&](GameObject& g) { visited.push_back(&g); });
+    EXPECT_EQ(visited, (std::vector<GameObject*>{&first, &child, &last}));
+    EXPECT_EQ(w.findAllWithTag("key"), visited);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lookups, SceneLookup,

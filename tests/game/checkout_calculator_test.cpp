@@ -1,6 +1,8 @@
 // The calculator's rules, pressed on the real keys of the checkout while an item waits at the till.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/media/audio.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/flow/LoadingScene.hpp"
@@ -304,6 +306,32 @@ TEST_F(CheckoutCalculator, NotesMoveToTheirPlaces) {
         const eng::Vec3 place = get(std::string(note) + "_pos").position();
         EXPECT_NEAR(at.x, place.x, 1e-3) << note;
         EXPECT_NEAR(at.y, place.y, 1e-3) << note;
+    }
+}
+
+// A note on its way crosses the calculator: it is drawn in front of the calculator and every key there,
+// and once in the drawer behind the register again.
+TEST_F(CheckoutCalculator, NotesFlyInFrontOfTheCalculatorIntoTheRegister) {
+    openWithItemWaiting();
+    game().sum = 9;
+    auto order = [this](const std::string& name) {
+        return get(name).get<eng::SpriteRenderer>()->sortingOrder;
+    };
+    int keysTop = order("calculator");
+    for (const char* key : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "+", "="})
+        keysTop = std::max(keysTop, order(key));
+    tapAll({"=", "10_dollar"});
+    h.run(0.3);
+    EXPECT_TRUE(eng::Tween::IsTweening(get("10_dollar")));
+    EXPECT_GT(order("10_dollar"), keysTop);
+    EXPECT_LT(order("50_dollar"), order("cashregister"));  // not yet paid: still where it was
+    tap("50_dollar");
+    h.run(0.3);
+    EXPECT_GT(order("50_dollar"), keysTop);
+    h.run(6.0);
+    for (const char* note : {"10_dollar", "50_dollar"}) {
+        EXPECT_FALSE(eng::Tween::IsTweening(get(note))) << note;
+        EXPECT_LT(order(note), order("cashregister")) << note;
     }
 }
 

@@ -13,6 +13,10 @@ namespace {
 constexpr const char* kDigit = "digit";
 constexpr int kTyped = 11;  // D once the price is typed: no key matches it
 constexpr int kItems = 9;
+// A paid note flies from the corner across the calculator (4) and its keys (5) into the register: on its
+// way it is drawn above them (below the signs, 8, and the hint hands, 9), and back at its own order once
+// in the drawer, behind the register.
+constexpr int kNoteInFlight = 6;
 // An item waits at the till for its price: the till shows its sign from the item's arrival until the
 // price is added. Only then does a "+" count, so the prices added are exactly the nine items'.
 bool itemWaiting() {
@@ -129,8 +133,19 @@ void calculator::showTotal() {
 
 void calculator::payNote(const char* place, bool& paid) {
     eng::GameObject& note = gameObject();
-    if (eng::GameObject* spot = eng::Find(place))
-        eng::Tween::Move(note).to(spot->position()).ease(eng::Ease::linear).speed(3);
+    if (eng::GameObject* spot = eng::Find(place)) {
+        auto* picture = note.get<eng::SpriteRenderer>();
+        const int resting = picture ? picture->sortingOrder : 0;
+        if (picture) picture->sortingOrder = kNoteInFlight;
+        eng::Tween::Move(note)
+            .to(spot->position())
+            .ease(eng::Ease::linear)
+            .speed(3)
+            .onComplete([id = note.id(), resting] {
+                if (eng::GameObject* arrived = eng::Engine::current().world().resolve(id))
+                    if (auto* p = arrived->get<eng::SpriteRenderer>()) p->sortingOrder = resting;
+            });
+    }
     eng::EnableCollider(note, false);
     paid = true;
     // The money hint follows to the note still to pay.

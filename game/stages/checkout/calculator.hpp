@@ -15,8 +15,8 @@
 //   5. D is 10: "1" and then "0" are typed; any other digit only clicks
 //   6. anything else is a wrong entry: the sign shows for 1.5 s
 // then every press sounds (the wrong sound "wrongsound" for a wrong entry, else the click), the register
-// rings ("registersound") as it opens, and a note moves into the cash register; after both, the register
-// pulses.
+// rings ("registersound") as it opens, and a note moves into the cash register (drawn in front of the
+// calculator on its way, behind the register once in); after both, the register pulses.
 //
 // A price counts only for an item at the till (its sign "plzEntrPrice" shows): a "+" with nothing at the
 // till is a wrong entry, so exactly the nine items' prices are added and "=" always comes. A price typed
