@@ -18,7 +18,6 @@
 // keys 5, signs 8, hint hands 9. Texts (labels, display, total) are in the UI layer above all of them.
 #include "scenes/cash_register.hpp"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 

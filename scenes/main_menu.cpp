@@ -1,5 +1,7 @@
 #include "scenes/main_menu.hpp"
 
+#include <string>
+
 #include "engine/media/audio.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/ui/ui.hpp"
@@ -15,6 +17,7 @@
 #include "game/frontend/links.hpp"
 #include "scenes/ambient.hpp"
 #include "scenes/grown_ups_corner.hpp"
+#include "scenes/kit.hpp"
 #include "scenes/profile.hpp"
 #include "scenes/validate.hpp"
 
@@ -26,34 +29,6 @@ namespace {
 // panel, the exit dialog. The back key can open the exit dialog over either panel.
 constexpr int kOfferOrder = 30;
 constexpr int kExitOrder = 40;
-
-// A line of text on a panel.
-void label(eng::World& w, eng::GameObject& parent, const char* text, eng::Vec3 at, float height, int order) {
-    auto& t = w.create("text", &parent);
-    t.setLocalPosition(at);
-    t.add<eng::UIText>(text, height).sortingOrder = order;
-}
-
-// An invisible button over the whole view under a panel: it catches the taps beside the panel, so the
-// menu behind it waits while the panel is shown.
-void backdrop(eng::World& w, eng::GameObject& panel, const char* name, int order) {
-    auto& b = w.create(name, &panel);
-    b.setPosition({0, 0, 0});
-    b.add<eng::UIButton>(eng::Vec2{15, 10}, eng::ButtonAction{}).sortingOrder = order;
-}
-
-// A UI button showing `image`, at `pos`, that calls `operation` on the behaviours of `target`.
-eng::GameObject& imageButton(eng::World& w, const char* name, const char* image, eng::Vec2 size,
-                             eng::Vec3 pos, int order, eng::ObjectId target, std::string operation,
-                             eng::Arg argument = {}, eng::GameObject* parent = nullptr) {
-    auto& o = w.create(name, parent);
-    o.setPosition(pos);
-    o.add<eng::UIImage>(eng::Sprite{image, size}, order);
-    auto& b =
-        o.add<eng::UIButton>(size, eng::ButtonAction{target, std::move(operation), std::move(argument)});
-    b.sortingOrder = order;
-    return o;
-}
 
 // The test identifiers of the three networks; the publisher's own replace them for a release.
 void configureTestIdentifiers(VelqorAds& ads) {
@@ -81,30 +56,36 @@ void buildPrivacyNotice(eng::World& w, eng::ObjectId menu, bool shown) {
     auto& notice = w.create("privacyNotice");
     notice.add<PrivacyNotice>();
 
-    auto& backdrop = w.create("noticeBackdrop", &notice);
-    backdrop.add<eng::UIButton>(eng::Vec2{15, 10}, eng::ButtonAction{}).sortingOrder = 20;
+    addBackdrop(w, {.name = "noticeBackdrop", .parent = &notice}, 20);
 
-    auto& panel = w.create("noticePanel", &notice);
-    panel.setPosition({0, 0.2f, 0});
-    panel.add<eng::UIImage>(eng::Sprite{"panel#4", {9.6f, 6}}, 21);
+    auto& panel = addObject(w, {.name = "noticePanel", .parent = &notice, .worldAt = eng::Vec3{0, 0.2f, 0}});
+    addImage(panel, {.image = "panel#4", .size = {9.6f, 6}, .order = 21});
 
     // Short lines: the longest stays well inside the panel's border at every window size.
     const char* lines[] = {"Welcome!", "This game shows test ads.", "Please read our privacy policy,",
                            "then tap the green button", "to agree."};
     float y = 2.2f;
     for (const char* line : lines) {
-        auto& t = w.create("noticeText", &notice);
-        t.setPosition({0, y, 0});
-        auto& text = t.add<eng::UIText>(line, y > 2.0f ? 0.75f : 0.45f);
-        text.sortingOrder = 22;
+        addText(addObject(w, {.name = "noticeText", .parent = &notice, .worldAt = eng::Vec3{0, y, 0}}),
+                {.text = line, .height = y > 2.0f ? 0.75f : 0.45f, .order = 22});
         y -= y > 2.0f ? 0.95f : 0.62f;
     }
 
     // Wide apart, and clear of the play button under the panel by more than a finger's edge.
-    imageButton(w, "privacyLinkButton", "button_privacy", {1.5f, 1.5f}, {-2.4f, -1.8f, 0}, 23, menu,
-                "clickOnLinkButton", std::string(links::kPrivacyPolicy), &notice);
-    imageButton(w, "acceptButton", "button_accept", {1.5f, 1.5f}, {2.4f, -1.8f, 0}, 23, notice.id(),
-                "clickOnAcceptButton", {}, &notice);
+    addButtonObject(w,
+                    {.name = "privacyLinkButton", .parent = &notice, .worldAt = eng::Vec3{-2.4f, -1.8f, 0}},
+                    {.image = "button_privacy",
+                     .size = {1.5f, 1.5f},
+                     .order = 23,
+                     .target = menu,
+                     .operation = "clickOnLinkButton",
+                     .argument = std::string(links::kPrivacyPolicy)});
+    addButtonObject(w, {.name = "acceptButton", .parent = &notice, .worldAt = eng::Vec3{2.4f, -1.8f, 0}},
+                    {.image = "button_accept",
+                     .size = {1.5f, 1.5f},
+                     .order = 23,
+                     .target = notice.id(),
+                     .operation = "clickOnAcceptButton"});
 
     notice.SetActive(shown);
 }
@@ -113,30 +94,34 @@ void buildPrivacyNotice(eng::World& w, eng::ObjectId menu, bool shown) {
 // played. It opens a panel that says plainly that it plays an advertisement, with a play button and a
 // red cross to go back.
 void buildRewardedOffer(eng::World& w) {
-    auto& offer = w.create("rewardedVideoButton");
-    offer.setLocalPosition({6.6f, 4.1f, 0});
-    offer.add<eng::UIImage>(eng::Sprite{"ad_badge", {1.4f, 1.4f}}, 2);
-    auto& button =
-        offer.add<eng::UIButton>(eng::Vec2{1.4f, 1.4f}, eng::ButtonAction{offer.id(), "clickOnAdButton", {}});
-    button.sortingOrder = 2;
-    button.interactable = false;  // until a network has a video
+    auto& offer = addObject(w, {.name = "rewardedVideoButton", .at = {6.6f, 4.1f, 0}});
+    addButton(offer, {.image = "ad_badge", .size = {1.4f, 1.4f}, .order = 2, .operation = "clickOnAdButton"})
+        .interactable = false;  // until a network has a video
     auto& script = offer.add<Velqor_Rewarded_Canvas>();
     script.childDirected = script.waitForConsent = profile() == Profile::kids;
 
-    auto& panel = w.create("offerPanel", nullptr, false);
-    panel.setLocalPosition({0, 0.2f, 0});
-    backdrop(w, panel, "offerBackdrop", kOfferOrder);
-    auto& frame = w.create("offerFrame", &panel);
-    frame.add<eng::UIImage>(eng::Sprite{"panel#2", {8, 5}}, kOfferOrder + 1);
-    auto& badge = w.create("offerBadge", &panel);
-    badge.setLocalPosition({0, 1.45f, 0});
-    badge.add<eng::UIImage>(eng::Sprite{"ad_badge", {1.4f, 1.4f}}, kOfferOrder + 2);
-    label(w, panel, "Watch a video ad?", {0, 0.15f, 0}, 0.6f, kOfferOrder + 2);
-    label(w, panel, "Tap play to watch an advertisement.", {0, -0.55f, 0}, 0.36f, kOfferOrder + 2);
-    imageButton(w, "offerPlayButton", "button_watch", {1.5f, 1.5f}, {0, -1.35f, 0}, kOfferOrder + 2,
-                offer.id(), "Show_Mediation_Rewarded_Ad", {}, &panel);
-    imageButton(w, "offerCloseButton", "button_close", {1.4f, 1.4f}, {3.4f, 1.9f, 0}, kOfferOrder + 3,
-                offer.id(), "clickOnCRossButton", {}, &panel);
+    auto& panel = addObject(w, {.name = "offerPanel", .at = {0, 0.2f, 0}, .active = false});
+    addBackdrop(w, {.name = "offerBackdrop", .parent = &panel, .worldAt = eng::Vec3{0, 0, 0}}, kOfferOrder);
+    addImage(addObject(w, {.name = "offerFrame", .parent = &panel}),
+             {.image = "panel#2", .size = {8, 5}, .order = kOfferOrder + 1});
+    addImage(addObject(w, {.name = "offerBadge", .parent = &panel, .at = {0, 1.45f, 0}}),
+             {.image = "ad_badge", .size = {1.4f, 1.4f}, .order = kOfferOrder + 2});
+    addText(addObject(w, {.name = "text", .parent = &panel, .at = {0, 0.15f, 0}}),
+            {.text = "Watch a video ad?", .height = 0.6f, .order = kOfferOrder + 2});
+    addText(addObject(w, {.name = "text", .parent = &panel, .at = {0, -0.55f, 0}}),
+            {.text = "Tap play to watch an advertisement.", .height = 0.36f, .order = kOfferOrder + 2});
+    addButtonObject(w, {.name = "offerPlayButton", .parent = &panel, .worldAt = eng::Vec3{0, -1.35f, 0}},
+                    {.image = "button_watch",
+                     .size = {1.5f, 1.5f},
+                     .order = kOfferOrder + 2,
+                     .target = offer.id(),
+                     .operation = "Show_Mediation_Rewarded_Ad"});
+    addButtonObject(w, {.name = "offerCloseButton", .parent = &panel, .worldAt = eng::Vec3{3.4f, 1.9f, 0}},
+                    {.image = "button_close",
+                     .size = {1.4f, 1.4f},
+                     .order = kOfferOrder + 3,
+                     .target = offer.id(),
+                     .operation = "clickOnCRossButton"});
     script.dialogues = &panel;
 }
 
@@ -164,20 +149,29 @@ void buildExitDialog(eng::World& w, eng::GameObject& play, eng::GameObject& rate
 
     // Hidden from the start (the script also hides it when the menu starts). As large as the privacy
     // notice's panel, which it covers when the back key opens it over the notice.
-    auto& panel = w.create("ExitPopBg", nullptr, false);
-    panel.setLocalPosition({0, 0.2f, 0});
-    panel.add<eng::UIImage>(eng::Sprite{"panel#1", {9.6f, 6.0f}}, kExitOrder + 1);
-    backdrop(w, panel, "exitBackdrop", kExitOrder);
-    // Leave and stay side by side, a finger's height and more; the two links below, as large.
-    label(w, panel, "Leave the game?", {0, 1.75f, 0}, 0.7f, kExitOrder + 2);
-    imageButton(w, "YesButton", "button_leave", {2.77f, 1.5f}, {-1.9f, 0.35f, 0}, kExitOrder + 2, object.id(),
-                "YesButton", {}, &panel);
-    imageButton(w, "NoButton", "button_no", {2.77f, 1.5f}, {1.9f, 0.35f, 0}, kExitOrder + 2, object.id(),
-                "NoButton", {}, &panel);
-    imageButton(w, "rateButton", "button_rate", {1.5f, 1.5f}, {-1.2f, -1.55f, 0}, kExitOrder + 2, object.id(),
-                "rateButton", {}, &panel);
-    imageButton(w, "moreFunButton", "button_more", {1.5f, 1.5f}, {1.2f, -1.55f, 0}, kExitOrder + 2,
-                object.id(), "moreFunButton", {}, &panel);
+    auto& panel = addObject(w, {.name = "ExitPopBg", .at = {0, 0.2f, 0}, .active = false});
+    addImage(panel, {.image = "panel#1", .size = {9.6f, 6.0f}, .order = kExitOrder + 1});
+    addBackdrop(w, {.name = "exitBackdrop", .parent = &panel, .worldAt = eng::Vec3{0, 0, 0}}, kExitOrder);
+    // Leave and stay side by side, a finger's height and more; the two links below, as large. Each calls
+    // the operation of its own name on the dialog.
+    addText(addObject(w, {.name = "text", .parent = &panel, .at = {0, 1.75f, 0}}),
+            {.text = "Leave the game?", .height = 0.7f, .order = kExitOrder + 2});
+    struct Choice {
+        const char* name;
+        const char* image;
+        eng::Vec2 size;
+        eng::Vec3 at;
+    };
+    for (const Choice& c : {Choice{"YesButton", "button_leave", {2.77f, 1.5f}, {-1.9f, 0.35f, 0}},
+                            Choice{"NoButton", "button_no", {2.77f, 1.5f}, {1.9f, 0.35f, 0}},
+                            Choice{"rateButton", "button_rate", {1.5f, 1.5f}, {-1.2f, -1.55f, 0}},
+                            Choice{"moreFunButton", "button_more", {1.5f, 1.5f}, {1.2f, -1.55f, 0}}})
+        addButtonObject(w, {.name = c.name, .parent = &panel, .worldAt = c.at},
+                        {.image = c.image,
+                         .size = c.size,
+                         .order = kExitOrder + 2,
+                         .target = object.id(),
+                         .operation = c.name});
     popup.ExitPopBg = &panel;
 }
 
@@ -189,9 +183,9 @@ void buildAmbience(eng::World& w) {
     };
     for (Figure f : {Figure{2, -2.75f}, Figure{4, 2.75f}}) {
         const eng::Vec2 size{1.6f, 3.2f};  // customers are drawn 1 x 2
-        auto& figure = w.create("customer" + std::to_string(f.customer));
-        figure.setLocalPosition({f.x, -3.1f, 0});
-        figure.add<eng::SpriteRenderer>(eng::Sprite{"customer" + std::to_string(f.customer), size}, 2);
+        const std::string customer = "customer" + std::to_string(f.customer);
+        auto& figure = addSpriteObject(w, {.name = customer, .at = {f.x, -3.1f, 0}},
+                                       {.image = customer, .size = size, .order = 2});
         addBlink(w, figure, f.customer, size, 2);
     }
     addDecoration(w, Decoration::balloon, nullptr, {-6.95f, 0.9f, 0}, 8.0f, 3);
@@ -206,11 +200,10 @@ void buildAmbience(eng::World& w) {
 void buildMainMenu(eng::Engine& engine) {
     eng::World& w = engine.world();
 
-    w.create("Background").add<eng::SpriteRenderer>(eng::Sprite{"bg_menu", {15, 10}}, -10);
-
-    auto& logo = w.create("logo");
-    logo.setLocalPosition({0, 2.4f, 0});  // on the shop's sign board
-    logo.add<eng::SpriteRenderer>(eng::Sprite{"logo", {7, 2.625f}}, 1);
+    addSpriteObject(w, {.name = "Background"}, {.image = "bg_menu", .size = {15, 10}, .order = -10});
+    // On the shop's sign board.
+    addSpriteObject(w, {.name = "logo", .at = {0, 2.4f, 0}},
+                    {.image = "logo", .size = {7, 2.625f}, .order = 1});
 
     // The ad object: inactive until the menu wakes it; then it is kept for the rest of the process.
     auto& adObject = w.create("Ads", nullptr, false);
@@ -236,10 +229,18 @@ void buildMainMenu(eng::Engine& engine) {
     play.add<nextSceneScript>();
 
     // Below the screen; playGame bounces them up to y = -2.36.
-    auto& rateUs = imageButton(w, "RateUs", "button_rate", {1.4f, 1.4f}, {-4.6f, -6.5f, 0}, 1,
-                               menuObject.id(), "OnClickRateUs");
-    auto& moreGames = imageButton(w, "MoreGames", "button_more", {1.4f, 1.4f}, {4.6f, -6.5f, 0}, 1,
-                                  menuObject.id(), "OnClickMoreGames");
+    auto& rateUs = addButtonObject(w, {.name = "RateUs", .worldAt = eng::Vec3{-4.6f, -6.5f, 0}},
+                                   {.image = "button_rate",
+                                    .size = {1.4f, 1.4f},
+                                    .order = 1,
+                                    .target = menuObject.id(),
+                                    .operation = "OnClickRateUs"});
+    auto& moreGames = addButtonObject(w, {.name = "MoreGames", .worldAt = eng::Vec3{4.6f, -6.5f, 0}},
+                                      {.image = "button_more",
+                                       .size = {1.4f, 1.4f},
+                                       .order = 1,
+                                       .target = menuObject.id(),
+                                       .operation = "OnClickMoreGames"});
 
     auto& privacy = w.create("PrivacyPolicy");
     privacy.add<PrivacyPolicy>();
