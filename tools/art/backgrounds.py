@@ -3,11 +3,9 @@
 Backgrounds use thinner outlines (6-8 px) than the sprites so that the figures and items in front stand out."""
 
 import math
-import sys
 
-from svgkit import OUTLINE, cubic, dashes, quad, star_pts, svg, vgradient, write
+from svg import OUTLINE, cubic, dashes, quad, star_pts, svg, vgradient
 
-OUT = "assets/art"
 
 
 def o(sw=7):
@@ -415,13 +413,12 @@ def bg_showcase():
     return svg(1500, 1000, b, "final showcase background: a little stage with a mirror")
 
 
-def main():
-    write(f"{OUT}/bg_loading.svg", bg_loading())
-    write(f"{OUT}/bg_menu.svg", bg_menu())
-    write(f"{OUT}/bg_counter.svg", bg_counter())
-    write(f"{OUT}/counter_front.svg", counter_front())
-    write(f"{OUT}/bg_showcase.svg", bg_showcase())
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+def art():
+    """The full-view backgrounds and the counter's front piece: file name -> text."""
+    return {
+        "bg_loading.svg": bg_loading(),
+        "bg_menu.svg": bg_menu(),
+        "bg_counter.svg": bg_counter(),
+        "counter_front.svg": counter_front(),
+        "bg_showcase.svg": bg_showcase(),
+    }

@@ -1,12 +1,10 @@
 """Writes the four dress models dress1..dress4.svg (3 x 4 units, viewBox 300x400) and their cloth palettes."""
 
-import sys
 
-from svgkit import (CLOTH_PAL, arc, OUTLINE, circle_pts, cloth_part, ellipse_pts, heart_pts, mirror_x, poly_d, svg,
-                    trace, transform, write)
+from svg import (CLOTH_PAL, OUTLINE, arc, circle_pts, cloth_part, ellipse_pts, heart_pts, mirror_x, poly_d, svg,
+                 trace, transform)
 
 SW = 9  # outline width: 3% of the 300 px side
-OUT = "assets/art"
 
 
 def outline_only(points, fill, sw=SW, extra=""):
@@ -167,12 +165,10 @@ def dress4():
     return svg(300, 400, b, "dress 4: long gown; cloth palette slots as in CLOTH_PATTERNS.md")
 
 
-def main():
+def art():
+    """The dress pictures and their cloth palettes: file name -> text."""
+    files = {}
     for i, make in enumerate((dress1, dress2, dress3, dress4), 1):
-        write(f"{OUT}/dress{i}.svg", make())
-    for i in range(1, 5):
-        write(f"{OUT}/dress{i}.pal", CLOTH_PAL)
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+        files[f"dress{i}.svg"] = make()
+        files[f"dress{i}.pal"] = CLOTH_PAL
+    return files

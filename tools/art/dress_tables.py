@@ -1,0 +1,2 @@
+def cpp_source():
+    return ""
