@@ -4,7 +4,7 @@ scene builders read (traced outlines and seams, drawn in dresses.py with the dre
 
 usage: generate.py [--art DIR] [--tables FILE]
   --art DIR      where the SVG and palette files go (default: the repository's assets/art)
-  --tables FILE  the generated C++ source of the dress geometry (default: scenes/dress_art.gen.cpp)
+  --tables FILE  the generated C++ source of the dress geometry (default: scenes/dress_art.gen.hpp)
 
 Every file of assets/art except the catalogues (*.md) comes from here; tools/art/check.sh regenerates
 into a temporary folder and fails on any difference, so an edit by hand does not survive.
@@ -40,7 +40,7 @@ def all_art():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--art", default=os.path.join(ROOT, "assets", "art"))
-    parser.add_argument("--tables", default=os.path.join(ROOT, "scenes", "dress_art.gen.cpp"))
+    parser.add_argument("--tables", default=os.path.join(ROOT, "scenes", "dress_art.gen.hpp"))
     args = parser.parse_args()
     os.makedirs(args.art, exist_ok=True)
     files = all_art()
