@@ -126,7 +126,8 @@ std::vector<std::string> expandItem(const std::string& artDir, const std::string
     return names;
 }
 
-int sheet(const std::string& artDir, const std::string& out, int cell, const std::vector<std::string>& items) {
+int sheet(const std::string& artDir, const std::string& out, int cell,
+          const std::vector<std::string>& items) {
     std::vector<std::vector<std::string>> rows;
     for (const std::string& item : items) rows.push_back(expandItem(artDir, item));
     // Aspects are read through a library of their own, so that the sheet's counts only what it draws.
@@ -218,8 +219,8 @@ int one(const std::string& artDir, const std::string& out, int w, int h, const s
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    const bool usable = (mode == "sheet" && argc >= 6) || (mode == "scene" && argc == 6) ||
-                        (mode == "one" && argc == 7);
+    const bool usable =
+        (mode == "sheet" && argc >= 6) || (mode == "scene" && argc == 6) || (mode == "one" && argc == 7);
     if (!usable) {
         std::fprintf(stderr,
                      "usage: art_preview sheet <artdir> <out.png> <cell_px> <item>...\n"
