@@ -4,7 +4,8 @@ Backgrounds use thinner outlines (6-8 px) than the sprites so that the figures a
 
 import math
 
-from svg import OUTLINE, cubic, dashes, quad, star_pts, svg, vgradient
+from palette import OUTLINE
+from svg import cubic, dashes, quad, star_pts, svg, vgradient
 
 
 

@@ -6,8 +6,8 @@ outlines are in dress_outlines.py. generate.py writes the seams, outlines and do
 import struct
 
 
-from svg import (CLOTH_PAL, OUTLINE, arc, circle_pts, cloth_part, ellipse_pts, heart_pts, mirror_x, poly_d, svg,
-                 trace, transform)
+from palette import CLOTH_PAL, OUTLINE
+from svg import arc, circle_pts, cloth_part, ellipse_pts, heart_pts, mirror_x, poly_d, svg, trace, transform
 
 SW = 9  # outline width: 3% of the 300 px side
 

@@ -3,7 +3,8 @@ walking shopper (shopper.svg, shopper_step.svg, 2 x 4 units, viewBox 200x400).""
 
 import math
 
-from svg import OUTLINE, svg
+from palette import OUTLINE
+from svg import svg
 
 SW = 9
 

@@ -1,7 +1,8 @@
 """Writes the shop: the tiling aisle segment, its end cap, the cart and the cart's front lip."""
 
 
-from svg import OUTLINE, svg
+from palette import OUTLINE
+from svg import svg
 
 
 

@@ -5,8 +5,10 @@ the written SVG files are what the game loads.
 """
 import math
 
-from palette import *  # noqa: F401,F403
-from svg import *  # noqa: F401,F403
+from palette import CLOTH_PAL, NINE, OUTLINE, P, SIX, THREAD
+from svg import (Fabric, Shape, circle, cloth_shape, defs, ellipse, f, group, heart_path, line, lingrad,
+                 pal_lines, path, poly, polyline, pts_d, radgrad, rect, ring, rounded_poly_d,
+                 rounded_rect_shape, slab_shape, star_points, svg, tube)
 
 FILES = {}
 

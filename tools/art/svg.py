@@ -17,7 +17,7 @@ The colours are in palette.py.
 
 import math
 
-from palette import CLOTH_PAL, OUTLINE, P, SHADE, SHINE  # noqa: F401 (re-exported)
+from palette import OUTLINE, P, SHADE, SHINE
 
 
 def f1(v):

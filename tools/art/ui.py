@@ -2,7 +2,8 @@
 
 import math
 
-from svg import (OUTLINE, circle_pts, clip_convex, multi_d, poly_d, rrect_pts, star_pts, svg)
+from palette import OUTLINE
+from svg import circle_pts, clip_convex, multi_d, poly_d, rrect_pts, star_pts, svg
 
 
 
