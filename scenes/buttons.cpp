@@ -7,8 +7,10 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/flow/Order.hpp"
 #include "game/stages/tailoring/ButtonScript.hpp"
 #include "scenes/stage_controls.hpp"
+#include "scenes/validate.hpp"
 
 namespace scenes {
 
@@ -112,16 +114,16 @@ void buildButtons(eng::Engine& engine) {
     five.setLocalPosition(kDressAt);
     five.add<eng::SpriteRenderer>(sprite("", {3 * kDressScale, 4 * kDressScale}), 2);
     five.add<eng::BoxCollider>(eng::Vec2{3 * kDressScale, 4 * kDressScale});
-    std::vector<eng::GameObject*> dresses{nullptr};
-    for (int n = 1; n <= 4; ++n) {
+    std::vector<eng::GameObject*> dresses(order::Dress.slots(), nullptr);
+    for (int n : order::Dress.values()) {
         eng::GameObject& d = w.create("Dress (" + std::to_string(n) + ")", &five, false);
         d.setLocalScale({kDressScale, kDressScale, 1.0f});
-        for (int k = 1; k <= 12; ++k) {
+        for (int k : order::kDressPatterns) {
             eng::GameObject& pattern = w.create("pattern (" + std::to_string(k) + ")", &d, false);
             pattern.add<eng::SpriteRenderer>(
                 sprite("dress" + std::to_string(n) + "#" + std::to_string(k), {3, 4}), 7);
         }
-        dresses.push_back(&d);
+        dresses[static_cast<std::size_t>(n)] = &d;
     }
 
     spriteObject(w, "texture", nullptr, kTextureAt, sprite("decoration_flower", {1.1f, 1.1f}), 8, false);
@@ -156,11 +158,12 @@ void buildButtons(eng::Engine& engine) {
     script.needle1 = needles[0];
     script.needle2 = needles[1];
     script.needle3 = needles[2];
-    script.button.push_back({});
-    script.button_top.push_back({});
-    for (int v = 1; v <= 6; ++v) {
-        script.button.push_back(sprite("button_big#" + std::to_string(v), {1.5f, 1.5f}));
-        script.button_top.push_back(sprite("button_top#" + std::to_string(v), {1.5f, 1.5f}));
+    script.button.assign(order::button.slots(), {});
+    script.button_top.assign(order::button.slots(), {});
+    for (int v : order::button.values()) {
+        script.button[static_cast<std::size_t>(v)] = sprite("button_big#" + std::to_string(v), {1.5f, 1.5f});
+        script.button_top[static_cast<std::size_t>(v)] =
+            sprite("button_top#" + std::to_string(v), {1.5f, 1.5f});
     }
     // Each needle's own copy: its press and release run its animator, its animation's end moves the
     // sewing on.
@@ -181,6 +184,36 @@ void buildButtons(eng::Engine& engine) {
             }
         return step;
     });
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+void checkButtonStage(SceneChecker& c) {
+    if (auto* stage = c.component<ButtonScript>("buttonScript")) {
+        auto picture = [](const eng::Sprite& s) { return !s.empty(); };
+        c.coversEntries("ButtonScript.Dresses", stage->Dresses, order::Dress,
+                        [](const eng::GameObject* o) { return o != nullptr; });
+        c.coversEntries("ButtonScript.button", stage->button, order::button, picture);
+        c.coversEntries("ButtonScript.button_top", stage->button_top, order::button, picture);
+        c.require(stage->needle1 && stage->needle2 && stage->needle3, "ButtonScript's needles are not set");
+        c.dressPatterns("ButtonScript.Dresses", stage->Dresses);
+    }
+    // Every needle answers its own press, release and animation end.
+    for (const char* needle : {"needle1", "needle2", "needle3"})
+        if (eng::GameObject* n = c.anyObject(needle))
+            c.require(n->get<ButtonScript>() && n->get<eng::Animator>() && n->get<eng::BoxCollider>(),
+                      std::string(needle) + " lacks its ButtonScript, animator or collider");
+    c.object("NotToDestroy");
+    c.object("button_target_position");
+    c.object("buttonButton");
+    if (eng::GameObject* five = c.object("5"))
+        c.require(five->get<eng::SpriteRenderer>() && five->get<eng::BoxCollider>(),
+                  "the finished dress \"5\" lacks its sprite or collider");
+    c.components<eng::SpriteRenderer>(
+        {"texture", "button", "button_top", "thread_up1", "thread_up2", "hand", "hand (1)"});
+    c.component<eng::AudioSource>("Click");
 }
 
 }  // namespace scenes

@@ -18,6 +18,7 @@
 // keys 5, signs 8, hint hands 9. Texts (labels, display, total) are in the UI layer above all of them.
 #include "scenes/cash_register.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,13 @@
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Order.hpp"
 #include "game/stages/checkout/BeltStripes.hpp"
 #include "game/stages/checkout/PriceTag.hpp"
 #include "game/stages/checkout/calculator.hpp"
 #include "game/stages/checkout/cashRegister.hpp"
 #include "scenes/stage_controls.hpp"
+#include "scenes/validate.hpp"
 
 namespace scenes {
 
@@ -89,25 +92,28 @@ eng::UIText& text(eng::GameObject& o, std::string s, float height) {
     return o.add<eng::UIText>(std::move(s), height);
 }
 
-// "kind#N" for N = 0 to last; the entries below `first` are never used and repeat the first picture.
-std::vector<eng::Sprite> pictures(const std::string& kind, int first, int last) {
+// "kind#N" for every slot N of the order field; the entries below its range are never used and repeat
+// the first picture.
+std::vector<eng::Sprite> pictures(const std::string& kind, const order::Range& range) {
     std::vector<eng::Sprite> out;
-    for (int n = 0; n <= last; ++n)
-        out.push_back({kind + "#" + std::to_string(n < first ? first : n), {kItemSize, kItemSize}});
+    for (std::size_t n = 0; n < range.slots(); ++n) {
+        const int v = std::max(static_cast<int>(n), range.low);
+        out.push_back({kind + "#" + std::to_string(v), {kItemSize, kItemSize}});
+    }
     return out;
 }
 
 // The pictures of the purchases in every variant of the order (the ranges of the order's fields).
 void dress(cashRegister& s) {
-    s.chalk = pictures("chalk", 1, 12);
-    s.iron = pictures("iron", 1, 12);
-    s.sissor = pictures("scissors", 1, 9);
-    s.button = pictures("button", 1, 6);
-    s.inchitap = pictures("inchtape", 1, 12);
-    s.needle = pictures("needlebox", 1, 6);
-    s.thread = pictures("thread", 1, 12);
-    s.cloth = pictures("towel", 2, 12);
-    s.shower = pictures("shower", 1, 12);
+    s.chalk = pictures("chalk", order::chalk);
+    s.iron = pictures("iron", order::iron);
+    s.sissor = pictures("scissors", order::sissor);
+    s.button = pictures("button", order::button);
+    s.inchitap = pictures("inchtape", order::inchitap);
+    s.needle = pictures("needlebox", order::needle);
+    s.thread = pictures("thread", order::thread_color);
+    s.cloth = pictures("towel", order::Dress_Color);
+    s.shower = pictures("shower", order::shower);
 }
 
 struct Purchase {
@@ -309,6 +315,58 @@ void buildCashRegister(eng::Engine& engine) {
             if (k->name == key) step.touch = k;
         return step;
     });
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+void checkCashRegister(SceneChecker& c) {
+    for (const char* name : {"conveyed-belt", "Main", "targetObj", "plzEntrPrice", "hand", "cashregister",
+                             "50_pos", "10_pos", "wrongEntry", "hand (+)", "hand (total)", "hand (1)",
+                             "hand (cashregister)", "1_dollar (1)", "1_dollar (2)", "receipt"})
+        c.anyObject(name);
+    c.components<eng::AudioSource>(
+        {"enterPrice", "slidingSound", "buttonsound", "registersound", "wrongsound"});
+    c.component<eng::ParticleSystem>("collide_particle");
+    c.component<eng::UIText>("Total_sum");
+    c.component<eng::UIText>("display");
+    // The bags the belt script dresses in the ordered variants.
+    for (const char* bag : {"chalk_bag", "iron_bag", "scissor_bag", "button_bag", "inches-tape _bag",
+                            "needle_bag", "thread_bag", "cloth_bag", "shower_bag"})
+        if (eng::GameObject* o = c.object(bag))
+            c.require(o->get<eng::SpriteRenderer>() != nullptr, std::string(bag) + " has no sprite");
+    auto picture = [](const eng::Sprite& s) { return !s.empty(); };
+    for (const char* holder : {"collider", "bag_Collider"}) {
+        c.trigger(holder);
+        const cashRegister* s = c.component<cashRegister>(holder);
+        if (!s) continue;
+        const std::string of = std::string(holder) + "'s cashRegister.";
+        c.coversEntries(of + "chalk", s->chalk, order::chalk, picture);
+        c.coversEntries(of + "iron", s->iron, order::iron, picture);
+        c.coversEntries(of + "sissor", s->sissor, order::sissor, picture);
+        c.coversEntries(of + "button", s->button, order::button, picture);
+        c.coversEntries(of + "inchitap", s->inchitap, order::inchitap, picture);
+        c.coversEntries(of + "needle", s->needle, order::needle, picture);
+        c.coversEntries(of + "thread", s->thread, order::thread_color, picture);
+        c.coversEntries(of + "cloth", s->cloth, order::Dress_Color, picture);
+        c.coversEntries(of + "shower", s->shower, order::shower, picture);
+    }
+    // Every key of the calculator carries its own calculator, sharing the display and the cash box.
+    const eng::GameObject* cashBox = c.anyObject("cashBox");
+    const eng::GameObject* display = c.anyObject("display");
+    std::vector<eng::GameObject*> keys = c.engine().world().findAllWithTag("numeric");
+    c.require(keys.size() == 10, "the calculator has " + std::to_string(keys.size()) + " digit keys, not 10");
+    for (const char* part : {"+", "=", "cashregister", "50_dollar", "10_dollar"})
+        if (eng::GameObject* o = c.anyObject(part)) keys.push_back(o);
+    for (const eng::GameObject* key : keys) {
+        const calculator* calc = key->get<calculator>();
+        c.require(
+            calc && key->get<eng::BoxCollider>() && calc->showText &&
+                calc->showText == (display ? display->get<eng::UIText>() : nullptr) &&
+                calc->cashBox == cashBox,
+            "key \"" + key->name + "\" lacks its collider or a calculator with the display and the cash box");
+    }
 }
 
 }  // namespace scenes

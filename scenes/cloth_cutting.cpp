@@ -12,6 +12,7 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/flow/Order.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/cuttingMouseDown.hpp"
 #include "game/stages/tailoring/cuttingclothes.hpp"
@@ -108,7 +109,7 @@ eng::AnimationClip scissorsCutting() {
                                                   {3.4f, kScissorsHome.y}}));
     c.tracks.push_back(track(AnimProperty::RotZ, {{0, 0}, {0.3f, 180}, {2.6f, 180}, {3.4f, 360}}));
     // Snipping: every scissors picture that may hang under the scissors opens and closes as they go.
-    for (int k = 1; k <= 9; ++k) {
+    for (int k : order::sissor.values()) {
         eng::SpriteTrack snip;
         snip.path = "scissors (" + std::to_string(k) + ")";
         const eng::Sprite open{"scissors_big#" + std::to_string(k), {1.8f, 1.8f}};
@@ -157,15 +158,15 @@ void buildClothCutting(eng::Engine& engine) {
     spriteObject(w, "Background", nullptr, {0, 0, 0}, {"bg_table", {15, 10}}, -10);
 
     auto& stage = w.create("cuttingclothes").add<cuttingclothes>();
-    stage.ClothRolls.assign(13, nullptr);
-    stage.Clothes.assign(13, nullptr);
-    stage.Inchitap.assign(13, nullptr);
-    stage.sissors.assign(10, nullptr);
+    stage.ClothRolls.assign(order::Dress_Color.slots(), nullptr);
+    stage.Clothes.assign(order::Dress_Color.slots(), nullptr);
+    stage.Inchitap.assign(order::inchitap.slots(), nullptr);
+    stage.sissors.assign(order::sissor.slots(), nullptr);
 
     // One roll and one unrolled length per cloth: only the ordered one is switched on.
     auto& rolls = w.create("Cloth Rolls");
     rolls.setPosition(kRollGroupAt);
-    for (int k = 2; k <= 12; ++k) {
+    for (int k : order::Dress_Color.values()) {
         const std::string n = std::to_string(k);
         auto& roll =
             spriteObject(w, "cloth roll (" + n + ")", &rolls, kRollAt, {"cloth_roll#" + n, {2, 5}}, 4, false);
@@ -194,7 +195,7 @@ void buildClothCutting(eng::Engine& engine) {
     auto& tapes = w.create("InciTaps");
     tapes.setPosition(kTapeGroupAt);
     const Vec3 laidLocal = kTapeLaid - kTapeGroupAt;
-    for (int k = 1; k <= 12; ++k) {
+    for (int k : order::inchitap.values()) {
         const std::string n = std::to_string(k);
         auto& tape =
             spriteObject(w, "inch tape (" + n + ")", &tapes, kTapeHome, {"inchtape#" + n, {1, 1}}, 8, false);
@@ -228,7 +229,7 @@ void buildClothCutting(eng::Engine& engine) {
     auto& sparkleSprite = sparkle.add<eng::SpriteRenderer>(eng::Sprite{"sparkle", {0.6f, 0.6f}}, 12);
     sparkleSprite.color.a = 0;
     sparkle.add<eng::Animator>(std::vector<eng::AnimationClip>{snipSparkles()}).setEnabled(false);
-    for (int k = 1; k <= 9; ++k) {
+    for (int k : order::sissor.values()) {
         const std::string n = std::to_string(k);
         stage.sissors[static_cast<std::size_t>(k)] =
             &spriteObject(w, "scissors (" + n + ")", nullptr, kScissorsHome,
@@ -263,7 +264,7 @@ void checkClothCutting(SceneChecker& c) {
         c.coversEntries("cuttingclothes.Clothes", stage->Clothes, order::Dress_Color, set);
         c.coversEntries("cuttingclothes.Inchitap", stage->Inchitap, order::inchitap, set);
         c.coversEntries("cuttingclothes.sissors", stage->sissors, order::sissor, set);
-        for (std::int32_t v = order::Dress_Color.low; v <= order::Dress_Color.high; ++v) {
+        for (std::int32_t v : order::Dress_Color.values()) {
             const auto i = static_cast<std::size_t>(v);
             if (i < stage->ClothRolls.size() && stage->ClothRolls[i]) {
                 const eng::GameObject& roll = *stage->ClothRolls[i];
@@ -276,7 +277,7 @@ void checkClothCutting(SceneChecker& c) {
                 c.require(stage->Clothes[i]->get<eng::Animator>() != nullptr,
                           "cloth " + std::to_string(v) + " has no animator");
         }
-        for (std::int32_t v = order::inchitap.low; v <= order::inchitap.high; ++v) {
+        for (std::int32_t v : order::inchitap.values()) {
             const auto i = static_cast<std::size_t>(v);
             if (i >= stage->Inchitap.size() || !stage->Inchitap[i]) continue;
             const eng::GameObject& tape = *stage->Inchitap[i];

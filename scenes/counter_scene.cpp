@@ -10,9 +10,11 @@
 #include "engine/media/sprite.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/BackButton.hpp"
+#include "game/flow/Order.hpp"
 #include "game/flow/nextSceneScript.hpp"
 #include "game/stages/shopping/counterScene.hpp"
 #include "scenes/ambient.hpp"
+#include "scenes/validate.hpp"
 
 namespace scenes {
 
@@ -26,11 +28,10 @@ constexpr float kCellSize = 0.8f;
 constexpr float kCellItemSize = 0.62f;
 constexpr int kListOrder = 20;
 
-// One picture per variant number, index 0 unused: "kind#1" .. "kind#last" (or from `first`).
-std::vector<eng::Sprite> variants(const std::string& kind, int first, int last, eng::Vec2 size) {
-    std::vector<eng::Sprite> out(static_cast<std::size_t>(last) + 1);
-    for (int i = first; i <= last; ++i)
-        out[static_cast<std::size_t>(i)] = {kind + "#" + std::to_string(i), size};
+// One picture per value of the order field, indexed with the value: "kind#low" .. "kind#high".
+std::vector<eng::Sprite> variants(const std::string& kind, const order::Range& range, eng::Vec2 size) {
+    std::vector<eng::Sprite> out(range.slots());
+    for (int i : range.values()) out[static_cast<std::size_t>(i)] = {kind + "#" + std::to_string(i), size};
     return out;
 }
 
@@ -50,8 +51,8 @@ void hide(eng::GameObject& o) {
 eng::GameObject& buildShoppingList(eng::World& w, std::vector<eng::GameObject*>& dresses) {
     auto& list = sprite(w, "Grid_not_Destroy", nullptr, kListAt, {"list_board", kListSize}, kListOrder);
 
-    dresses.assign(5, nullptr);
-    for (int c = 1; c <= 4; ++c) {
+    dresses.assign(order::Dress.slots(), nullptr);
+    for (int c : order::Dress.values()) {
         std::string n = std::to_string(c);
         auto& dress = sprite(w, "Dress (" + n + ")", &list, kDressOnList, {"dress" + n + "#2", kDressSize},
                              kListOrder + 2);
@@ -97,7 +98,7 @@ void buildCounterScene(eng::Engine& engine) {
     sprite(w, "background", nullptr, {0, 0, 0}, {"bg_counter", {15, 10}}, -10);
 
     // The four customers stand behind the counter (its top at y -2); the drawn one is shown, and blinks.
-    for (int c = 1; c <= 4; ++c) {
+    for (int c : order::character.values()) {
         std::string n = std::to_string(c);
         auto& customer =
             sprite(w, "character (" + n + ")", nullptr, {-3.0f, -0.6f, 0}, {"customer" + n, {3, 6}}, -5);
@@ -113,8 +114,9 @@ void buildCounterScene(eng::Engine& engine) {
     auto& script = w.create("counterScene");
     auto& counter = script.add<counterScene>();
     buildShoppingList(w, counter.Dress);
-    for (int c = 1; c <= 4; ++c) {
-        std::vector<eng::Sprite> designs = variants("dress" + std::to_string(c), 2, 12, kDressSize);
+    for (int c : order::character.values()) {
+        std::vector<eng::Sprite> designs =
+            variants("dress" + std::to_string(c), order::Dress_Color, kDressSize);
         switch (c) {
             case 1:
                 counter.design1 = designs;
@@ -131,14 +133,14 @@ void buildCounterScene(eng::Engine& engine) {
         }
     }
     const eng::Vec2 item{kCellItemSize, kCellItemSize};
-    counter.thread = variants("thread", 1, 12, item);
-    counter.needleBox = variants("needlebox", 1, 6, item);
-    counter.buttons = variants("button", 1, 6, item);
-    counter.Chalk = variants("chalk", 1, 12, item);
-    counter.inchitap = variants("inchtape", 1, 12, item);
-    counter.Iron = variants("iron", 1, 12, item);
-    counter.sissor = variants("scissors", 1, 9, item);
-    counter.Shower = variants("shower", 1, 12, item);
+    counter.thread = variants("thread", order::thread_color, item);
+    counter.needleBox = variants("needlebox", order::needle, item);
+    counter.buttons = variants("button", order::button, item);
+    counter.Chalk = variants("chalk", order::chalk, item);
+    counter.inchitap = variants("inchtape", order::inchitap, item);
+    counter.Iron = variants("iron", order::iron, item);
+    counter.sissor = variants("scissors", order::sissor, item);
+    counter.Shower = variants("shower", order::shower, item);
 
     auto& selection = w.create("selection");
     counter.selection = &selection.add<eng::AudioSource>("pop");
@@ -146,6 +148,61 @@ void buildCounterScene(eng::Engine& engine) {
     // Drops in between the customer and the list when the whole order is on the list.
     nextButton(w, {1.4f, 7.0f, 0}, 2);
     w.create("BackButton").add<BackButton>();
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+void checkCounterScene(SceneChecker& c) {
+    eng::GameObject* list = c.object("Grid_not_Destroy");
+    auto onList = [list](const eng::GameObject& o) {
+        for (const eng::GameObject* p = o.parent(); p; p = p->parent())
+            if (p == list) return true;
+        return false;
+    };
+    auto hidden = [](const eng::GameObject& o) {
+        const auto* r = o.get<eng::SpriteRenderer>();
+        return r && !r->enabled();
+    };
+    if (auto* counter = c.script<counterScene>()) {
+        auto picture = [](const eng::Sprite& s) { return !s.empty(); };
+        c.coversEntries("counterScene.Dress", counter->Dress, order::character,
+                        [](const eng::GameObject* o) { return o != nullptr; });
+        for (int n : order::character.values()) {
+            const auto i = static_cast<std::size_t>(n);
+            if (i >= counter->Dress.size() || !counter->Dress[i]) continue;
+            const eng::GameObject& dress = *counter->Dress[i];
+            c.require(dress.tag == "dress" && !dress.activeSelf() && hidden(dress) && onList(dress),
+                      "dress " + std::to_string(n) +
+                          " is not an inactive, hidden object tagged \"dress\" on the shopping list");
+        }
+        for (const auto* designs :
+             {&counter->design1, &counter->design2, &counter->design3, &counter->design4})
+            c.coversEntries("counterScene.design" + std::to_string(1 + (designs - &counter->design1)),
+                            *designs, order::Dress_Color, picture);
+        c.coversEntries("counterScene.thread", counter->thread, order::thread_color, picture);
+        c.coversEntries("counterScene.needleBox", counter->needleBox, order::needle, picture);
+        c.coversEntries("counterScene.buttons", counter->buttons, order::button, picture);
+        c.coversEntries("counterScene.Chalk", counter->Chalk, order::chalk, picture);
+        c.coversEntries("counterScene.inchitap", counter->inchitap, order::inchitap, picture);
+        c.coversEntries("counterScene.Iron", counter->Iron, order::iron, picture);
+        c.coversEntries("counterScene.sissor", counter->sissor, order::sissor, picture);
+        c.coversEntries("counterScene.Shower", counter->Shower, order::shower, picture);
+        c.require(counter->selection != nullptr, "counterScene.selection is not set");
+    }
+    // The drawn customer is found by name and shown.
+    c.eachValue(order::character, [&](std::int32_t n) {
+        if (eng::GameObject* customer = c.object("character (" + std::to_string(n) + ")"))
+            c.require(hidden(*customer), "the customer has no sprite hidden until drawn");
+    });
+    // No dress answers the cart's lookup before the draw.
+    c.require(c.engine().world().findWithTag("dress") == nullptr, "a dress is active before the draw");
+    for (const char* cell : {"thread_grid", "needleBox_grid", "buttons_grid", "chalk_grid", "inchitap_grid",
+                             "iron_grid", "sissor_grid", "shower_grid"})
+        if (eng::GameObject* o = c.object(cell))
+            c.require(hidden(*o) && onList(*o),
+                      std::string(cell) + " is not a hidden cell of the shopping list");
 }
 
 }  // namespace scenes

@@ -20,6 +20,7 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/flow/Order.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/CuttingDress.hpp"
 #include "game/stages/tailoring/cuttingDressTrigger.hpp"
@@ -212,7 +213,7 @@ void buildDress(eng::World& w, CuttingDress& stage, int dress) {
     auto& model = w.create("cutting dress (" + d + ")", nullptr, false);
     model.setPosition({c.x, c.y, 0});
     stage.Dresses[static_cast<std::size_t>(dress)] = &model;
-    for (int colour = 1; colour <= 12; ++colour) {
+    for (int colour : order::kDressPatterns) {
         auto& pattern = spriteObject(
             w, "design (" + std::to_string(colour) + ")", &model, {c.x, c.y, 0},
             {"dress" + d + "#" + std::to_string(colour), {3 * kDressScale, 4 * kDressScale}}, 3, false);
@@ -248,16 +249,16 @@ void buildDressCutting(eng::Engine& engine) {
     spriteObject(w, "Background", nullptr, {0, 0, 0}, {"bg_table", {15, 10}}, -10);
 
     auto& stage = w.create("CuttingDress").add<CuttingDress>();
-    stage.Dresses.assign(5, nullptr);
-    stage.thread_dot_Sprite.assign(13, {});
-    stage.chalks.assign(13, {});
-    stage.Sissor.assign(10, nullptr);
-    for (int k = 1; k <= 12; ++k) {
-        const std::string n = std::to_string(k);
-        stage.thread_dot_Sprite[static_cast<std::size_t>(k)] = {"dot#" + n, {kDotSize, kDotSize}};
-        stage.chalks[static_cast<std::size_t>(k)] = {"chalk_big#" + n, {0.8f, 1.6f}};
-    }
-    for (int dress = 1; dress <= 4; ++dress) buildDress(w, stage, dress);
+    stage.Dresses.assign(order::Dress.slots(), nullptr);
+    stage.thread_dot_Sprite.assign(order::thread_color.slots(), {});
+    stage.chalks.assign(order::chalk.slots(), {});
+    stage.Sissor.assign(order::sissor.slots(), nullptr);
+    for (int k : order::thread_color.values())
+        stage.thread_dot_Sprite[static_cast<std::size_t>(k)] = {"dot#" + std::to_string(k),
+                                                                {kDotSize, kDotSize}};
+    for (int k : order::chalk.values())
+        stage.chalks[static_cast<std::size_t>(k)] = {"chalk_big#" + std::to_string(k), {0.8f, 1.6f}};
+    for (int dress : order::Dress.values()) buildDress(w, stage, dress);
 
     auto& chalk = spriteObject(w, "Chalk", nullptr, kChalkHome, {"chalk_big#1", {0.8f, 1.6f}}, 12);
     chalk.add<eng::BoxCollider>(Vec2{1.4f, 1.4f}, false,
@@ -270,7 +271,7 @@ void buildDressCutting(eng::Engine& engine) {
 
     // One scissors carrier per dress, all waiting at the same place; the ordered scissors picture is hung
     // under the carrier of the ordered dress.
-    for (int dress = 1; dress <= 4; ++dress) {
+    for (int dress : order::Dress.values()) {
         auto& carrier = w.create("Dress " + std::to_string(dress) + " Animation");
         carrier.tag = "SissorMain";
         carrier.setPosition(kScissorsHome);
@@ -278,7 +279,7 @@ void buildDressCutting(eng::Engine& engine) {
         carrier.add<Drag>();
         carrier.add<eng::Animator>(std::vector<eng::AnimationClip>{carrierCut(dress)}).setEnabled(false);
     }
-    for (int k = 1; k <= 9; ++k) {
+    for (int k : order::sissor.values()) {
         const std::string n = std::to_string(k);
         auto& picture = spriteObject(w, "scissors (" + n + ")", nullptr, kScissorsHome,
                                      {"scissors_big#" + n, {1.6f, 1.6f}}, 9, false);
@@ -307,10 +308,7 @@ void checkDressCutting(SceneChecker& c) {
                         picture);
         c.coversEntries("CuttingDress.chalks", stage->chalks, order::chalk, picture);
         c.coversEntries("CuttingDress.Sissor", stage->Sissor, order::sissor, set);
-        for (std::size_t d = 1; d < stage->Dresses.size(); ++d)
-            if (stage->Dresses[d])
-                c.require(stage->Dresses[d]->children().size() >= 12,
-                          "dress " + std::to_string(d) + " has fewer than twelve colour patterns");
+        c.dressPatterns("CuttingDress.Dresses", stage->Dresses);
         for (std::size_t k = 1; k < stage->Sissor.size(); ++k)
             if (stage->Sissor[k])
                 c.require(stage->Sissor[k]->get<eng::Animator>() != nullptr,

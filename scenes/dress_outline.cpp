@@ -3,13 +3,25 @@
 #include "scenes/dress_outline.hpp"
 
 #include <cmath>
+#include <iterator>
 #include <span>
 
+#include "game/flow/Order.hpp"
 #include "scenes/dress_art.gen.hpp"
 
 namespace scenes {
 
 namespace {
+
+// The dots the drawing code gives each dress (scenes/dress_art.gen.hpp) are the game's own
+// (game/flow/Order.hpp): a dress model added or a count changed on one side only does not build.
+constexpr bool artDotsAreTheGames() {
+    if (std::size(dress_art::kDresses) != static_cast<std::size_t>(order::kDressModels)) return false;
+    for (int d = 1; d <= order::kDressModels; ++d)
+        if (dress_art::dress(d)->dots != order::dotsOf(d)) return false;
+    return true;
+}
+static_assert(artDotsAreTheGames());
 
 struct Outline {
     std::vector<eng::Vec2> points;
@@ -69,8 +81,7 @@ eng::Vec2 pointAt(const Outline& o, float fraction) {
 }  // namespace
 
 int dressDotCount(int dress) {
-    const DressArt* art = dress_art::dress(dress);
-    return art ? art->dots : 0;
+    return order::dotsOf(dress);
 }
 
 const std::vector<eng::Vec2>& dressOutline(int dress) {

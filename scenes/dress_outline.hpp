@@ -23,10 +23,11 @@
 
 namespace scenes {
 
-// The dots the dress cutting stage marks on dress `dress` (1 to 4): 167, 171, 143 and 150.
+// The dots the dress cutting stage marks on dress `dress`: order::dotsOf (0 for no dress model).
 int dressDotCount(int dress);
 
-// The outline's points (about one every 0.06 units), or an empty list for a dress outside 1 to 4.
+// The outline's points (about one every 0.06 units), or an empty list for a number that is no dress model
+// (order::Dress).
 const std::vector<eng::Vec2>& dressOutline(int dress);
 // The outline's length at scale 1.
 float dressOutlineLength(int dress);

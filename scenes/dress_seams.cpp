@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/physics/physics.hpp"
+#include "game/flow/Order.hpp"
 #include "scenes/dress_art.gen.hpp"
 
 namespace scenes {
@@ -100,8 +101,7 @@ SeamDot pointAt(const std::vector<P>& pts, float s) {
 }  // namespace
 
 int dressStitchCount(int dress) {
-    const DressArt* art = dress_art::dress(dress);
-    return art ? art->dots : 0;
+    return order::dotsOf(dress);
 }
 
 std::vector<SeamDot> dressSeamDots(int dress) {

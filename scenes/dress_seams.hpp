@@ -2,7 +2,7 @@
 //
 // Each dress picture (dress1..dress4, 3 x 4 units, viewBox 300 x 400) has a few seams drawn just inside
 // its outline and along its inner edges: hem, side seams, bodice sides, sleeves, panels, pockets. A
-// dress carries exactly the number of stitches its stage needs (167, 171, 143, 150), spread evenly over
+// dress carries exactly the number of stitches its stage needs (order::dotsOf), spread evenly over
 // the total length of its seams: each seam gets its share by length, and its dots sit at the middles of
 // equal steps, so no dot lands on a seam's very end and no two seams crowd each other. Dots come seam by
 // seam in a fixed order, each seam from one end to the other, which is the order a sewer would follow.
@@ -18,7 +18,7 @@
 
 namespace scenes {
 
-// Stitches to sew on dress model 1..4 (0 for any other number).
+// Stitches to sew on a dress model: order::dotsOf (0 for any other number).
 int dressStitchCount(int dress);
 
 struct SeamDot {

@@ -7,10 +7,12 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/flow/Order.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/lastScene.hpp"
 #include "scenes/ambient.hpp"
 #include "scenes/stage_controls.hpp"
+#include "scenes/validate.hpp"
 
 namespace scenes {
 
@@ -37,7 +39,7 @@ void buildLastScene(eng::Engine& engine) {
 
     w.create("Destroysound");
 
-    for (int n = 1; n <= 4; ++n) {
+    for (int n : order::character.values()) {
         eng::GameObject& figure = w.create("character (" + std::to_string(n) + ")");
         figure.setLocalPosition(kCustomerAt);
         figure.add<eng::SpriteRenderer>(sprite("customer" + std::to_string(n), {3, 6}), 3).setEnabled(false);
@@ -87,6 +89,20 @@ void buildLastScene(eng::Engine& engine) {
         step.bringTo = eng::Find("dressReceiver");
         return step;
     });
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+void checkLastScene(SceneChecker& c) {
+    c.eachValue(order::character, [&](std::int32_t n) {
+        c.component<eng::SpriteRenderer>("character (" + std::to_string(n) + ")");
+        c.object("character (" + std::to_string(n) + ")");
+    });
+    c.object("Destroysound");
+    c.component<eng::AudioSource>("cheersound");
+    c.component<eng::ParticleSystem>("celebration");
 }
 
 }  // namespace scenes

@@ -12,6 +12,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/flow/Order.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/PressingScene.hpp"
 #include "game/stages/tailoring/pressingTrigger.hpp"
@@ -93,12 +94,12 @@ void buildPressing(eng::Engine& engine) {
     spriteObject(w, "Background", nullptr, {0, 0, 0}, {"bg_table", {15, 10}}, -10);
 
     auto& stage = w.create("PressingScene").add<PressingScene>();
-    stage.ironSprite.assign(13, {});
-    stage.clothesSprite.assign(13, {});
-    stage.shower.assign(13, nullptr);
-    for (int k = 1; k <= 12; ++k)
+    stage.ironSprite.assign(order::iron.slots(), {});
+    stage.clothesSprite.assign(order::Dress_Color.slots(), {});
+    stage.shower.assign(order::shower.slots(), nullptr);
+    for (int k : order::iron.values())
         stage.ironSprite[static_cast<std::size_t>(k)] = {"iron_big#" + std::to_string(k), {3, 2}};
-    for (int k = 2; k <= 12; ++k)
+    for (int k : order::Dress_Color.values())
         stage.clothesSprite[static_cast<std::size_t>(k)] = {"cloth_piece#" + std::to_string(k), kClothSize};
 
     spriteObject(w, "Main_cloth", nullptr, {0, 0, 0}, {"cloth_piece#5", kClothSize}, 1);
@@ -119,7 +120,7 @@ void buildPressing(eng::Engine& engine) {
 
     // The spray bottles: the ordered one is switched on and made draggable; the box reaches over the
     // spray in front of the nozzle, so the spray wets what it reaches.
-    for (int k = 1; k <= 12; ++k) {
+    for (int k : order::shower.values()) {
         auto& bottle = spriteObject(w, "shower (" + std::to_string(k) + ")", nullptr, kShowerHome,
                                     {"shower_big#" + std::to_string(k), {1.5f, 3}}, 8, false);
         bottle.get<eng::SpriteRenderer>()->flipX = true;
@@ -172,7 +173,7 @@ void checkPressing(SceneChecker& c) {
         c.coversEntries("PressingScene.shower", stage->shower, order::shower,
                         [](const eng::GameObject* o) { return o != nullptr; });
         c.require(stage->showrParticle != nullptr, "PressingScene.showrParticle is not set");
-        for (std::int32_t v = order::shower.low; v <= order::shower.high; ++v) {
+        for (std::int32_t v : order::shower.values()) {
             const auto i = static_cast<std::size_t>(v);
             if (i >= stage->shower.size() || !stage->shower[i]) continue;
             const eng::GameObject& bottle = *stage->shower[i];

@@ -25,6 +25,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/flow/BackButton.hpp"
 #include "game/flow/NotNow.hpp"
+#include "game/flow/Order.hpp"
 #include "game/flow/nextSceneScript.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/shopping/Shopping.hpp"
@@ -32,6 +33,7 @@
 #include "game/stages/shopping/shoppingMouseDown.hpp"
 #include "scenes/ambient.hpp"
 #include "scenes/stage_controls.hpp"
+#include "scenes/validate.hpp"
 
 namespace scenes {
 
@@ -58,9 +60,9 @@ eng::GameObject& sprite(eng::World& w, const std::string& name, eng::GameObject*
 }
 
 struct Kind {
-    const char* name;     // the game's name of the item ("needlebottle (3)")
-    const char* picture;  // the art ("needlebox#3")
-    int first, last;      // variant numbers
+    const char* name;              // the game's name of the item ("needlebottle (3)")
+    const char* picture;           // the art ("needlebox#3")
+    const order::Range& variants;  // the order field that picks the variant
     int columns;
     int bay;
 };
@@ -68,8 +70,8 @@ struct Kind {
 // One bay of a kind: variants in reading order, top board first.
 void shelf(eng::World& w, eng::GameObject& bgs, const Kind& k) {
     const float left = bayCentre(k.bay) - kColumnStep * static_cast<float>(k.columns - 1) / 2.0f;
-    for (int v = k.first; v <= k.last; ++v) {
-        const int slot = v - k.first;
+    for (int v : k.variants.values()) {
+        const int slot = v - k.variants.low;
         const int row = slot / k.columns;
         const int col = slot % k.columns;
         const float x = left + kColumnStep * static_cast<float>(col);
@@ -126,11 +128,11 @@ void buildAisle(eng::World& w) {
     sprite(w, "aisle_end", &bgs, {92.0f, 0, 0}, {"aisle_end", {3, 10}}, -9);
 
     const Kind kinds[] = {
-        {"thread", "thread", 1, 12, 4, 0},         {"button", "button", 1, 6, 2, 1},
-        {"needlebottle", "needlebox", 1, 6, 2, 2}, {"chalk", "chalk", 1, 12, 4, 3},
-        {"towel", "towel", 2, 12, 4, 5},           {"inchitap", "inchtape", 1, 12, 4, 6},
-        {"sissor", "scissors", 1, 9, 3, 7},        {"iron", "iron", 1, 12, 4, 9},
-        {"shower", "shower", 1, 12, 4, 10},
+        {"thread", "thread", order::thread_color, 4, 0},    {"button", "button", order::button, 2, 1},
+        {"needlebottle", "needlebox", order::needle, 2, 2}, {"chalk", "chalk", order::chalk, 4, 3},
+        {"towel", "towel", order::Dress_Color, 4, 5},       {"inchitap", "inchtape", order::inchitap, 4, 6},
+        {"sissor", "scissors", order::sissor, 3, 7},        {"iron", "iron", order::iron, 4, 9},
+        {"shower", "shower", order::shower, 4, 10},
     };
     for (const Kind& k : kinds) shelf(w, bgs, k);
     decorations(w, bgs);
@@ -219,6 +221,42 @@ void buildShoppingScene(eng::Engine& engine) {
     nextButton(w, {4.7f, 7.0f, 0}, 3);
     w.create("Shopping").add<Shopping>();
     w.create("BackButton").add<BackButton>();
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+void checkShoppingScene(SceneChecker& c) {
+    eng::GameObject* bgs = c.object("Bgs");
+    // The wanted items are found by the names the order builds, on the aisle that scrolls.
+    for (const order::Range* field :
+         {&order::thread_color, &order::button, &order::needle, &order::chalk, &order::Dress_Color,
+          &order::inchitap, &order::sissor, &order::iron, &order::shower})
+        c.eachValue(*field, [&](std::int32_t) {
+            for (const std::string& name : Shopping::wantedNames()) {
+                eng::GameObject* item = c.object(name);
+                if (!item) continue;
+                const auto* box = item->get<eng::BoxCollider>();
+                c.require(
+                    item->tag == "things" && item->get<eng::SpriteRenderer>() && box && !box->isTrigger &&
+                        item->parent() == bgs,
+                    "\"" + name + "\" is not an item tagged \"things\" with a sprite and a collider on Bgs");
+            }
+        });
+    if (eng::GameObject* shopper = c.object("character"))
+        c.require(shopper->get<eng::Animator>() != nullptr, "the customer has no walking animator");
+    for (const char* arrow : {"back", "next"}) {
+        c.component<shoppingMouseDown>(arrow);
+        c.component<eng::BoxCollider>(arrow);
+    }
+    c.components<eng::AudioSource>({"ButtonClickOff", "cart_sound"});
+    c.component<eng::ParticleSystem>("collide_particle");
+    if (eng::GameObject* catcher = c.trigger("objectCollider"))
+        c.require(catcher->get<shopingTrigger>() != nullptr, "objectCollider has no shopingTrigger");
+    if (eng::GameObject* cart = c.object("cart"))
+        c.require(cart->parent() == nullptr, "the cart scrolls with the aisle");
+    c.script<Shopping>();
 }
 
 }  // namespace scenes

@@ -6,11 +6,13 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/flow/Order.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/stiching.hpp"
 #include "game/stages/tailoring/stichingTrigger.hpp"
 #include "scenes/dress_seams.hpp"
 #include "scenes/stage_controls.hpp"
+#include "scenes/validate.hpp"
 
 namespace scenes {
 
@@ -57,7 +59,7 @@ eng::GameObject& dress(eng::World& w, int n) {
     // bottom left, which takes the taps there.
     d.add<eng::BoxCollider>(eng::Vec2{3, 3.7f}).offset = {0.0f, 0.15f};
     d.add<Drag>();
-    for (int k = 1; k <= 12; ++k) {
+    for (int k : order::kDressPatterns) {
         eng::GameObject& pattern = w.create("pattern (" + std::to_string(k) + ")", &d, false);
         pattern.add<eng::SpriteRenderer>(
             sprite("dress" + std::to_string(n) + "#" + std::to_string(k), {3, 4}), 8);
@@ -72,8 +74,8 @@ void buildStitching(eng::Engine& engine) {
     eng::World& w = engine.world();
     spriteObject(w, "table", nullptr, {0, 0, 0}, sprite("bg_table", {15, 10}), -10);
 
-    std::vector<eng::GameObject*> dresses{nullptr};
-    for (int n = 1; n <= 4; ++n) dresses.push_back(&dress(w, n));
+    std::vector<eng::GameObject*> dresses(order::Dress.slots(), nullptr);
+    for (int n : order::Dress.values()) dresses[static_cast<std::size_t>(n)] = &dress(w, n);
 
     eng::GameObject& machine = spriteObject(w, "machine", nullptr, kMachineAt, sprite("machine", {7, 5}), 6);
     eng::GameObject& bar = w.create("needle_bar", &machine);
@@ -102,18 +104,58 @@ void buildStitching(eng::Engine& engine) {
 
     auto& script = w.create("stichingScript").add<stiching>();
     script.Dresses = dresses;
-    script.thread_dot_Sprite.push_back({});
-    script.machineThread.push_back({});
-    script.Thread_dori.push_back({});
-    for (int c = 1; c <= 12; ++c) {
-        std::string k = "#" + std::to_string(c);
-        script.thread_dot_Sprite.push_back(sprite("stitch" + k, kStitchSize));
-        script.machineThread.push_back(sprite("machine_thread" + k, {0.2f, 2}));
-        script.Thread_dori.push_back(sprite("thread_dori" + k, {0.3f, 1}));
+    script.thread_dot_Sprite.assign(order::thread_color.slots(), {});
+    script.machineThread.assign(order::thread_color.slots(), {});
+    script.Thread_dori.assign(order::thread_color.slots(), {});
+    for (int c : order::thread_color.values()) {
+        const std::string k = "#" + std::to_string(c);
+        const auto i = static_cast<std::size_t>(c);
+        script.thread_dot_Sprite[i] = sprite("stitch" + k, kStitchSize);
+        script.machineThread[i] = sprite("machine_thread" + k, {0.2f, 2});
+        script.Thread_dori[i] = sprite("thread_dori" + k, {0.3f, 1});
     }
-    script.Needle.push_back({});
-    for (int v = 1; v <= 6; ++v)
-        script.Needle.push_back(sprite("machine_needle#" + std::to_string(v), {0.4f, 2}));
+    script.Needle.assign(order::needle.slots(), {});
+    for (int v : order::needle.values())
+        script.Needle[static_cast<std::size_t>(v)] = sprite("machine_needle#" + std::to_string(v), {0.4f, 2});
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+void checkStitching(SceneChecker& c) {
+    if (auto* stage = c.script<stiching>()) {
+        auto picture = [](const eng::Sprite& s) { return !s.empty(); };
+        c.coversEntries("stiching.Dresses", stage->Dresses, order::Dress,
+                        [](const eng::GameObject* o) { return o != nullptr; });
+        c.coversEntries("stiching.thread_dot_Sprite", stage->thread_dot_Sprite, order::thread_color, picture);
+        c.coversEntries("stiching.machineThread", stage->machineThread, order::thread_color, picture);
+        c.coversEntries("stiching.Thread_dori", stage->Thread_dori, order::thread_color, picture);
+        c.coversEntries("stiching.Needle", stage->Needle, order::needle, picture);
+        c.dressPatterns("stiching.Dresses", stage->Dresses);
+    }
+    // Once the ordered dress is out: it is found by name, and carries exactly its stitches.
+    c.acrossRange(order::Dress, [&](std::int32_t dress) {
+        if (eng::GameObject* d = c.object("Dress (" + std::to_string(dress) + ")"))
+            c.require(d->get<Drag>() && d->get<eng::BoxCollider>(), "the dress lacks its Drag or collider");
+        const auto dots = c.engine().world().findAllWithTag("dots");
+        c.require(static_cast<int>(dots.size()) == order::dotsOf(dress),
+                  "dress " + std::to_string(dress) + " carries " + std::to_string(dots.size()) +
+                      " stitches, not " + std::to_string(order::dotsOf(dress)));
+        for (eng::GameObject* dot : dots) {
+            const auto* box = dot->get<eng::BoxCollider>();
+            if (!dot->get<eng::SpriteRenderer>() || !box || !box->isTrigger) {
+                c.problem("a stitch lacks its sprite or trigger");
+                break;
+            }
+        }
+    });
+    for (const char* part : {"machine", "needle", "thread_dori", "machineThread", "wheel"}) c.object(part);
+    c.components<eng::SpriteRenderer>({"needle", "thread_dori", "machineThread"});
+    if (eng::GameObject* point = c.trigger("stitchingPoint"))
+        c.require(point->get<stichingTrigger>() != nullptr, "stitchingPoint has no stichingTrigger");
+    c.component<eng::AudioSource>("stitching_sound");
+    c.component<eng::SpriteRenderer>("hand");
 }
 
 }  // namespace scenes

@@ -9,6 +9,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
+#include "scenes/validate.hpp"
 
 namespace scenes {
 
@@ -151,6 +152,15 @@ void buildTestScene(eng::Engine& engine) {
     title.add<eng::UIText>("Drag the iron", 0.5f);
 
     w.create("script").add<TestSceneScript>();
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+void checkTestScene(SceneChecker& c) {
+    for (const char* name : {"spinner", "fader", "mover", "tray"}) c.object(name);
+    c.component<eng::ParticleSystem>("sparkles");
 }
 
 }  // namespace scenes

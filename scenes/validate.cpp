@@ -16,12 +16,19 @@
 #include "game/flow/nextSceneScript.hpp"
 #include "game/frontend/ParentalGate.hpp"
 #include "game/input/Drag.hpp"
+#include "scenes/buttons.hpp"
+#include "scenes/cash_register.hpp"
 #include "scenes/cloth_cutting.hpp"
+#include "scenes/counter_scene.hpp"
 #include "scenes/dress_cutting.hpp"
+#include "scenes/last_scene.hpp"
 #include "scenes/loading_scene.hpp"
 #include "scenes/main_menu.hpp"
 #include "scenes/pressing.hpp"
 #include "scenes/profile.hpp"
+#include "scenes/shopping_scene.hpp"
+#include "scenes/stitching.hpp"
+#include "scenes/test_scene.hpp"
 
 namespace scenes {
 
@@ -30,9 +37,12 @@ namespace scenes {
 SceneCheck checkFor(const std::string& scene) {
     // One line per scene: the scene's name and its check (declared with its builder).
     static const std::map<std::string, SceneCheck> checks = {
-        {"LoadingScene", checkLoadingScene},    {"0MainScene", checkMainMenu},
+        {"TestScene", checkTestScene},          {"LoadingScene", checkLoadingScene},
+        {"0MainScene", checkMainMenu},          {"1CounterScene", checkCounterScene},
+        {"2shopping", checkShoppingScene},      {"3cashRgister", checkCashRegister},
         {"4cuttingClothes", checkClothCutting}, {"5pressingScene", checkPressing},
-        {"6cuttingDress", checkDressCutting},
+        {"6cuttingDress", checkDressCutting},   {"7stichingDress", checkStitching},
+        {"8button", checkButtonStage},          {"LastScene", checkLastScene},
     };
     auto it = checks.find(scene);
     return it == checks.end() ? SceneCheck{} : it->second;
@@ -77,17 +87,39 @@ void SceneChecker::covers(std::string_view what, std::size_t size, const OrderRa
 }
 
 void SceneChecker::acrossRange(const OrderRange& range, const std::function<void(std::int32_t)>& body) {
-    GameManager& g = GameManager::Instance();
-    const std::int32_t saved = g.*range.member;
-    for (std::int32_t v = range.low; v <= range.high; ++v) {
-        g.*range.member = v;
-        context_ = std::string("with ") + range.field + " = " + std::to_string(v) + ": ";
+    eachValue(range, [&](std::int32_t v) {
         engine_.loadSceneNow(scene_);
         engine_.step(1.0 / 60.0);
+        body(v);
+    });
+}
+
+void SceneChecker::eachValue(const OrderRange& range, const std::function<void(std::int32_t)>& body) {
+    GameManager& g = GameManager::Instance();
+    const std::int32_t saved = g.*range.member;
+    for (std::int32_t v : range.values()) {
+        g.*range.member = v;
+        context_ = std::string("with ") + range.field + " = " + std::to_string(v) + ": ";
         body(v);
     }
     context_.clear();
     g.*range.member = saved;
+}
+
+void SceneChecker::dressPatterns(std::string_view what, const std::vector<eng::GameObject*>& dresses) {
+    for (std::size_t d = 1; d < dresses.size(); ++d)
+        if (dresses[d] &&
+            dresses[d]->children().size() < static_cast<std::size_t>(order::kDressPatterns.high))
+            problem(std::string(what) + "[" + std::to_string(d) +
+                    "] has fewer patterns than there are cloths");
+}
+
+eng::GameObject* SceneChecker::trigger(std::string_view name) {
+    eng::GameObject* o = object(name);
+    if (!o) return nullptr;
+    const auto* box = o->get<eng::BoxCollider>();
+    if (!box || !box->isTrigger) problem("\"" + std::string(name) + "\" has no trigger");
+    return o;
 }
 
 // ---------------------------------------------------------------- the checks every scene gets
@@ -239,6 +271,10 @@ void checkTouchAreas(SceneChecker& c) {
 }
 
 std::vector<std::string> validateScene(eng::Engine& engine, const std::string& scene) {
+    return validateScene(engine, scene, checkFor(scene));
+}
+
+std::vector<std::string> validateScene(eng::Engine& engine, const std::string& scene, const SceneCheck& own) {
     SceneChecker c(engine, scene);
     if (!engine.hasScene(scene)) {
         c.problem("not a registered scene");
@@ -247,7 +283,12 @@ std::vector<std::string> validateScene(eng::Engine& engine, const std::string& s
     engine.loadSceneNow(scene);
     checkButtons(c);
     if (int stage = stageOf(scene)) checkStage(c, stage);
-    if (SceneCheck own = checkFor(scene)) own(c);
+    if (own) {
+        const std::size_t before = c.problems().size();
+        own(c);
+        // A script that finds what it looks up missing may fail as the scene starts: report, do not run it.
+        if (c.problems().size() > before) return c.problems();
+    }
     // Afresh, since the scene's own check may have run it: every scene of the game sets its camera.
     engine.camera().aspect = 1.0f;
     engine.loadSceneNow(scene);

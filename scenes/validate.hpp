@@ -7,7 +7,9 @@
 //   button passes a stage number of the scene table;
 // - for the stages 1 to 9: a BackButton naming a registered scene, and a next button ("nextButton", or
 //   "nextScene" in the checkout) that leads to the following stage;
-// - the scene's own check from the table in validate.cpp (each scene adds one line there);
+// - the scene's own check from the table in validate.cpp (each scene adds one line there): the scene's
+//   inventory, everything its scripts look up by name, tag or array index for every value of the order;
+//   when it finds a problem the validator stops there, since the scene's scripts may fail as it starts;
 // - then one frame, after which every scene of the game (the loading screen and the scene table) has set
 //   the camera's aspect to 1.5;
 // - then up to 2.5 s until the scene asks for its banner: no touchable object (a button with an operation,
@@ -23,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -30,30 +33,12 @@
 
 #include "engine/core/engine.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Order.hpp"
 
 namespace scenes {
 
-// An order field of the game state and the values the order counter draws for it.
-struct OrderRange {
-    const char* field;
-    std::int32_t GameManager::*member;
-    std::int32_t low;
-    std::int32_t high;
-};
-
-namespace order {
-inline constexpr OrderRange character{"character", &GameManager::character, 1, 4};
-inline constexpr OrderRange Dress{"Dress", &GameManager::Dress, 1, 4};
-inline constexpr OrderRange Dress_Color{"Dress_Color", &GameManager::Dress_Color, 2, 12};
-inline constexpr OrderRange thread_color{"thread_color", &GameManager::thread_color, 1, 12};
-inline constexpr OrderRange chalk{"chalk", &GameManager::chalk, 1, 12};
-inline constexpr OrderRange inchitap{"inchitap", &GameManager::inchitap, 1, 12};
-inline constexpr OrderRange iron{"iron", &GameManager::iron, 1, 12};
-inline constexpr OrderRange shower{"shower", &GameManager::shower, 1, 12};
-inline constexpr OrderRange needle{"needle", &GameManager::needle, 1, 6};
-inline constexpr OrderRange button{"button", &GameManager::button, 1, 6};
-inline constexpr OrderRange sissor{"sissor", &GameManager::sissor, 1, 9};
-}  // namespace order
+// An order field of the game state with the values the order counter draws for it (game/flow/Order.hpp).
+using OrderRange = order::Range;
 
 class SceneChecker {
   public:
@@ -101,6 +86,18 @@ class SceneChecker {
     // For each value of the field: sets it in the game state, loads the scene afresh, steps one frame and
     // runs `body`; problems noted meanwhile name the value. The field gets its old value back after.
     void acrossRange(const OrderRange& range, const std::function<void(std::int32_t value)>& body);
+    // For each value of the field: sets it in the game state and runs `body` on the scene as it is (for
+    // what a script looks up by a name built from the value); problems noted meanwhile name the value.
+    void eachValue(const OrderRange& range, const std::function<void(std::int32_t value)>& body);
+    // Each of the objects has the component T (active or not).
+    template <class T>
+    void components(std::initializer_list<const char*> objectNames) {
+        for (const char* name : objectNames) component<T>(name);
+    }
+    // Each dress of the array carries a pattern child for every cloth (order::kDressPatterns).
+    void dressPatterns(std::string_view what, const std::vector<eng::GameObject*>& dresses);
+    // The object of that name is active and carries a trigger.
+    eng::GameObject* trigger(std::string_view name);
 
     void require(bool ok, const std::string& what) {
         if (!ok) problem(what);
@@ -138,5 +135,8 @@ void checkTouchAreas(SceneChecker& c);
 // Validates a registered scene (see the file's note). Returns the problems found; empty when sound.
 // The scene is left open in `engine`.
 std::vector<std::string> validateScene(eng::Engine& engine, const std::string& scene);
+// The same with `own` in place of the scene's registered check (none when empty): for stand-ins of a
+// scene in tests.
+std::vector<std::string> validateScene(eng::Engine& engine, const std::string& scene, const SceneCheck& own);
 
 }  // namespace scenes

@@ -6,13 +6,14 @@
 #include "app/autoplay/bot.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/tween/tween.hpp"
+#include "game/flow/Order.hpp"
 
 namespace autoplay {
 
 namespace {
 
 eng::GameObject* shownCustomer(eng::Engine& engine) {
-    for (int n = 1; n <= 4; ++n) {
+    for (int n : order::character.values()) {
         eng::GameObject* figure = engine.world().find("character (" + std::to_string(n) + ")");
         auto* r = figure ? figure->get<eng::SpriteRenderer>() : nullptr;
         if (r && r->enabled()) return figure;

@@ -7,6 +7,7 @@
 
 #include "engine/media/audio.hpp"
 #include "game/flow/BackButton.hpp"
+#include "game/flow/Order.hpp"
 #include "game/flow/nextSceneScript.hpp"
 #include "game/stages/checkout/Decimal.hpp"
 #include "game/stages/checkout/calculator.hpp"
@@ -29,38 +30,9 @@ class CheckoutScene : public checkout_test::Checkout {
     }
 };
 
-TEST_F(CheckoutScene, NamedObjectsAreThere) {
-    for (const char* name : {"conveyed-belt",
-                             "collider",
-                             "bag_Collider",
-                             "Main",
-                             "targetObj",
-                             "plzEntrPrice",
-                             "hand",
-                             "collide_particle",
-                             "enterPrice",
-                             "slidingSound",
-                             "+",
-                             "=",
-                             "cashregister",
-                             "50_pos",
-                             "10_pos",
-                             "buttonsound",
-                             "Total_sum",
-                             "wrongEntry",
-                             "hand (+)",
-                             "hand (total)",
-                             "hand (1)",
-                             "hand (cashregister)",
-                             "1_dollar (1)",
-                             "1_dollar (2)",
-                             "receipt",
-                             "nextScene"})
-        EXPECT_NE(find(name), nullptr) << name;
-    for (const char* sound : {"enterPrice", "slidingSound", "buttonsound"})
-        EXPECT_NE(get(sound).get<eng::AudioSource>(), nullptr) << sound;
-    EXPECT_NE(get("collide_particle").get<eng::ParticleSystem>(), nullptr);
-    EXPECT_NE(get("Total_sum").get<eng::UIText>(), nullptr);
+// What the checkout's scripts look up is the scene validator's check of "3cashRgister"
+// (scenes/cash_register.cpp); the way back is to the menu.
+TEST_F(CheckoutScene, TheBackButtonLeadsToTheMenu) {
     ASSERT_NE(eng::FindObjectOfType<BackButton>(), nullptr);
     EXPECT_EQ(eng::FindObjectOfType<BackButton>()->goToScene, "0MainScene");
 }
@@ -73,25 +45,26 @@ TEST_F(CheckoutScene, BeltScriptOnTheTillAndTheBag) {
     EXPECT_TRUE(bag->isTrigger);
     EXPECT_FALSE(bag->enabled());
     EXPECT_FALSE(till->worldBounds().overlaps(bag->worldBounds()));
-    // Each array has a picture at every value of its order field.
-    struct Range {
+    // A different picture at every value of its order field (that there is one is the validator's check).
+    struct Pictures {
         const std::vector<eng::Sprite> cashRegister::*pictures;
-        int first, last;
+        const order::Range& field;
     };
-    const Range ranges[] = {
-        {&cashRegister::chalk, 1, 12},  {&cashRegister::iron, 1, 12},     {&cashRegister::sissor, 1, 9},
-        {&cashRegister::button, 1, 6},  {&cashRegister::inchitap, 1, 12}, {&cashRegister::needle, 1, 6},
-        {&cashRegister::thread, 1, 12}, {&cashRegister::cloth, 2, 12},    {&cashRegister::shower, 1, 12}};
+    const Pictures arrays[] = {
+        {&cashRegister::chalk, order::chalk},         {&cashRegister::iron, order::iron},
+        {&cashRegister::sissor, order::sissor},       {&cashRegister::button, order::button},
+        {&cashRegister::inchitap, order::inchitap},   {&cashRegister::needle, order::needle},
+        {&cashRegister::thread, order::thread_color}, {&cashRegister::cloth, order::Dress_Color},
+        {&cashRegister::shower, order::shower}};
     for (const char* holder : {"collider", "bag_Collider"}) {
         const cashRegister* s = get(holder).get<cashRegister>();
         ASSERT_NE(s, nullptr) << holder;
-        for (const Range& r : ranges) {
+        for (const Pictures& r : arrays) {
             const auto& pictures = s->*r.pictures;
-            ASSERT_GE(pictures.size(), static_cast<std::size_t>(r.last + 1)) << holder;
+            ASSERT_GE(pictures.size(), r.field.slots()) << holder;
             std::set<std::string> distinct;
-            for (int v = r.first; v <= r.last; ++v)
-                distinct.insert(pictures[static_cast<std::size_t>(v)].image);
-            EXPECT_EQ(distinct.size(), static_cast<std::size_t>(r.last - r.first + 1)) << holder;
+            for (int v : r.field.values()) distinct.insert(pictures[static_cast<std::size_t>(v)].image);
+            EXPECT_EQ(distinct.size(), static_cast<std::size_t>(r.field.count())) << holder;
         }
     }
 }
@@ -126,7 +99,6 @@ TEST_F(CheckoutScene, PricesTeach) {
 }
 
 TEST_F(CheckoutScene, CalculatorParts) {
-    eng::UIText* display = get("display").get<eng::UIText>();
     std::vector<eng::Rect> keys;
     for (int d = 0; d <= 9; ++d)
         keys.push_back(key(std::to_string(d)).get<eng::BoxCollider>()->worldBounds());
@@ -143,16 +115,13 @@ TEST_F(CheckoutScene, CalculatorParts) {
     for (int d = 0; d <= 9; ++d) EXPECT_EQ(key(std::to_string(d)).tag, "numeric");
     for (const char* part : {"+", "=", "cashregister", "50_dollar", "10_dollar"})
         EXPECT_NE(get(part).tag, "numeric");
-    // Every tappable part has its own calculator, sharing the display and the cash box.
+    // Every tappable part has its own calculator, sharing the display and the cash box (the scene
+    // validator's check); none has a price in it yet.
     eng::GameObject& cashBox = get("cashBox");
     for (const char* part : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "+", "=", "cashregister",
                              "50_dollar", "10_dollar"}) {
-        eng::GameObject& o = key(part);
-        EXPECT_NE(o.get<eng::BoxCollider>(), nullptr) << part;
-        const calculator* c = o.get<calculator>();
+        const calculator* c = key(part).get<calculator>();
         ASSERT_NE(c, nullptr) << part;
-        EXPECT_EQ(c->showText, display) << part;
-        EXPECT_EQ(c->cashBox, &cashBox) << part;
         EXPECT_EQ(c->operandArray, (std::array<std::int32_t, 9>{}));
     }
     // The notes are reachable only once "=" opens the cash box.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/media/sprite.hpp"
+#include "game/flow/Order.hpp"
 #include "game/frontend/RotateToZaxis.hpp"
 #include "game/frontend/closeEyes.hpp"
 #include "game_fixture.hpp"
@@ -87,7 +88,7 @@ TEST(AmbientScenes, AtTheCounterOnlyTheDrawnCustomerBlinks) {
     bool wasClosed = false;
     for (int frame = 0; frame < 6 * 60; ++frame) {
         game.h.frames(1);
-        for (int n = 1; n <= 4; ++n) {
+        for (int n : order::character.values()) {
             eng::GameObject* figure =
                 game.engine.world().findIncludingInactive("character (" + std::to_string(n) + ")");
             ASSERT_NE(figure, nullptr);

@@ -9,21 +9,19 @@
 #include "engine/media/sprite.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Order.hpp"
 #include "game/stages/shopping/counterScene.hpp"
 #include "scenes/counter_scene.hpp"
+#include "tests/game/shopping_fixture.hpp"
 
 namespace {
 
 const char* const kCells[] = {"thread_grid",   "needleBox_grid", "buttons_grid", "chalk_grid",
                               "inchitap_grid", "iron_grid",      "sissor_grid",  "shower_grid"};
 
-struct CounterFixture : ::testing::Test {
-    eng::Engine engine;
-    eng::Headless h{engine};
-
+struct CounterFixture : ShoppingFixture {
     void SetUp() override {
-        GameManager::resetForTests();
-        engine.registerScene("1CounterScene", scenes::buildCounterScene);
+        ShoppingFixture::SetUp();
         engine.registerScene("elsewhere", [](eng::Engine& e) { e.world().create("something"); });
     }
     // Loads the counter with the generator seeded and runs the frame in which the scene starts.
@@ -32,10 +30,6 @@ struct CounterFixture : ::testing::Test {
         engine.loadSceneNow("1CounterScene");
         h.frames(1);
         return *eng::FindObjectOfType<counterScene>();
-    }
-    bool shown(const std::string& name) const {
-        eng::GameObject* o = engine.world().find(name);
-        return o && o->get<eng::SpriteRenderer>()->enabled();
     }
     std::string pictureOf(const std::string& name) const {
         return engine.world().find(name)->get<eng::SpriteRenderer>()->sprite.image;
@@ -54,12 +48,14 @@ TEST_F(CounterFixture, DrawsKeepTheirOrderRangesAndCoupledFields) {
     for (std::uint64_t seed = 1; seed <= 400; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         counterScene& c = open(seed);
+        // The generator's draws, one per range in this order, are the order (so seeded games replay).
         eng::Random same(seed);
-        EXPECT_EQ(c.character_rand, same.Range(1, 4));
-        EXPECT_EQ(c.design_rand, same.Range(2, 12));
-        EXPECT_EQ(c.thread_rand, same.Range(1, 12));
-        EXPECT_EQ(c.needle_rand, same.Range(1, 6));
-        EXPECT_EQ(c.sissor_rand, same.Range(1, 9));
+        auto next = [&same](const order::Range& r) { return same.Range(r.low, r.high); };
+        EXPECT_EQ(c.character_rand, next(order::character));
+        EXPECT_EQ(c.design_rand, next(order::Dress_Color));
+        EXPECT_EQ(c.thread_rand, next(order::thread_color));
+        EXPECT_EQ(c.needle_rand, next(order::needle));
+        EXPECT_EQ(c.sissor_rand, next(order::sissor));
 
         const GameManager& g = GameManager::Instance();
         EXPECT_EQ(g.character, c.character_rand);
@@ -70,27 +66,19 @@ TEST_F(CounterFixture, DrawsKeepTheirOrderRangesAndCoupledFields) {
         EXPECT_EQ(g.needle, c.needle_rand);
         EXPECT_EQ(g.button, g.needle);
         EXPECT_EQ(g.sissor, c.sissor_rand);
-        seen["character"].insert(g.character);
-        seen["Dress_Color"].insert(g.Dress_Color);
-        seen["thread_color"].insert(g.thread_color);
-        seen["needle"].insert(g.needle);
-        seen["sissor"].insert(g.sissor);
+        for (const order::Range* field : order::kFields) seen[field->field].insert(g.*field->member);
 
         // Only the drawn customer is shown, only the drawn customer's dress is active.
-        for (int n = 1; n <= 4; ++n) {
+        for (int n : order::character.values()) {
             EXPECT_EQ(shown("character (" + std::to_string(n) + ")"), n == c.character_rand) << n;
             EXPECT_EQ(c.Dress[static_cast<std::size_t>(n)]->activeSelf(), n == c.character_rand) << n;
         }
     }
-    const std::map<std::string, std::pair<int, int>> ranges = {{"character", {1, 4}},
-                                                               {"Dress_Color", {2, 12}},
-                                                               {"thread_color", {1, 12}},
-                                                               {"needle", {1, 6}},
-                                                               {"sissor", {1, 9}}};
-    for (const auto& [field, range] : ranges) {
+    // Every field reaches every value of its range, and no other.
+    for (const order::Range* field : order::kFields) {
         std::set<int> all;
-        for (int v = range.first; v <= range.second; ++v) all.insert(v);
-        EXPECT_EQ(seen[field], all) << field;
+        for (int v : field->values()) all.insert(v);
+        EXPECT_EQ(seen[field->field], all) << field->field;
     }
 }
 
@@ -101,8 +89,9 @@ struct Order {
 std::uint64_t seedFor(const Order& o) {
     for (std::uint64_t seed = 1;; ++seed) {
         eng::Random r(seed);
-        if (r.Range(1, 4) == o.character && r.Range(2, 12) == o.design && r.Range(1, 12) == o.thread &&
-            r.Range(1, 6) == o.needle && r.Range(1, 9) == o.sissor)
+        const order::Draw d = order::draw(r);
+        if (d.character == o.character && d.Dress_Color == o.design && d.thread_color == o.thread &&
+            d.needle == o.needle && d.sissor == o.sissor)
             return seed;
     }
 }
@@ -111,7 +100,12 @@ std::uint64_t seedFor(const Order& o) {
 // thread 12, needle 6 and scissors 9 index the last entries of their arrays; the lowest values the first
 // entries that are used.
 TEST_F(CounterFixture, ListShowsTheOrderAtTheEndsOfTheRanges) {
-    const Order orders[] = {{4, 12, 12, 6, 9}, {1, 2, 1, 1, 1}, {3, 7, 5, 3, 4}};
+    using namespace order;
+    const Order orders[] = {
+        {character.high, Dress_Color.high, thread_color.high, needle.high, sissor.high},
+        {character.low, Dress_Color.low, thread_color.low, needle.low, sissor.low},
+        {3, 7, 5, 3, 4},
+    };
     for (const Order& o : orders) {
         SCOPED_TRACE("customer " + std::to_string(o.character) + ", cloth " + std::to_string(o.design));
         counterScene& c = open(seedFor(o));

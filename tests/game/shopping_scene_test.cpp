@@ -1,6 +1,6 @@
-// Scene validation for the two shopping scenes: every name, tag and array the scripts look up is there for
-// every value of the order's ranges, and the aisle's layout lets every wanted item be reached and only a
-// held item be caught.
+// The two shopping scenes beyond what the scene validator checks (every name, tag and array the scripts
+// look up, for every value of the order's ranges): the items' pictures and the state at the start, and the
+// aisle's layout, which lets every wanted item be reached and only a held item be caught.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +10,7 @@
 #include "engine/media/particles.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/BackButton.hpp"
+#include "game/flow/Order.hpp"
 #include "game/flow/nextSceneScript.hpp"
 #include "game/stages/shopping/Shopping.hpp"
 #include "game/stages/shopping/counterScene.hpp"
@@ -22,13 +23,15 @@ namespace {
 struct Kind {
     const char* name;
     const char* picture;
-    int first, last;
+    const order::Range& variants;
 };
 // The names the aisle's marking builds, over the whole range of each order field.
 const Kind kKinds[] = {
-    {"thread", "thread", 1, 12},  {"button", "button", 1, 6}, {"needlebottle", "needlebox", 1, 6},
-    {"chalk", "chalk", 1, 12},    {"towel", "towel", 2, 12},  {"inchitap", "inchtape", 1, 12},
-    {"sissor", "scissors", 1, 9}, {"iron", "iron", 1, 12},    {"shower", "shower", 1, 12},
+    {"thread", "thread", order::thread_color},    {"button", "button", order::button},
+    {"needlebottle", "needlebox", order::needle}, {"chalk", "chalk", order::chalk},
+    {"towel", "towel", order::Dress_Color},       {"inchitap", "inchtape", order::inchitap},
+    {"sissor", "scissors", order::sissor},        {"iron", "iron", order::iron},
+    {"shower", "shower", order::shower},
 };
 
 using SceneValidation = ShoppingFixture;
@@ -44,68 +47,25 @@ void expectNextButton(eng::GameObject* b, int stage) {
     EXPECT_GT(b->position().y, 5.0f + 0.8f);  // waits above the view
 }
 
-TEST_F(SceneValidation, CounterHasEverythingTheOrderCanAskFor) {
+// What the counter's script looks up for every order value is the scene validator's check of
+// "1CounterScene" (scenes/counter_scene.cpp); here, what it does not see.
+TEST_F(SceneValidation, CounterNextButtonWaitsAboveTheView) {
     engine.loadSceneNow("1CounterScene");
-    auto* c = eng::FindObjectOfType<counterScene>();
-    ASSERT_NE(c, nullptr);
-    eng::GameObject* list = find("Grid_not_Destroy");
-    ASSERT_NE(list, nullptr);
-    auto under = [&](const eng::GameObject& o) {
-        for (const eng::GameObject* p = o.parent(); p; p = p->parent())
-            if (p == list) return true;
-        return false;
-    };
-
-    for (int n = 1; n <= 4; ++n) {
-        eng::GameObject* customer = find("character (" + std::to_string(n) + ")");
-        ASSERT_NE(customer, nullptr) << n;
-        EXPECT_FALSE(customer->get<eng::SpriteRenderer>()->enabled()) << n;
-        ASSERT_GT(c->Dress.size(), 4u);
-        eng::GameObject* dress = c->Dress[static_cast<std::size_t>(n)];
-        ASSERT_NE(dress, nullptr) << n;
-        EXPECT_EQ(dress->tag, "dress");
-        EXPECT_FALSE(dress->activeSelf());
-        EXPECT_FALSE(dress->get<eng::SpriteRenderer>()->enabled());
-        EXPECT_TRUE(under(*dress));
-    }
-    EXPECT_EQ(engine.world().findWithTag("dress"), nullptr);  // none active before the draw
-    for (const char* cell : {"thread_grid", "needleBox_grid", "buttons_grid", "chalk_grid", "inchitap_grid",
-                             "iron_grid", "sissor_grid", "shower_grid"}) {
-        eng::GameObject* o = find(cell);
-        ASSERT_NE(o, nullptr) << cell;
-        EXPECT_FALSE(o->get<eng::SpriteRenderer>()->enabled()) << cell;
-        EXPECT_TRUE(under(*o)) << cell;
-    }
-    // Every sprite array reaches the top of the range that indexes it, with a picture at every drawn value.
-    const std::pair<const std::vector<eng::Sprite>*, std::pair<int, int>> arrays[] = {
-        {&c->design1, {2, 12}},  {&c->design2, {2, 12}},  {&c->design3, {2, 12}}, {&c->design4, {2, 12}},
-        {&c->thread, {1, 12}},   {&c->needleBox, {1, 6}}, {&c->buttons, {1, 6}},  {&c->Chalk, {1, 12}},
-        {&c->inchitap, {1, 12}}, {&c->Iron, {1, 12}},     {&c->sissor, {1, 9}},   {&c->Shower, {1, 12}},
-    };
-    for (const auto& [array, range] : arrays) {
-        ASSERT_GT(array->size(), static_cast<std::size_t>(range.second));
-        for (int v = range.first; v <= range.second; ++v)
-            EXPECT_FALSE((*array)[static_cast<std::size_t>(v)].empty()) << v;
-    }
-    EXPECT_NE(c->selection, nullptr);
     expectNextButton(find("nextButton"), 2);
-    EXPECT_NE(eng::FindObjectOfType<BackButton>(), nullptr);
 }
 
+// Every item of the order's ranges (found by the validator's check of "2shopping") shows its own picture
+// at rest, and the shelves hold nothing else; the parts the scripts switch on are off at the start.
 TEST_F(SceneValidation, AisleHasAnItemForEveryOrderValue) {
     openAisle();
     std::set<std::string> expected;
     for (const Kind& k : kKinds)
-        for (int v = k.first; v <= k.last; ++v) {
+        for (int v : k.variants.values()) {
             const std::string name = std::string(k.name) + " (" + std::to_string(v) + ")";
             expected.insert(name);
             eng::GameObject* item = find(name);
             ASSERT_NE(item, nullptr) << name;
-            EXPECT_EQ(item->tag, "things") << name;
-            EXPECT_EQ(item->parent(), &bgs()) << name;
-            auto* box = item->get<eng::BoxCollider>();
-            ASSERT_NE(box, nullptr) << name;
-            EXPECT_TRUE(box->enabled() && !box->isTrigger) << name;
+            EXPECT_TRUE(item->get<eng::BoxCollider>()->enabled()) << name;
             EXPECT_EQ(item->get<eng::SpriteRenderer>()->sprite.image,
                       std::string(k.picture) + "#" + std::to_string(v));
             EXPECT_EQ(item->localScale().x, 1.0f) << name;  // the pulse grows from 1 to 1.1
@@ -116,32 +76,13 @@ TEST_F(SceneValidation, AisleHasAnItemForEveryOrderValue) {
     }
     EXPECT_EQ(onShelves, expected);
 
-    // What the scripts look up by name.
-    ASSERT_NE(find("character"), nullptr);
     auto* walk = find("character")->get<eng::Animator>();
-    ASSERT_NE(walk, nullptr);
     EXPECT_FALSE(walk->enabled());
     EXPECT_FALSE(walk->clips.empty());
-    for (const char* arrow : {"back", "next"}) {
-        ASSERT_NE(find(arrow), nullptr) << arrow;
-        EXPECT_NE(find(arrow)->get<shoppingMouseDown>(), nullptr);
-        EXPECT_NE(find(arrow)->get<eng::BoxCollider>(), nullptr);
-    }
-    EXPECT_NE(find("ButtonClickOff")->get<eng::AudioSource>(), nullptr);
-    EXPECT_NE(find("cart_sound")->get<eng::AudioSource>(), nullptr);
-    EXPECT_NE(find("collide_particle")->get<eng::ParticleSystem>(), nullptr);
-    auto* catcher = find("objectCollider")->get<eng::BoxCollider>();
-    ASSERT_NE(catcher, nullptr);
-    EXPECT_TRUE(catcher->isTrigger);
-    EXPECT_FALSE(catcher->enabled());
-    EXPECT_NE(find("objectCollider")->get<shopingTrigger>(), nullptr);
-    ASSERT_NE(find("cart"), nullptr);
-    EXPECT_EQ(find("cart")->parent(), nullptr);  // stays on screen while the aisle scrolls
+    EXPECT_FALSE(find("objectCollider")->get<eng::BoxCollider>()->enabled());
     EXPECT_FLOAT_EQ(find("cart")->position().x, 0.0f);
     EXPECT_FLOAT_EQ(find("cart")->lossyScale().x, 1.0f);
     expectNextButton(find("nextButton"), 3);
-    EXPECT_NE(eng::FindObjectOfType<Shopping>(), nullptr);
-    EXPECT_NE(eng::FindObjectOfType<BackButton>(), nullptr);
 }
 
 eng::Rect grown(eng::Rect r, float factor) {

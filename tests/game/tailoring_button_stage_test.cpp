@@ -13,44 +13,34 @@
 #include "engine/ui/ui.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/flow/Order.hpp"
 #include "game/stages/tailoring/ButtonScript.hpp"
 #include "scenes/buttons.hpp"
+#include "tests/game/stage_fixture.hpp"
 
 namespace {
 
-struct ButtonsStage : ::testing::Test {
-    eng::Engine engine;
-    eng::Headless h{engine};
-
+struct ButtonsStage : gametest::Stage {
+    ButtonsStage() : Stage("8button") {}
     void SetUp() override {
-        GameManager::resetForTests();
+        Stage::SetUp();
         LoadingScene::SceneNumber = 8;  // as the stitching stage's next button left it
-        engine.registerScene("8button", scenes::buildButtons);
-        engine.registerScene("LoadingScene", [](eng::Engine&) {});
-        engine.registerScene("0MainScene", [](eng::Engine&) {});
+        standIn("LoadingScene");
+        standIn("0MainScene");
     }
 
-    void open() {
-        engine.loadSceneNow("8button");
-        h.frames(1);
-    }
-
-    eng::GameObject* find(const std::string& name) { return engine.world().find(name); }
     bool shown(const std::string& name) {
         eng::GameObject* o = find(name);
         return o && o->get<eng::SpriteRenderer>()->enabled();
     }
     eng::GameObject* activeDress() {
-        for (int n = 1; n <= 4; ++n)
+        for (int n : order::Dress.values())
             if (eng::GameObject* d = find("Dress (" + std::to_string(n) + ")")) return d;
         return nullptr;
     }
     void tapTexture() { ASSERT_TRUE(h.tapButton("textureButton")); }
     void tapButtonButton() { ASSERT_TRUE(h.tapButton("buttonButton")); }
-    eng::Vec2 centreOf(const std::string& name) {
-        eng::Rect r = find(name)->get<eng::BoxCollider>()->worldBounds();
-        return {(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f};
-    }
+    eng::Vec2 centreOf(const std::string& name) { return centre(*find(name)); }
     // Holds the needle down until its sewing has ended (it goes inactive), then lets go.
     void sewWith(const std::string& name) {
         eng::GameObject* n = find(name);
@@ -74,7 +64,7 @@ TEST_F(ButtonsStage, DefaultGameStateShowsDressFourInClothFiveWithButtonOne) {
     ASSERT_NE(dress, nullptr);
     EXPECT_EQ(dress->name, "Dress (4)");
     EXPECT_EQ(dress->parent(), find("5"));
-    for (int k = 1; k <= 12; ++k)
+    for (int k : order::kDressPatterns)
         EXPECT_EQ(dress->child(static_cast<std::size_t>(k - 1))->activeSelf(), k == 5);
     EXPECT_EQ(dress->child(4)->get<eng::SpriteRenderer>()->sprite.image, "dress4#5");
     EXPECT_EQ(find("button")->get<eng::SpriteRenderer>()->sprite.image, "button_big#1");
@@ -89,10 +79,10 @@ TEST_F(ButtonsStage, DefaultGameStateShowsDressFourInClothFiveWithButtonOne) {
 
 TEST_F(ButtonsStage, EveryOrderValueFindsItsDressPatternAndButton) {
     GameManager& gm = GameManager::Instance();
-    for (int v = 1; v <= 11; ++v) {
-        gm.Dress = 1 + v % 4;
-        gm.Dress_Color = 1 + v;  // 2..12
-        gm.button = 1 + v % 6;
+    for (int cloth : order::Dress_Color.values()) {
+        gm.Dress = order::Dress.cycle(cloth - 1);
+        gm.Dress_Color = cloth;
+        gm.button = order::button.cycle(cloth - 1);
         SCOPED_TRACE(testing::Message()
                      << "dress " << gm.Dress << " cloth " << gm.Dress_Color << " button " << gm.button);
         open();

@@ -15,58 +15,23 @@
 #include "game/flow/BackButton.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/flow/Order.hpp"
 #include "game/flow/nextSceneScript.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/cuttingMouseDown.hpp"
 #include "game/stages/tailoring/cuttingclothes.hpp"
 #include "scenes/scenes.hpp"
+#include "tests/game/stage_fixture.hpp"
 
 namespace {
 
-struct ClothCutting : ::testing::Test {
-    eng::Engine engine;
-    eng::Headless h{engine};
+struct ClothCutting : gametest::Stage {
+    ClothCutting() : Stage("4cuttingClothes") {}
 
-    void SetUp() override {
-        GameManager::resetForTests();
-        LoadingScene::SceneNumber = 0;
-        scenes::registerAll(engine);
-        if (!engine.hasScene("LoadingScene")) engine.registerScene("LoadingScene", [](eng::Engine&) {});
-    }
-    void open() {
-        engine.loadSceneNow("4cuttingClothes");
-        h.frames(1);
-    }
-
-    eng::GameObject& obj(const std::string& name) {
-        eng::GameObject* o = engine.world().find(name);
-        EXPECT_NE(o, nullptr) << name;
-        if (!o) throw std::runtime_error("no " + name);
-        return *o;
-    }
     eng::GameObject& active(const std::string& prefix, int n) {
         return obj(prefix + " (" + std::to_string(n) + ")");
     }
-    static bool colliderOn(const eng::GameObject& o) {
-        auto* c = o.get<eng::BoxCollider>();
-        return c && c->enabled();
-    }
-    static bool shown(const eng::GameObject& o) {
-        auto* s = o.get<eng::SpriteRenderer>();
-        return s && s->enabled();
-    }
-    static bool animating(const eng::GameObject* o) {
-        auto* a = o ? o->get<eng::Animator>() : nullptr;
-        return a && a->enabled();
-    }
     int plays(const std::string& sound) { return obj(sound).get<eng::AudioSource>()->playCount(); }
-    static eng::Vec2 centre(const eng::GameObject& o) {
-        eng::Rect r = o.get<eng::BoxCollider>()->worldBounds();
-        return {(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f};
-    }
-    void runTo(double t) {
-        if (t > engine.time()) h.run(t - engine.time());
-    }
     // Presses the tool and carries it onto the target's collider.
     void carry(eng::GameObject& tool, const eng::GameObject& target) {
         h.press(centre(tool));
@@ -100,13 +65,13 @@ struct ClothCutting : ::testing::Test {
 TEST_F(ClothCutting, DefaultOrderShowsRollAndCloth5Tape1Scissors1) {
     open();
     EXPECT_FLOAT_EQ(engine.camera().aspect, 1.5f);
-    for (int k = 2; k <= 12; ++k) {
+    for (int k : order::Dress_Color.values()) {
         EXPECT_EQ(engine.world().find("cloth roll (" + std::to_string(k) + ")") != nullptr, k == 5) << k;
         EXPECT_EQ(engine.world().find("cloth (" + std::to_string(k) + ")") != nullptr, k == 5) << k;
     }
-    for (int k = 1; k <= 12; ++k)
+    for (int k : order::inchitap.values())
         EXPECT_EQ(engine.world().find("inch tape (" + std::to_string(k) + ")") != nullptr, k == 1) << k;
-    for (int k = 1; k <= 9; ++k)
+    for (int k : order::sissor.values())
         EXPECT_EQ(engine.world().find("scissors (" + std::to_string(k) + ")") != nullptr, k == 1) << k;
     EXPECT_EQ(active("scissors", 1).parent(), &obj("SissorMain"));
     EXPECT_TRUE(eng::Tween::IsTweening(obj("hand")));  // the hint pulse on the roll
@@ -115,20 +80,21 @@ TEST_F(ClothCutting, DefaultOrderShowsRollAndCloth5Tape1Scissors1) {
 
 // The scene holds what the scripts look up, for every value the order can take.
 TEST_F(ClothCutting, SceneHoldsEveryObjectTheStageLooksUpForEveryOrderValue) {
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < order::inchitap.count(); ++i) {
         GameManager& gm = GameManager::Instance();
-        gm.Dress_Color = 2 + i % 11;
-        gm.inchitap = 1 + i;
-        gm.sissor = 1 + i % 9;
+        gm.Dress_Color = order::Dress_Color.cycle(i);
+        gm.inchitap = order::inchitap.cycle(i);
+        gm.sissor = order::sissor.cycle(i);
         open();
         SCOPED_TRACE("cloth " + std::to_string(gm.Dress_Color) + ", tape " + std::to_string(gm.inchitap) +
                      ", scissors " + std::to_string(gm.sissor));
         auto* stage = eng::FindObjectOfType<cuttingclothes>();
         ASSERT_NE(stage, nullptr);
-        ASSERT_GT(stage->ClothRolls.size(), 12u);
-        ASSERT_GT(stage->Clothes.size(), 12u);
-        ASSERT_GT(stage->Inchitap.size(), 12u);
-        ASSERT_GT(stage->sissors.size(), 9u);
+        // (that the arrays reach the top of their ranges is the scene validator's check)
+        ASSERT_EQ(stage->ClothRolls.size(), order::Dress_Color.slots());
+        ASSERT_EQ(stage->Clothes.size(), order::Dress_Color.slots());
+        ASSERT_EQ(stage->Inchitap.size(), order::inchitap.slots());
+        ASSERT_EQ(stage->sissors.size(), order::sissor.slots());
         eng::GameObject* roll = stage->ClothRolls[static_cast<std::size_t>(gm.Dress_Color)];
         ASSERT_NE(roll, nullptr);
         EXPECT_TRUE(roll->activeInHierarchy());

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "game/flow/Order.hpp"
 #include "scenes/dress_outline.hpp"
 
 namespace {
@@ -14,18 +15,20 @@ using scenes::dressOutline;
 
 constexpr float kPi = 3.14159265f;
 
+// The outline carries the dress's dots, and a number that is no dress model has neither.
 TEST(DressOutline, DotCountsPerDress) {
-    const int expected[6] = {0, 167, 171, 143, 150, 0};
-    for (int dress = 0; dress <= 5; ++dress)
-        EXPECT_EQ(scenes::dressDotCount(dress), expected[dress]) << dress;
-    EXPECT_TRUE(dressOutline(0).empty());
-    EXPECT_TRUE(dressOutline(5).empty());
+    for (int dress = order::Dress.low - 1; dress <= order::Dress.high + 1; ++dress)
+        EXPECT_EQ(scenes::dressDotCount(dress), order::dotsOf(dress)) << dress;
+    EXPECT_EQ(order::dotsOf(order::Dress.low - 1), 0);
+    EXPECT_EQ(order::dotsOf(order::Dress.high + 1), 0);
+    EXPECT_TRUE(dressOutline(order::Dress.low - 1).empty());
+    EXPECT_TRUE(dressOutline(order::Dress.high + 1).empty());
 }
 
 // Around the 3 x 4 picture: outside the middle of the dress, inside the picture grown a little, and reaching
 // out to its full height and nearly its full width; clockwise, starting at the top right.
 TEST(DressOutline, GoesRoundEachDressClockwiseFromTheTopRight) {
-    for (int dress = 1; dress <= 4; ++dress) {
+    for (int dress : order::Dress.values()) {
         SCOPED_TRACE("dress " + std::to_string(dress));
         const auto& pts = dressOutline(dress);
         ASSERT_GT(pts.size(), 100u);
@@ -59,7 +62,7 @@ TEST(DressOutline, GoesRoundEachDressClockwiseFromTheTopRight) {
 // The dots are spread evenly along the outline and it turns gently from one to the next, so a finger can
 // follow it; no two dots lie on top of each other.
 TEST(DressOutline, DotsAreEvenAndTurnGently) {
-    for (int dress = 1; dress <= 4; ++dress) {
+    for (int dress : order::Dress.values()) {
         SCOPED_TRACE("dress " + std::to_string(dress));
         const int n = scenes::dressDotCount(dress);
         const auto dots = scenes::dressOutlineDots(dress, n, 1.3f, {0.5f, -0.25f});
@@ -93,7 +96,7 @@ TEST(DressOutline, DotsAreEvenAndTurnGently) {
 // The four sides end in order round the loop, each a fair share of it, and each lies on its side of the
 // dress; the cut runs down the right side.
 TEST(DressOutline, SidesLieOnTheirSidesInOrder) {
-    for (int dress = 1; dress <= 4; ++dress) {
+    for (int dress : order::Dress.values()) {
         SCOPED_TRACE("dress " + std::to_string(dress));
         const auto sides = scenes::dressOutlineSides(dress);
         EXPECT_FLOAT_EQ(sides[3], 1.0f);

@@ -17,40 +17,20 @@
 #include "game/flow/BackButton.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/flow/Order.hpp"
 #include "game/flow/nextSceneScript.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/CuttingDress.hpp"
 #include "game/stages/tailoring/cuttingDressTrigger.hpp"
 #include "platform/device/log.hpp"
 #include "scenes/scenes.hpp"
+#include "tests/game/stage_fixture.hpp"
 
 namespace {
 
-constexpr int kDots[5] = {0, 167, 171, 143, 150};
+struct DressCutting : gametest::Stage {
+    DressCutting() : Stage("6cuttingDress") {}
 
-struct DressCutting : ::testing::Test {
-    eng::Engine engine;
-    eng::Headless h{engine};
-
-    void SetUp() override {
-        GameManager::resetForTests();
-        LoadingScene::SceneNumber = 0;
-        platform::Log::capture(true);
-        platform::Log::take();
-        scenes::registerAll(engine);
-        if (!engine.hasScene("LoadingScene")) engine.registerScene("LoadingScene", [](eng::Engine&) {});
-    }
-    void TearDown() override { platform::Log::capture(false); }
-    void open() {
-        engine.loadSceneNow("6cuttingDress");
-        h.frames(1);
-    }
-    eng::GameObject& obj(const std::string& name) {
-        eng::GameObject* o = engine.world().find(name);
-        EXPECT_NE(o, nullptr) << name;
-        if (!o) throw std::runtime_error("no " + name);
-        return *o;
-    }
     eng::GameObject& carrier() {
         return obj("Dress " + std::to_string(GameManager::Instance().Dress) + " Animation");
     }
@@ -59,25 +39,6 @@ struct DressCutting : ::testing::Test {
         int n = 0;
         for (eng::GameObject* d : dots()) n += shown(*d) ? 1 : 0;
         return n;
-    }
-    static bool colliderOn(const eng::GameObject& o) {
-        auto* c = o.get<eng::BoxCollider>();
-        return c && c->enabled();
-    }
-    static bool shown(const eng::GameObject& o) {
-        auto* s = o.get<eng::SpriteRenderer>();
-        return s && s->enabled();
-    }
-    static bool animating(const eng::GameObject& o) {
-        auto* a = o.get<eng::Animator>();
-        return a && a->enabled();
-    }
-    static eng::Vec2 centre(const eng::GameObject& o) {
-        eng::Rect r = o.get<eng::BoxCollider>()->worldBounds();
-        return {(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f};
-    }
-    void runTo(double t) {
-        if (t > engine.time()) h.run(t - engine.time());
     }
     int dotCounter() const { return GameManager::Instance().dotCounter; }
     int called() {
@@ -140,13 +101,13 @@ TEST_F(DressCutting, DefaultOrderShowsDress4InPattern5WithThreadDotsChalkAndScis
     EXPECT_FLOAT_EQ(engine.camera().aspect, 1.5f);
     auto* stage = eng::FindObjectOfType<CuttingDress>();
     ASSERT_NE(stage, nullptr);
-    for (int d = 1; d <= 4; ++d)
+    for (int d : order::Dress.values())
         EXPECT_EQ(stage->Dresses[static_cast<std::size_t>(d)]->activeSelf(), d == 4) << d;
-    ASSERT_EQ(stage->design.size(), 13u);
-    for (int k = 1; k <= 12; ++k)
+    ASSERT_EQ(stage->design.size(), order::Dress_Color.slots());
+    for (int k : order::kDressPatterns)
         EXPECT_EQ(stage->design[static_cast<std::size_t>(k)]->activeSelf(), k == 5) << k;
     EXPECT_EQ(stage->design[5]->get<eng::SpriteRenderer>()->sprite.image, "dress4#5");
-    ASSERT_EQ(dots().size(), 150u);
+    ASSERT_EQ(static_cast<int>(dots().size()), order::dotsOf(4));
     for (eng::GameObject* d : dots()) EXPECT_EQ(d->get<eng::SpriteRenderer>()->sprite.image, "dot#1");
     EXPECT_EQ(obj("Chalk").get<eng::SpriteRenderer>()->sprite.image, "chalk_big#1");
     EXPECT_EQ(obj("scissors (1)").parent(), &obj("Dress 4 Animation"));
@@ -155,13 +116,13 @@ TEST_F(DressCutting, DefaultOrderShowsDress4InPattern5WithThreadDotsChalkAndScis
 }
 
 TEST_F(DressCutting, SceneHoldsEveryObjectTheStageLooksUpForEveryOrderValue) {
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < order::thread_color.count(); ++i) {
         GameManager& gm = GameManager::Instance();
-        gm.Dress = 1 + i % 4;
-        gm.Dress_Color = 2 + (i * 5) % 11;
-        gm.thread_color = 1 + i;
-        gm.chalk = 12 - i;
-        gm.sissor = 1 + i % 9;
+        gm.Dress = order::Dress.cycle(i);
+        gm.Dress_Color = order::Dress_Color.cycle(i * 5);
+        gm.thread_color = order::thread_color.cycle(i);
+        gm.chalk = order::chalk.high - i;
+        gm.sissor = order::sissor.cycle(i);
         gm.dotCounter = 99;
         open();
         SCOPED_TRACE("dress " + std::to_string(gm.Dress) + ", cloth " + std::to_string(gm.Dress_Color) +
@@ -170,21 +131,22 @@ TEST_F(DressCutting, SceneHoldsEveryObjectTheStageLooksUpForEveryOrderValue) {
         EXPECT_EQ(gm.dotCounter, 0);
         auto* stage = eng::FindObjectOfType<CuttingDress>();
         ASSERT_NE(stage, nullptr);
-        ASSERT_GT(stage->Dresses.size(), 4u);
-        ASSERT_GT(stage->thread_dot_Sprite.size(), 12u);
-        ASSERT_GT(stage->chalks.size(), 12u);
-        ASSERT_GT(stage->Sissor.size(), 9u);
+        ASSERT_EQ(stage->Dresses.size(), order::Dress.slots());
+        ASSERT_EQ(stage->thread_dot_Sprite.size(), order::thread_color.slots());
+        ASSERT_EQ(stage->chalks.size(), order::chalk.slots());
+        ASSERT_EQ(stage->Sissor.size(), order::sissor.slots());
         eng::GameObject* dress = stage->Dresses[static_cast<std::size_t>(gm.Dress)];
         ASSERT_NE(dress, nullptr);
-        ASSERT_GE(dress->children().size(), 12u);
+        ASSERT_GE(dress->children().size(), static_cast<std::size_t>(order::kDressPatterns.high));
         EXPECT_EQ(stage->design[0], nullptr);
-        for (std::size_t k = 1; k <= 12; ++k) {
-            EXPECT_EQ(stage->design[k], dress->child(k - 1)) << k;
-            EXPECT_EQ(stage->design[k]->activeSelf(), static_cast<int>(k) == gm.Dress_Color) << k;
+        for (int k : order::kDressPatterns) {
+            const auto i = static_cast<std::size_t>(k);
+            EXPECT_EQ(stage->design[i], dress->child(i - 1)) << k;
+            EXPECT_EQ(stage->design[i]->activeSelf(), k == gm.Dress_Color) << k;
         }
         // The dots: exactly the dress's number, hidden, armed, in the thread's colour.
         const auto found = dots();
-        EXPECT_EQ(static_cast<int>(found.size()), kDots[gm.Dress]);
+        EXPECT_EQ(static_cast<int>(found.size()), order::dotsOf(gm.Dress));
         for (eng::GameObject* d : found) {
             EXPECT_EQ(&d->root(), dress);
             EXPECT_FALSE(shown(*d));
@@ -199,7 +161,7 @@ TEST_F(DressCutting, SceneHoldsEveryObjectTheStageLooksUpForEveryOrderValue) {
             ASSERT_NE(p, nullptr) << piece;
             EXPECT_EQ(p->parent(), stage->design[static_cast<std::size_t>(gm.Dress_Color)]) << piece;
         }
-        for (int d = 1; d <= 4; ++d) {
+        for (int d : order::Dress.values()) {
             eng::GameObject& c = obj("Dress " + std::to_string(d) + " Animation");
             EXPECT_EQ(c.tag, "SissorMain");
             EXPECT_FALSE(colliderOn(c));
@@ -243,18 +205,18 @@ TEST_F(DressCutting, SceneHoldsEveryObjectTheStageLooksUpForEveryOrderValue) {
 
 // With one dot short of the dress's number the scissors stay out of reach; that dot ends the marking at once.
 TEST_F(DressCutting, MarkingEndsExactlyAtEachDressesNumberOfDots) {
-    for (int dress = 1; dress <= 4; ++dress) {
+    for (int dress : order::Dress.values()) {
         SCOPED_TRACE("dress " + std::to_string(dress));
         GameManager::Instance().Dress = dress;
         open();
         auto all = dots();
-        ASSERT_EQ(static_cast<int>(all.size()), kDots[dress]);
+        ASSERT_EQ(static_cast<int>(all.size()), order::dotsOf(dress));
         // Hold one dot back from the chalk and trace the whole outline.
         eng::GameObject& last = *all[all.size() / 2];
         last.get<eng::BoxCollider>()->setEnabled(false);
         holdChalkAndTrace(positions(all));
-        EXPECT_EQ(dotCounter(), kDots[dress] - 1);
-        EXPECT_EQ(shownDots(), kDots[dress] - 1);
+        EXPECT_EQ(dotCounter(), order::dotsOf(dress) - 1);
+        EXPECT_EQ(shownDots(), order::dotsOf(dress) - 1);
         EXPECT_EQ(called(), 0);
         EXPECT_FALSE(colliderOn(carrier()));
         EXPECT_FALSE(colliderOn(obj("hand")));
@@ -265,7 +227,7 @@ TEST_F(DressCutting, MarkingEndsExactlyAtEachDressesNumberOfDots) {
         holdChalkAndTrace({{last.position().x, last.position().y}});
         last.get<eng::BoxCollider>()->setEnabled(true);
         h.frames(1);
-        EXPECT_EQ(dotCounter(), kDots[dress]);
+        EXPECT_EQ(dotCounter(), order::dotsOf(dress));
         EXPECT_EQ(called(), 1);
         eng::GameObject& chalk = obj("Chalk");
         EXPECT_EQ(chalk.get<Drag>(), nullptr);
@@ -280,7 +242,7 @@ TEST_F(DressCutting, MarkingEndsExactlyAtEachDressesNumberOfDots) {
         EXPECT_NEAR(chalk.position().x, 6.35f, 1e-4);
         EXPECT_NEAR(chalk.position().y, 0.5f, 1e-4);
         EXPECT_EQ(called(), 0);
-        EXPECT_EQ(dotCounter(), kDots[dress]);
+        EXPECT_EQ(dotCounter(), order::dotsOf(dress));
     }
 }
 
@@ -306,13 +268,13 @@ TEST_F(DressCutting, ADotPassedTwiceCountsOnceAndAnEarlyReleaseKeepsTheMarks) {
     EXPECT_FALSE(colliderOn(carrier()));
     // Taking it up again finishes the outline.
     markAll();
-    EXPECT_EQ(dotCounter(), 150);
+    EXPECT_EQ(dotCounter(), order::dotsOf(4));
     EXPECT_TRUE(colliderOn(carrier()));
 }
 
 // The scene starts without contacts among its dots: each dot waits for the chalk alone.
 TEST_F(DressCutting, DotTriggersNeverTouchEachOther) {
-    for (int dress = 1; dress <= 4; ++dress) {
+    for (int dress : order::Dress.values()) {
         GameManager::Instance().Dress = dress;
         open();
         const auto all = dots();
@@ -360,7 +322,7 @@ TEST_F(DressCutting, EachDressesCutSendsItsPiecesAwayOnItsOwnTimes) {
          {6.0, "3", -5.5f, 0.007f},
          {8.1, "4", 0.29f, 4.85f}},
     };
-    for (int dress = 1; dress <= 4; ++dress) {
+    for (int dress : order::Dress.values()) {
         SCOPED_TRACE("dress " + std::to_string(dress));
         GameManager& gm = GameManager::Instance();
         gm.Dress = dress;
@@ -368,7 +330,7 @@ TEST_F(DressCutting, EachDressesCutSendsItsPiecesAwayOnItsOwnTimes) {
         gm.Dress_Color = 3 + dress;
         open();
         markAll();
-        ASSERT_EQ(dotCounter(), kDots[dress]);
+        ASSERT_EQ(dotCounter(), order::dotsOf(dress));
         eng::GameObject& c = carrier();
         eng::GameObject& scissors = obj("scissors (" + std::to_string(gm.sissor) + ")");
         eng::GameObject* pieces[4] = {};
@@ -461,7 +423,7 @@ std::vector<eng::Vec2> wobblyLap(const std::vector<eng::Vec2>& line, float wobbl
 // The dots lie on the edge the child sees, and a hand that stays within about 0.35 units of it marks every
 // dot in one lap, on every dress.
 TEST_F(DressCutting, AWobblyHandMarksEveryDotInOneLap) {
-    for (int dress = 1; dress <= 4; ++dress)
+    for (int dress : order::Dress.values())
         for (float wobble : {0.0f, 0.2f, 0.33f})
             for (std::uint64_t seed : {1u, 2u, 3u}) {
                 SCOPED_TRACE("dress " + std::to_string(dress) + ", wobble " + std::to_string(wobble) +
@@ -470,7 +432,7 @@ TEST_F(DressCutting, AWobblyHandMarksEveryDotInOneLap) {
                 open();
                 const auto lap = wobblyLap(positions(dots()), wobble, seed);
                 holdChalkAndTrace(lap);
-                EXPECT_EQ(dotCounter(), kDots[dress]);
+                EXPECT_EQ(dotCounter(), order::dotsOf(dress));
                 EXPECT_EQ(called(), 1);
                 h.release();
             }

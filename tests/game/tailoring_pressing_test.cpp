@@ -16,49 +16,23 @@
 #include "game/flow/BackButton.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/flow/Order.hpp"
 #include "game/flow/nextSceneScript.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/PressingScene.hpp"
 #include "game/stages/tailoring/pressingTrigger.hpp"
 #include "scenes/scenes.hpp"
+#include "tests/game/stage_fixture.hpp"
 
 namespace {
 
 const char* const kSpots[3] = {"water_dots 1", "water_dots 2", "water_dots 3"};
 
-struct Pressing : ::testing::Test {
-    eng::Engine engine;
-    eng::Headless h{engine};
+struct Pressing : gametest::Stage {
+    Pressing() : Stage("5pressingScene") {}
 
-    void SetUp() override {
-        GameManager::resetForTests();
-        LoadingScene::SceneNumber = 0;
-        scenes::registerAll(engine);
-        if (!engine.hasScene("LoadingScene")) engine.registerScene("LoadingScene", [](eng::Engine&) {});
-    }
-    void open() {
-        engine.loadSceneNow("5pressingScene");
-        h.frames(1);
-    }
-    eng::GameObject& obj(const std::string& name) {
-        eng::GameObject* o = engine.world().find(name);
-        EXPECT_NE(o, nullptr) << name;
-        if (!o) throw std::runtime_error("no " + name);
-        return *o;
-    }
     eng::GameObject& shower() {
         return obj("shower (" + std::to_string(GameManager::Instance().shower) + ")");
-    }
-    static bool colliderOn(const eng::GameObject& o) {
-        auto* c = o.get<eng::BoxCollider>();
-        return c && c->enabled();
-    }
-    static eng::Vec2 centre(const eng::GameObject& o) {
-        eng::Rect r = o.get<eng::BoxCollider>()->worldBounds();
-        return {(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f};
-    }
-    void runTo(double t) {
-        if (t > engine.time()) h.run(t - engine.time());
     }
     // Holds the tool and passes its box over the given spots in turn (the press and release included).
     // Returns the time of the frame in which the count last went up, or -1 when it did not.
@@ -95,7 +69,7 @@ TEST_F(Pressing, DefaultOrderShowsIron1Cloth5Shower1AndHidesTheSpots) {
     EXPECT_FLOAT_EQ(engine.camera().aspect, 1.5f);
     EXPECT_EQ(obj("Main_iron").get<eng::SpriteRenderer>()->sprite.image, "iron_big#1");
     EXPECT_EQ(obj("Main_cloth").get<eng::SpriteRenderer>()->sprite.image, "cloth_piece#5");
-    for (int k = 1; k <= 12; ++k)
+    for (int k : order::shower.values())
         EXPECT_EQ(engine.world().find("shower (" + std::to_string(k) + ")") != nullptr, k == 1) << k;
     eng::GameObject& bottle = shower();
     EXPECT_NE(bottle.get<Drag>(), nullptr);
@@ -112,19 +86,20 @@ TEST_F(Pressing, DefaultOrderShowsIron1Cloth5Shower1AndHidesTheSpots) {
 }
 
 TEST_F(Pressing, SceneHoldsEveryObjectTheStageLooksUpForEveryOrderValue) {
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < order::iron.count(); ++i) {
         GameManager& gm = GameManager::Instance();
-        gm.iron = 1 + i;
-        gm.shower = 12 - i;
-        gm.Dress_Color = 2 + i % 11;
+        gm.iron = order::iron.cycle(i);
+        gm.shower = order::shower.high - i;
+        gm.Dress_Color = order::Dress_Color.cycle(i);
         open();
         SCOPED_TRACE("iron " + std::to_string(gm.iron) + ", shower " + std::to_string(gm.shower) +
                      ", cloth " + std::to_string(gm.Dress_Color));
         auto* stage = eng::FindObjectOfType<PressingScene>();
         ASSERT_NE(stage, nullptr);
-        ASSERT_GT(stage->ironSprite.size(), 12u);
-        ASSERT_GT(stage->clothesSprite.size(), 12u);
-        ASSERT_GT(stage->shower.size(), 12u);
+        // (that the arrays reach the top of their ranges is the scene validator's check)
+        ASSERT_EQ(stage->ironSprite.size(), order::iron.slots());
+        ASSERT_EQ(stage->clothesSprite.size(), order::Dress_Color.slots());
+        ASSERT_EQ(stage->shower.size(), order::shower.slots());
         EXPECT_EQ(obj("Main_iron").get<eng::SpriteRenderer>()->sprite.image,
                   "iron_big#" + std::to_string(gm.iron));
         EXPECT_EQ(obj("Main_cloth").get<eng::SpriteRenderer>()->sprite.image,

@@ -13,48 +13,23 @@
 #include "engine/ui/ui.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/flow/Order.hpp"
 #include "game/input/Drag.hpp"
 #include "scenes/buttons.hpp"
 #include "scenes/last_scene.hpp"
+#include "tests/game/stage_fixture.hpp"
 
 namespace {
 
-// What the menu does with its music, and no more: it brings a "bgsound" and, once running, keeps it
-// across loads.
-class KeepMusic : public eng::Behaviour {
-  public:
-    void Start() override { eng::DontDestroyOnLoad(&gameObject()); }
-};
+using gametest::buildMenuWithMusic;
+using gametest::objectsNamed;
 
-void buildMenuWithMusic(eng::Engine& e) {
-    eng::GameObject& music = e.world().create("bgsound");
-    music.add<eng::AudioSource>("music", true, true);
-    music.add<KeepMusic>();
-}
-
-int objectsNamed(const eng::Engine& e, const std::string& name) {
-    int n = 0;
-    for (eng::GameObject* o : e.world().objects())
-        if (!o->destroyed() && o->name == name) ++n;
-    return n;
-}
-
-struct Showcase : ::testing::Test {
-    eng::Engine engine;
-    eng::Headless h{engine};
-
+struct Showcase : gametest::Stage {
+    Showcase() : Stage("LastScene") {}
     void SetUp() override {
-        GameManager::resetForTests();
+        Stage::SetUp();
         engine.registerScene("0MainScene", buildMenuWithMusic);
-        engine.registerScene("8button", scenes::buildButtons);
-        engine.registerScene("LastScene", scenes::buildLastScene);
-        engine.registerScene("LoadingScene", [](eng::Engine&) {});
-    }
-
-    eng::GameObject* find(const std::string& name) { return engine.world().find(name); }
-    eng::Vec2 centreOf(eng::GameObject& o) {
-        eng::Rect r = o.get<eng::BoxCollider>()->worldBounds();
-        return {(r.minX + r.maxX) * 0.5f, (r.minY + r.maxY) * 0.5f};
+        standIn("LoadingScene");
     }
 
     // The menu, then the buttons stage played to its next button, then the loading screen.
@@ -69,7 +44,7 @@ struct Showcase : ::testing::Test {
         for (const char* name : {"needle1", "needle2", "needle3"}) {
             eng::GameObject* n = find(name);
             ASSERT_NE(n, nullptr) << name;
-            h.press(centreOf(*n));
+            h.press(centre(*n));
             ASSERT_TRUE(h.runUntil([n] { return !n->activeSelf(); }, 10.0)) << name;
             h.release();
         }
@@ -89,7 +64,7 @@ struct Showcase : ::testing::Test {
     void handTheDressOver() {
         eng::GameObject* dress = find("5");
         eng::Vec3 to = customer()->position();
-        h.press(centreOf(*dress));
+        h.press(centre(*dress));
         h.dragTo({to.x, to.y}, 0.6);
         h.release();
     }
@@ -113,20 +88,20 @@ TEST_F(Showcase, TheDressIsInPlaceAtOnceAndTheOrderingCustomerIsShown) {
         h.frames(1);
     }
     EXPECT_FLOAT_EQ(engine.camera().aspect, 1.5f);
-    for (int n = 1; n <= 4; ++n)
+    for (int n : order::character.values())
         EXPECT_EQ(find("character (" + std::to_string(n) + ")")->get<eng::SpriteRenderer>()->enabled(),
                   n == 2)
             << n;
 }
 
 TEST_F(Showcase, EachCustomerNumberShowsItsOwnFigure) {
-    for (int c = 1; c <= 4; ++c) {
+    for (int c : order::character.values()) {
         SCOPED_TRACE(testing::Message() << "customer " << c);
         GameManager::Instance().character = c;
         GameManager::Instance().Dress = c;
         openShowcase();
         h.frames(1);
-        for (int n = 1; n <= 4; ++n)
+        for (int n : order::character.values())
             EXPECT_EQ(find("character (" + std::to_string(n) + ")")->get<eng::SpriteRenderer>()->enabled(),
                       n == c);
         eng::Destroy(find("NotToDestroy"));
@@ -140,7 +115,7 @@ TEST_F(Showcase, ADressLetGoElsewhereGoesBackAndCanBeDraggedAgain) {
     h.frames(1);
     eng::GameObject* dress = find("5");
     eng::Vec3 home = dress->position();
-    h.press(centreOf(*dress));
+    h.press(centre(*dress));
     h.dragTo({-4.0f, 2.0f}, 0.4);
     EXPECT_GT(std::hypot(dress->position().x - home.x, dress->position().y - home.y), 2.0f);
     h.release();
@@ -161,7 +136,7 @@ TEST_F(Showcase, TheCustomerTakesTheDressWalksOffAndTheKeptObjectsComeHome) {
     eng::Vec3 held = dress->position();
 
     // The dress can no longer be dragged.
-    h.press(centreOf(*dress));
+    h.press(centre(*dress));
     h.dragTo({-5.0f, 3.0f}, 0.3);
     h.release();
     EXPECT_EQ(dress->position(), held);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "game/flow/Order.hpp"
 #include "scenes/dress_seams.hpp"
 
 namespace {
@@ -33,14 +35,18 @@ TEST_P(Seams, CarryExactlyTheStagesStitchesSpreadOverThePicture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FourDresses, Seams,
-                         ::testing::Values(DressSeams{1, 167}, DressSeams{2, 171}, DressSeams{3, 143},
-                                           DressSeams{4, 150}));
+std::vector<DressSeams> everyDress() {
+    std::vector<DressSeams> out;
+    for (int dress : order::Dress.values()) out.push_back({dress, order::dotsOf(dress)});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDress, Seams, ::testing::ValuesIn(everyDress()));
 
 TEST(Seams, NoDressOutsideTheFourHasDots) {
-    EXPECT_TRUE(scenes::dressSeamDots(0).empty());
-    EXPECT_TRUE(scenes::dressSeamDots(5).empty());
-    EXPECT_EQ(scenes::dressStitchCount(5), 0);
+    EXPECT_TRUE(scenes::dressSeamDots(order::Dress.low - 1).empty());
+    EXPECT_TRUE(scenes::dressSeamDots(order::Dress.high + 1).empty());
+    EXPECT_EQ(scenes::dressStitchCount(order::Dress.high + 1), 0);
 }
 
 }  // namespace

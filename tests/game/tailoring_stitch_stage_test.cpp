@@ -15,31 +15,25 @@
 #include "engine/tween/tween.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/flow/Order.hpp"
 #include "game/input/Drag.hpp"
 #include "platform/device/log.hpp"
 #include "scenes/stitching.hpp"
+#include "tests/game/stage_fixture.hpp"
 
 namespace {
 
-struct StitchingStage : ::testing::Test {
-    eng::Engine engine;
-    eng::Headless h{engine};
-
+struct StitchingStage : gametest::Stage {
+    StitchingStage() : Stage("7stichingDress") {}
     void SetUp() override {
-        GameManager::resetForTests();
-        platform::Log::capture(true);
-        engine.registerScene("7stichingDress", scenes::buildStitching);
-        engine.registerScene("LoadingScene", [](eng::Engine&) {});
+        Stage::SetUp();
+        standIn("LoadingScene");
     }
-    void TearDown() override { platform::Log::capture(false); }
-
     void open() {
-        engine.loadSceneNow("7stichingDress");
-        h.frames(1);
+        Stage::open();
         platform::Log::take();
     }
 
-    eng::GameObject* find(const std::string& name) { return engine.world().find(name); }
     eng::GameObject* dress() { return find("Dress (" + std::to_string(GameManager::Instance().Dress) + ")"); }
 
     std::vector<eng::GameObject*> dots() {
@@ -82,15 +76,15 @@ struct StitchingStage : ::testing::Test {
 TEST_F(StitchingStage, DefaultGameStateShowsDressFourInClothFiveWithThreadAndNeedleOne) {
     open();
     EXPECT_FLOAT_EQ(engine.camera().aspect, 1.5f);
-    for (int n = 1; n <= 4; ++n)
+    for (int n : order::Dress.values())
         EXPECT_EQ(engine.world().findIncludingInactive("Dress (" + std::to_string(n) + ")")->activeSelf(),
                   n == 4);
     ASSERT_NE(dress(), nullptr);
-    for (int k = 1; k <= 12; ++k)
+    for (int k : order::kDressPatterns)
         EXPECT_EQ(dress()->child(static_cast<std::size_t>(k - 1))->activeSelf(), k == 5);
     EXPECT_EQ(dress()->child(4)->get<eng::SpriteRenderer>()->sprite.image, "dress4#5");
     auto d = dots();
-    ASSERT_EQ(d.size(), 150u);
+    ASSERT_EQ(static_cast<int>(d.size()), order::dotsOf(4));
     for (eng::GameObject* dot : d) {
         EXPECT_EQ(dot->get<eng::SpriteRenderer>()->sprite.image, "stitch#1");
         // The seams to sew show faintly until sewn.
@@ -110,7 +104,8 @@ TEST_F(StitchingStage, EveryOrderValueDressesTheStage) {
         int dress, cloth, thread, needle;
     };
     std::vector<Case> cases;
-    for (int v = 1; v <= 12; ++v) cases.push_back({1 + v % 4, 2 + (v % 11), v, 1 + v % 6});
+    for (int v : order::thread_color.values())
+        cases.push_back({order::Dress.cycle(v), order::Dress_Color.cycle(v), v, order::needle.cycle(v)});
     GameManager& gm = GameManager::Instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dress " << c.dress << " cloth " << c.cloth << " thread "
@@ -128,8 +123,7 @@ TEST_F(StitchingStage, EveryOrderValueDressesTheStage) {
         EXPECT_EQ(pattern->get<eng::SpriteRenderer>()->sprite.image,
                   "dress" + std::to_string(c.dress) + "#" + std::to_string(c.cloth));
         auto d = dots();
-        const int stitches[] = {0, 167, 171, 143, 150};
-        EXPECT_EQ(static_cast<int>(d.size()), stitches[c.dress]);
+        EXPECT_EQ(static_cast<int>(d.size()), order::dotsOf(c.dress));
         std::string stitch = "stitch#" + std::to_string(c.thread);
         EXPECT_TRUE(std::all_of(d.begin(), d.end(), [&](eng::GameObject* dot) {
             return dot->get<eng::SpriteRenderer>()->sprite.image == stitch;
@@ -155,26 +149,28 @@ TEST_F(StitchingStage, OnlyTheShownDressesDotsAreRecoloured) {
         ++seen;
         EXPECT_EQ(c->get<eng::SpriteRenderer>()->sprite.image, "stitch#1");
     }
-    EXPECT_EQ(seen, 171);
+    EXPECT_EQ(seen, order::dotsOf(2));
 }
 
 TEST_F(StitchingStage, TheLastStitchEndsTheStageAtOnceWhileTheDressIsHeld) {
     open();
     narrowStitchingPoint();
     auto d = dots();
+    const int all = order::dotsOf(4);  // the default order's dress
+    ASSERT_EQ(static_cast<int>(d.size()), all);
     eng::Vec3 machineAt = find("machine")->position();
     pickUpDress();
-    for (int k = 0; k < 149; ++k) bringToPoint(*d[static_cast<std::size_t>(k)]);
-    EXPECT_EQ(GameManager::Instance().dotCounter, 149);
-    EXPECT_EQ(sewnCount(), 149);
+    for (int k = 0; k < all - 1; ++k) bringToPoint(*d[static_cast<std::size_t>(k)]);
+    EXPECT_EQ(GameManager::Instance().dotCounter, all - 1);
+    EXPECT_EQ(sewnCount(), all - 1);
     // Still open: the dress is held, the machine sews, nothing has moved on.
     EXPECT_NE(dress()->get<Drag>(), nullptr);
     EXPECT_TRUE(platform::Log::take().empty());
     EXPECT_FALSE(eng::Tween::IsTweening(*find("machine")));
     EXPECT_TRUE(find("stitching_sound")->get<eng::AudioSource>()->isPlaying());
 
-    bringToPoint(*d[149]);
-    EXPECT_EQ(GameManager::Instance().dotCounter, 150);
+    bringToPoint(*d.back());
+    EXPECT_EQ(GameManager::Instance().dotCounter, all);
     EXPECT_EQ(platform::Log::take(), std::vector<std::string>{"called"});
     EXPECT_EQ(dress()->get<Drag>(), nullptr);
     EXPECT_FALSE(dress()->get<eng::BoxCollider>()->enabled());
@@ -195,7 +191,7 @@ TEST_F(StitchingStage, TheLastStitchEndsTheStageAtOnceWhileTheDressIsHeld) {
     EXPECT_FLOAT_EQ(find("machine")->position().x, machineAt.x);
     EXPECT_NEAR(find("nextButton")->position().y, 0.0f, 1e-3);
     EXPECT_TRUE(eng::Tween::IsTweening(*find("wheel")));
-    EXPECT_EQ(sewnCount(), 150);
+    EXPECT_EQ(sewnCount(), all);
     EXPECT_TRUE(platform::Log::take().empty());  // "called" once only
 
     // The next button leads to the buttons stage.
@@ -431,7 +427,7 @@ double childSews(eng::Headless& h, eng::Engine& engine, eng::GameObject& dress, 
 // Random-ish dragging of the dress under the needle, as a child does, finishes every dress within a
 // minute.
 TEST_F(StitchingStage, AChildDraggingTheDressAboutFinishesWithinAMinute) {
-    for (int n = 1; n <= 4; ++n)
+    for (int n : order::Dress.values())
         for (std::uint64_t seed = 1; seed <= 12; ++seed) {
             SCOPED_TRACE("dress " + std::to_string(n) + ", seed " + std::to_string(seed));
             GameManager::Instance().Dress = n;

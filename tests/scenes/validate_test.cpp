@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,10 +13,22 @@
 #include "game/ads/VelqorAds.hpp"
 #include "game/flow/BackButton.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Order.hpp"
 #include "game/flow/nextSceneScript.hpp"
+#include "game/stages/checkout/cashRegister.hpp"
+#include "game/stages/shopping/counterScene.hpp"
+#include "game/stages/tailoring/ButtonScript.hpp"
+#include "game/stages/tailoring/stiching.hpp"
 #include "platform/device/log.hpp"
+#include "scenes/buttons.hpp"
+#include "scenes/cash_register.hpp"
+#include "scenes/counter_scene.hpp"
+#include "scenes/last_scene.hpp"
 #include "scenes/profile.hpp"
 #include "scenes/scenes.hpp"
+#include "scenes/shopping_scene.hpp"
+#include "scenes/stitching.hpp"
+#include "scenes/test_scene.hpp"
 #include "tests/game/kids_fixture.hpp"
 
 namespace {
@@ -104,8 +117,8 @@ TEST(SceneValidator, TouchAreaCheckFindsSmallAndCrowdedTargets) {
     }
 }
 
-// A stand-in for stage 2 with the parts that the checks look for, each of which a case leaves out or
-// gets wrong.
+// A stand-in for stage 2 (checked without the real scene's own check) with the parts that the checks
+// every stage gets look for, each of which a case leaves out or gets wrong.
 struct StageParts {
     bool backButton = true;
     std::string backTo = "0MainScene";
@@ -161,14 +174,89 @@ TEST(SceneValidator, FindsWhatAStageLacks) {
         engine.registerScene("0MainScene", [](eng::Engine&) {});
         StageParts parts = c.parts;
         engine.registerScene("2shopping", [parts](eng::Engine& e) { buildStage(e, parts); });
-        auto problems = scenes::validateScene(engine, "2shopping");
+        auto problems = scenes::validateScene(engine, "2shopping", {});
         EXPECT_TRUE(mentions(problems, c.problem)) << joined(problems);
     }
     // And the sound stand-in passes.
     eng::Engine engine;
     engine.registerScene("0MainScene", [](eng::Engine&) {});
     engine.registerScene("2shopping", [](eng::Engine& e) { buildStage(e, {}); });
-    EXPECT_TRUE(scenes::validateScene(engine, "2shopping").empty());
+    EXPECT_TRUE(scenes::validateScene(engine, "2shopping", {}).empty());
+}
+
+// Each scene's own check finds a fault made in the real scene: a missing object, a wrong tag, an array cut
+// short of its order field's range, a dress short of one stitch.
+TEST(SceneValidator, EachScenesCheckFindsAFaultInItsInventory) {
+    using Breaker = std::function<void(eng::World&)>;
+    auto rename = [](const char* from) {
+        return Breaker([from](eng::World& w) { w.findIncludingInactive(from)->name = "gone"; });
+    };
+    struct Case {
+        const char* scene;
+        void (*build)(eng::Engine&);
+        Breaker breakIt;
+        const char* problem;
+    };
+    using namespace scenes;
+    const Case cases[] = {
+        {"TestScene", buildTestScene, rename("tray"), "\"tray\""},
+        {"1CounterScene", buildCounterScene, rename("sissor_grid"), "\"sissor_grid\""},
+        {"1CounterScene", buildCounterScene,
+         [](eng::World& w) {
+             w.findIncludingInactive("counterScene")->get<counterScene>()->Shower.resize(order::shower.high);
+         },
+         "counterScene.Shower has"},
+        {"1CounterScene", buildCounterScene,
+         [](eng::World& w) { w.findIncludingInactive("Dress (2)")->tag = "Untagged"; }, "dress 2 is not"},
+        {"2shopping", buildShoppingScene, rename("towel (12)"),
+         "with Dress_Color = 12: no active object \"towel (12)\""},
+        {"2shopping", buildShoppingScene,
+         [](eng::World& w) { w.findIncludingInactive("sissor (9)")->tag = "Untagged"; },
+         "\"sissor (9)\" is not an item"},
+        {"3cashRgister", buildCashRegister,
+         [](eng::World& w) { w.findIncludingInactive("bag_Collider")->get<cashRegister>()->cloth[12] = {}; },
+         "bag_Collider's cashRegister.cloth[12] is empty"},
+        {"3cashRgister", buildCashRegister, rename("needle_bag"), "\"needle_bag\""},
+        {"7stichingDress", buildStitching,
+         [](eng::World& w) {
+             eng::GameObject* dress = w.findIncludingInactive("Dress (3)");
+             for (eng::GameObject* o : w.objects())
+                 if (o->tag == "dots" && o->parent() == dress) {
+                     o->tag = "Untagged";
+                     break;
+                 }
+         },
+         "dress 3 carries"},
+        {"7stichingDress", buildStitching,
+         [](eng::World& w) {
+             w.findIncludingInactive("stichingScript")->get<stiching>()->Needle.resize(order::needle.high);
+         },
+         "stiching.Needle has"},
+        {"8button", buildButtons,
+         [](eng::World& w) {
+             w.findIncludingInactive("buttonScript")
+                 ->get<ButtonScript>()
+                 ->button_top.resize(order::button.high);
+         },
+         "ButtonScript.button_top has"},
+        {"LastScene", buildLastScene, rename("character (4)"),
+         "with character = 4: no object \"character (4)\""},
+        {"LastScene", buildLastScene, rename("celebration"), "\"celebration\""},
+    };
+    GameManager::resetForTests();
+    platform::Log::capture(true);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.scene) + ": " + k.problem);
+        eng::Engine engine;
+        scenes::registerAll(engine);
+        engine.registerScene(k.scene, [&k](eng::Engine& e) {
+            k.build(e);
+            k.breakIt(e.world());
+        });
+        const auto problems = scenes::validateScene(engine, k.scene);
+        EXPECT_TRUE(mentions(problems, k.problem)) << joined(problems);
+    }
+    platform::Log::capture(false);
 }
 
 TEST(SceneValidator, LooksUpAsScriptsDoAndChecksArraysOverTheOrderRanges) {
@@ -189,12 +277,11 @@ TEST(SceneValidator, LooksUpAsScriptsDoAndChecksArraysOverTheOrderRanges) {
     EXPECT_TRUE(mentions(c.problems(), "lacks a BackButton"));
 
     scenes::SceneChecker arrays(engine, "shelf");
-    arrays.covers("dresses", 5, scenes::order::Dress);        // 1 to 4: indices up to 4
-    arrays.covers("cloths", 12, scenes::order::Dress_Color);  // 2 to 12: one short
+    arrays.covers("dresses", 5, order::Dress);        // 1 to 4: indices up to 4
+    arrays.covers("cloths", 12, order::Dress_Color);  // 2 to 12: one short
     std::vector<std::string> sprites(10, "s");
     sprites[3] = "";
-    arrays.coversEntries("scissors", sprites, scenes::order::sissor,
-                         [](const std::string& s) { return !s.empty(); });
+    arrays.coversEntries("scissors", sprites, order::sissor, [](const std::string& s) { return !s.empty(); });
     ASSERT_EQ(arrays.problems().size(), 2u) << joined(arrays.problems());
     EXPECT_TRUE(mentions(arrays.problems(), "cloths has 12 entries"));
     EXPECT_TRUE(mentions(arrays.problems(), "scissors[3] is empty"));
@@ -211,7 +298,7 @@ TEST(SceneValidator, RunsAStageOncePerValueOfAnOrderFieldAndPutsTheFieldBack) {
     engine.loadSceneNow("dresses");
     scenes::SceneChecker c(engine, "dresses");
     seen.clear();
-    c.acrossRange(scenes::order::Dress, [&](int) { c.object("dress"); });
+    c.acrossRange(order::Dress, [&](int) { c.object("dress"); });
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
     ASSERT_EQ(c.problems().size(), 1u);
     EXPECT_TRUE(mentions(c.problems(), "with Dress = 3: no active object \"dress\""));

@@ -173,7 +173,8 @@ def dress4():
 # ---------------------------------------------------------------- seams and dots
 
 # The dots the dress cutting stage marks along a dress's outline, and the stitches the stitching stage sews
-# along its seams (dress 1 to 4): the same number for both stages.
+# along its seams (dress 1 to 4): the same number for both stages. The game's order facts hold them too
+# (kDressDots in game/flow/Order.hpp); scenes/dress_outline.cpp does not build when the two disagree.
 DOTS = {1: 167, 2: 171, 3: 143, 4: 150}
 
 # The machine seams of each picture, in its viewBox pixels (300 x 400, y down): just inside the outline and

@@ -6,6 +6,7 @@
 #include "engine/tween/tween.hpp"
 #include "game/ads/VelqorAds.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Order.hpp"
 
 namespace {
 
@@ -38,33 +39,16 @@ void counterScene::Start() {
 }
 
 void counterScene::GenerateGridItems() {
-    eng::Random& random = eng::Engine::current().random();
-    GameManager& game = GameManager::Instance();
+    const order::Draw drawn = order::draw(eng::Engine::current().random());
+    character_rand = drawn.character;
+    design_rand = drawn.Dress_Color;
+    thread_rand = drawn.thread_color;
+    needle_rand = drawn.needle;
+    sissor_rand = drawn.sissor;
+    order::write(drawn, GameManager::Instance());
 
-    character_rand = random.Range(1, 4);
     showSprite(eng::Find("character (" + std::to_string(character_rand) + ")"));
-    game.character = character_rand;
     Dress.at(static_cast<std::size_t>(character_rand))->SetActive(true);
-    game.Dress = character_rand;
-
-    design_rand = random.Range(2, 12);
-    game.Dress_Color = design_rand;
-
-    thread_rand = random.Range(1, 12);
-    game.thread_color = thread_rand;
-
-    needle_rand = random.Range(1, 6);
-    game.needle = needle_rand;
-    game.button = needle_rand;
-
-    game.chalk = thread_rand;
-    game.inchitap = thread_rand;
-    game.iron = thread_rand;
-
-    sissor_rand = random.Range(1, 9);
-    game.sissor = sissor_rand;
-
-    game.shower = thread_rand;
 }
 
 const std::vector<eng::Sprite>& counterScene::designsOf(std::int32_t customer) const {

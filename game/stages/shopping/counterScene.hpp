@@ -1,9 +1,9 @@
 // The order counter (stage 1): draws the customer's order, writes it into the game state and reveals it
 // one item per second on the shopping list, which is then kept across scene loads for the shopping stage.
 //
-// The sprite and object arrays are indexed directly with the drawn values (index 0 and values below a
-// range are never used), so each must reach the top of its range: Dress 4, design1..4 12, thread, Chalk,
-// inchitap, Iron and Shower 12, needleBox and buttons 6, sissor 9.
+// The sprite and object arrays are indexed directly with the drawn values, so each holds the slots of its
+// order field (game/flow/Order.hpp): Dress those of character, design1..4 of Dress_Color, thread, Chalk,
+// inchitap, Iron and Shower of thread_color, needleBox and buttons of needle, sissor of sissor.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +15,12 @@
 
 class counterScene : public eng::Behaviour {
   public:
-    std::int32_t character_rand = 0;  // customer 1..4, and with it the dress model
-    std::int32_t design_rand = 0;     // cloth colour 2..12
-    std::int32_t thread_rand = 0;     // thread 1..12; also chalk, inch tape, iron and water spray
-    std::int32_t needle_rand = 0;     // needle box 1..6; also the buttons
-    std::int32_t sissor_rand = 0;     // scissors 1..9
+    // The order drawn at the scene start (order::draw).
+    std::int32_t character_rand = 0;  // customer, and with it the dress model
+    std::int32_t design_rand = 0;     // cloth colour
+    std::int32_t thread_rand = 0;     // thread; also chalk, inch tape, iron and water spray
+    std::int32_t needle_rand = 0;     // needle box; also the buttons
+    std::int32_t sissor_rand = 0;     // scissors
 
     std::vector<eng::GameObject*> Dress;  // the dress on the list for each customer
     std::vector<eng::Sprite> design1, design2, design3, design4;

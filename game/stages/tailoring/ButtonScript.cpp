@@ -8,6 +8,7 @@
 #include "game/ads/VelqorAds.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/flow/Order.hpp"
 
 namespace {
 
@@ -44,7 +45,7 @@ void ButtonScript::Start() {
     eng::Engine::current().camera().aspect = 1.5f;
     setSprite("button", button.at(static_cast<std::size_t>(gm.button)));
     setSprite("button_top", button_top.at(static_cast<std::size_t>(gm.button)));
-    design.assign(13, nullptr);
+    design.assign(order::Dress_Color.slots(), nullptr);
     eng::GameObject* dress = Dresses.at(static_cast<std::size_t>(gm.Dress));
     dress->SetActive(true);
     SetDesignToArray(dress);
@@ -136,5 +137,5 @@ void ButtonScript::OnAnimaitonComplete3() {
 }
 
 void ButtonScript::SetDesignToArray(eng::GameObject* des) {
-    for (std::size_t k = 1; k <= 12; ++k) design.at(k) = des->child(k - 1);
+    for (int k : order::kDressPatterns) design.at(static_cast<std::size_t>(k)) = des->child(k - 1);
 }

@@ -19,12 +19,12 @@
 class ButtonScript : public eng::Behaviour {
   public:
     std::int32_t counter = 1;               // texture-button taps plus 1: even shows the texture
-    std::vector<eng::GameObject*> Dresses;  // by Dress (1..4); every dress inactive in the scene
+    std::vector<eng::GameObject*> Dresses;  // by Dress; every dress inactive in the scene
     std::vector<eng::GameObject*> design;   // by Dress_Color: the active dress's patterns, from start
     eng::GameObject* needle1 = nullptr;     // the three needles of the sewing, inactive in the scene
     eng::GameObject* needle2 = nullptr;
     eng::GameObject* needle3 = nullptr;
-    std::vector<eng::Sprite> button;      // button picture by button (1..6)
+    std::vector<eng::Sprite> button;      // button picture by button
     std::vector<eng::Sprite> button_top;  // the button with its first stitch, by button
 
     ButtonScript();
@@ -39,7 +39,7 @@ class ButtonScript : public eng::Behaviour {
     void OnAnimaitonComplete1();
     void OnAnimaitonComplete2();
     void OnAnimaitonComplete3();
-    // Fills design[1..12] with the first twelve children of `des`, in child order.
+    // Fills design with the pattern children of `des` (order::kDressPatterns), in child order.
     void SetDesignToArray(eng::GameObject* des);
 
   private:

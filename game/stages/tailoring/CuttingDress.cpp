@@ -6,6 +6,7 @@
 #include "engine/physics/physics.hpp"
 #include "game/ads/VelqorAds.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Order.hpp"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool unmarked(const eng::GameObject* dot) {
 void CuttingDress::Start() {
     eng::Engine::current().camera().aspect = 1.5f;
     GameManager& gm = GameManager::Instance();
-    design.assign(13, nullptr);
+    design.assign(order::Dress_Color.slots(), nullptr);
     eng::GameObject* dress = object(Dresses, gm.Dress);
     if (dress) dress->SetActive(true);
     FindAllObjectsOFDots();
@@ -109,7 +110,7 @@ void CuttingDress::FindAllObjectsOFDots() {
 }
 
 void CuttingDress::SetDesignToArray(eng::GameObject* des) {
-    if (design.size() < 13) design.resize(13, nullptr);
+    if (design.size() < order::Dress_Color.slots()) design.resize(order::Dress_Color.slots(), nullptr);
     if (!des) return;
-    for (std::size_t k = 1; k <= 12; ++k) design[k] = des->child(k - 1);
+    for (int k : order::kDressPatterns) design[static_cast<std::size_t>(k)] = des->child(k - 1);
 }

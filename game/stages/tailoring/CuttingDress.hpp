@@ -17,17 +17,17 @@
 class CuttingDress : public eng::Behaviour {
   public:
     // Indexed directly by the order's values (entries below each range stay empty).
-    std::vector<eng::GameObject*> Dresses;  // by Dress (1 to 4), inactive in the scene
+    std::vector<eng::GameObject*> Dresses;  // by Dress, inactive in the scene
     std::vector<eng::GameObject*> design;   // by Dress_Color: the active dress's patterns, filled at start
-    std::vector<eng::Sprite> thread_dot_Sprite;  // by thread_color (1 to 12): the marking dot
-    std::vector<eng::Sprite> chalks;             // by chalk (1 to 12): the chalk's picture
-    std::vector<eng::GameObject*> Sissor;        // by sissor (1 to 9): scissors pictures with their snipping
+    std::vector<eng::Sprite> thread_dot_Sprite;  // by thread_color: the marking dot
+    std::vector<eng::Sprite> chalks;             // by chalk: the chalk's picture
+    std::vector<eng::GameObject*> Sissor;        // by sissor: scissors pictures with their snipping
 
     void Start() override;
     void Update() override;
     // Gives every active dot (tag "dots") the dot picture of the ordered thread colour.
     void FindAllObjectsOFDots();
-    // Fills design[1] to design[12] with the first twelve children of `des`.
+    // Fills design with the pattern children of `des` (order::kDressPatterns).
     void SetDesignToArray(eng::GameObject* des);
 
   private:

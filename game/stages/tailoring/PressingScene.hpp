@@ -12,9 +12,9 @@
 class PressingScene : public eng::Behaviour {
   public:
     // Indexed directly by the order's values (entries below each range stay empty).
-    std::vector<eng::Sprite> ironSprite;     // by iron (1 to 12): the picture of "Main_iron"
-    std::vector<eng::Sprite> clothesSprite;  // by Dress_Color (2 to 12): the picture of "Main_cloth"
-    std::vector<eng::GameObject*> shower;    // by shower (1 to 12): the spray bottles, inactive in the scene
+    std::vector<eng::Sprite> ironSprite;     // by iron: the picture of "Main_iron"
+    std::vector<eng::Sprite> clothesSprite;  // by Dress_Color: the picture of "Main_cloth"
+    std::vector<eng::GameObject*> shower;    // by shower: the spray bottles, inactive in the scene
     // The water spray; made a child of the shower when the stage starts. Drag plays and stops it
     // while the shower is held.
     eng::ParticleSystem* showrParticle = nullptr;

@@ -9,22 +9,16 @@
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Order.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/CuttingDress.hpp"
 #include "platform/device/log.hpp"
 
 namespace {
 
-// Dots to mark per dress: the chalk phase ends when the count reaches the dress's number exactly.
-struct DotsOfDress {
-    int dress;
-    int dots;
-};
-constexpr std::array<DotsOfDress, 4> kDots = {{{1, 167}, {2, 171}, {3, 143}, {4, 150}}};
-
 // Per dress: a first wait, then the pieces to the right, downwards, to the left and upwards, with the
 // waits between them.
-constexpr std::array<std::array<DressPieceMove, 4>, 4> kCuts = {{
+constexpr std::array<std::array<DressPieceMove, 4>, order::kDressModels> kCuts = {{
     {{{1.1, "1", 6.4f, 0.014f},
       {3.0, "2", 0.28f, -4.4f},
       {2.5, "3", -5.5f, 0.007f},
@@ -70,7 +64,7 @@ eng::GameObject* currentCarrier() {
 }  // namespace
 
 const std::array<DressPieceMove, 4>* dressCutSequence(int dress) {
-    if (dress < 1 || dress > 4) return nullptr;
+    if (!order::Dress.contains(dress)) return nullptr;
     return &kCuts[static_cast<std::size_t>(dress - 1)];
 }
 
@@ -83,11 +77,11 @@ void cuttingDressTrigger::OnTriggerEnter(eng::GameObject& other) {
         showSprite(&other, true);
         gm.dotCounter += 1;
         if (auto* s = sound("chalk_sound")) s->Play();
-        for (const DotsOfDress& row : kDots) {
-            if (gm.Dress == row.dress && gm.dotCounter == row.dots) {
-                DisableChalk();
-                platform::Log::line("called");
-            }
+        // The chalk phase ends when the count reaches the dress's number of dots exactly.
+        const int dots = order::dotsOf(gm.Dress);
+        if (dots > 0 && gm.dotCounter == dots) {
+            DisableChalk();
+            platform::Log::line("called");
         }
     }
     // Cutting: the scissors laid on the dress cut along the outline by themselves.

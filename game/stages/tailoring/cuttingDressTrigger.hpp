@@ -15,9 +15,9 @@ struct DressPieceMove {
     float x;
     float y;
 };
-// The cut of dress `dress` (1 to 4): a first wait and the piece sent off to the right, then the pieces
-// downwards, to the left and upwards, each after its wait; null for any other dress. The scene's scissors
-// carriers are animated to these times.
+// The cut of dress `dress` (a dress model of order::Dress): a first wait and the piece sent off to the right,
+// then the pieces downwards, to the left and upwards, each after its wait; null for any other dress. The
+// scene's scissors carriers are animated to these times.
 const std::array<DressPieceMove, 4>* dressCutSequence(int dress);
 
 class cuttingDressTrigger : public eng::Behaviour {

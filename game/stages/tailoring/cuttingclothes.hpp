@@ -10,11 +10,10 @@
 class cuttingclothes : public eng::Behaviour {
   public:
     // Indexed directly by the order's values (entries below each range stay empty).
-    std::vector<eng::GameObject*>
-        ClothRolls;                         // by Dress_Color (2 to 12): the roll, with its unrolling animator
-    std::vector<eng::GameObject*> Clothes;  // by Dress_Color: the unrolled cloth, with its animator
-    std::vector<eng::GameObject*> Inchitap;  // by inchitap (1 to 12): the inch tapes
-    std::vector<eng::GameObject*> sissors;   // by sissor (1 to 9): the scissors pictures
+    std::vector<eng::GameObject*> ClothRolls;  // by Dress_Color: the roll, with its unrolling animator
+    std::vector<eng::GameObject*> Clothes;     // by Dress_Color: the unrolled cloth, with its animator
+    std::vector<eng::GameObject*> Inchitap;    // by inchitap: the inch tapes
+    std::vector<eng::GameObject*> sissors;     // by sissor: the scissors pictures
 
     cuttingclothes();
 

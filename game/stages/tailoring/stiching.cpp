@@ -5,6 +5,7 @@
 #include "engine/tween/tween.hpp"
 #include "game/ads/VelqorAds.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Order.hpp"
 #include "game/stages/tailoring/stichingTrigger.hpp"
 
 namespace {
@@ -32,7 +33,7 @@ float distance2(eng::Vec3 a, eng::Vec3 b) {
 void stiching::Start() {
     GameManager& gm = GameManager::Instance();
     eng::Engine::current().camera().aspect = 1.5f;
-    design.assign(13, nullptr);
+    design.assign(order::Dress_Color.slots(), nullptr);
     eng::GameObject* dress = Dresses.at(static_cast<std::size_t>(gm.Dress));
     dress->SetActive(true);
     // Only the dots of the dress just activated are found: the others sit under inactive dresses.
@@ -127,5 +128,5 @@ void stiching::FindAllObjectsOFDots() {
 }
 
 void stiching::SetDesignToArray(eng::GameObject* des) {
-    for (std::size_t k = 1; k <= 12; ++k) design.at(k) = des->child(k - 1);
+    for (int k : order::kDressPatterns) design.at(static_cast<std::size_t>(k)) = des->child(k - 1);
 }

@@ -18,19 +18,19 @@
 
 class stiching : public eng::Behaviour {
   public:
-    std::vector<eng::GameObject*> Dresses;       // by Dress (1..4); every dress inactive in the scene
+    std::vector<eng::GameObject*> Dresses;       // by Dress; every dress inactive in the scene
     std::vector<eng::GameObject*> design;        // by Dress_Color: the active dress's patterns, from start
-    std::vector<eng::Sprite> thread_dot_Sprite;  // stitch picture by thread_color (1..12)
+    std::vector<eng::Sprite> thread_dot_Sprite;  // stitch picture by thread_color
     std::vector<eng::Sprite> machineThread;      // machine thread picture by thread_color
     std::vector<eng::Sprite> Thread_dori;        // take-up lever picture by thread_color
-    std::vector<eng::Sprite> Needle;             // machine needle picture by needle (1..6)
+    std::vector<eng::Sprite> Needle;             // machine needle picture by needle
 
     void Start() override;
     void Update() override;
 
     // Gives every active stitch dot (tag "dots") the stitch picture of the ordered thread colour.
     void FindAllObjectsOFDots();
-    // Fills design[1..12] with the first twelve children of `des`, in child order.
+    // Fills design with the pattern children of `des` (order::kDressPatterns), in child order.
     void SetDesignToArray(eng::GameObject* des);
 
     static constexpr float kSeamToSewAlpha = 0.3f;  // how faintly a stitch still to sew shows

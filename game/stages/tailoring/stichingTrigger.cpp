@@ -1,6 +1,5 @@
 #include "game/stages/tailoring/stichingTrigger.hpp"
 
-#include <array>
 #include <string>
 
 #include "engine/core/engine.hpp"
@@ -9,19 +8,9 @@
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Order.hpp"
 #include "game/input/Drag.hpp"
 #include "platform/device/log.hpp"
-
-namespace {
-
-struct DressStitches {
-    int dress;
-    int stitches;
-};
-// The same numbers as the marking dots of the dress cutting stage.
-constexpr std::array<DressStitches, 4> kStitchesPerDress = {{{1, 167}, {2, 171}, {3, 143}, {4, 150}}};
-
-}  // namespace
 
 void stichingTrigger::OnTriggerEnter(eng::GameObject& other) {
     if (other.tag != "dots") return;
@@ -32,11 +21,11 @@ void stichingTrigger::OnTriggerEnter(eng::GameObject& other) {
     }
     GameManager& gm = GameManager::Instance();
     gm.dotCounter += 1;
-    for (const DressStitches& row : kStitchesPerDress) {
-        if (gm.Dress == row.dress && gm.dotCounter == row.stitches) {
-            platform::Log::line("called");
-            MoveMachineUp();
-        }
+    // The seam is done when the count reaches the dress's number of dots exactly.
+    const int stitches = order::dotsOf(gm.Dress);
+    if (stitches > 0 && gm.dotCounter == stitches) {
+        platform::Log::line("called");
+        MoveMachineUp();
     }
 }
 
