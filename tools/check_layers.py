@@ -31,7 +31,7 @@ def sources(root):
                              check=True, capture_output=True, text=True).stdout.split()
     except (OSError, subprocess.CalledProcessError):
         out = [os.path.relpath(os.path.join(d, f), root) for d, _, files in os.walk(root) for f in files]
-    return sorted(f for f in out if SOURCE.search(f) and not f.startswith("build/"))
+    return sorted({f for f in out if SOURCE.search(f) and not f.startswith("build/")})
 
 
 def layer(folder):
