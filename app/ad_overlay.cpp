@@ -100,6 +100,10 @@ std::vector<AdOverlayItem> adOverlay(const std::vector<sim::ShowingAd>& showing,
             item.closeGlyph = {item.closeBox.x + (side - line) * 0.5f, item.closeBox.y + (side - line) * 0.5f,
                                line, line};
             item.closeGlyphPx = em;
+            // The label keeps to the middle band, clear of the close control on either side.
+            const float margin = side + 2.0f * inset;
+            item.labelBox = {view.x + margin, view.y + margin, view.w - 2.0f * margin,
+                             view.h - 2.0f * margin};
             full.push_back(std::move(item));
         } else {
             item.box = bannerBox(ad, view, ppp);
@@ -107,11 +111,51 @@ std::vector<AdOverlayItem> adOverlay(const std::vector<sim::ShowingAd>& showing,
                 item.label += " (full width)";
             else
                 item.label += " " + std::to_string(ad.size.width) + "x" + std::to_string(ad.size.height);
+            // Inside the 3-pixel frame, with a little air.
+            const float pad = std::max(4.0f, item.box.h * 0.1f);
+            item.labelBox = {item.box.x + pad, item.box.y + pad * 0.5f, item.box.w - 2.0f * pad,
+                             item.box.h - pad};
             banners.push_back(std::move(item));
         }
     }
     banners.insert(banners.end(), std::make_move_iterator(full.begin()), std::make_move_iterator(full.end()));
     return banners;
+}
+
+void fitLabels(std::vector<AdOverlayItem>& items, const MeasureText& measure, float largestBannerPx,
+               float preferredFullScreenPx) {
+    constexpr int kSmallest = 6;
+    for (AdOverlayItem& it : items) {
+        const OverlayBox& room = it.labelBox;
+        const float preferred =
+            it.fullScreen ? preferredFullScreenPx : std::min(it.box.h * 0.35f, largestBannerPx);
+        // One line, or "TEST AD" over the rest where the label has its two-blank break.
+        std::vector<std::string> layouts{it.label};
+        if (std::size_t cut = it.label.find("  "); cut != std::string::npos)
+            layouts.push_back(it.label.substr(0, cut) + "\n" + it.label.substr(cut + 2));
+        it.labelText = layouts.front();
+        it.labelPx = kSmallest;
+        int best = 0;
+        for (const std::string& text : layouts) {
+            int px = std::max(kSmallest, static_cast<int>(preferred));
+            // Scaled down by the measured overflow, then a pixel at a time for rounding and hinting.
+            auto [w, h] = measure(text, px);
+            if (w > 0 && h > 0) {
+                const float scale =
+                    std::min({1.0f, room.w / static_cast<float>(w), room.h / static_cast<float>(h)});
+                px = std::max(kSmallest, static_cast<int>(static_cast<float>(px) * scale));
+            }
+            for (; px > kSmallest; --px) {
+                auto [fw, fh] = measure(text, px);
+                if (static_cast<float>(fw) <= room.w && static_cast<float>(fh) <= room.h) break;
+            }
+            if (px > best) {
+                best = px;
+                it.labelText = text;
+                it.labelPx = px;
+            }
+        }
+    }
 }
 
 std::optional<sim::ShowingAd> closeHit(const std::vector<AdOverlayItem>& items, float x, float y) {

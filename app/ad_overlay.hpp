@@ -11,8 +11,10 @@
 // banner covers the same share of the view at any window size.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -37,6 +39,12 @@ struct AdOverlayItem {
     eng::Color fill;    // its background
     eng::Color border;  // a frame around it
     std::string label;  // e.g. "TEST AD  first network banner 320x50"
+    // The label as drawn (set by fitLabels): on one line, or in two ("TEST AD" over the rest) where one
+    // does not fit, at the largest font size (em, pixels) that keeps it inside labelBox.
+    std::string labelText;
+    int labelPx = 0;
+    OverlayBox labelBox;  // the part of the ad the label may take (inside the frame; for full-screen ads,
+                          // clear of the close control)
     bool fullScreen = false;
     OverlayBox closeBox;     // full-screen ads: the close control; empty for banners
     std::string closeLabel;  // "X" on full-screen ads
@@ -51,6 +59,16 @@ inline constexpr float kCloseSidePoints = 52.0f;  // the close control's side
 // full-screen ads last, so that a full-screen ad covers the banners.
 std::vector<AdOverlayItem> adOverlay(const std::vector<platform::adnet::sim::ShowingAd>& showing,
                                      const OverlayBox& view);
+
+// The pixel size (width, height) a text takes at a font size (em, pixels), lines split at '\n'.
+using MeasureText = std::function<std::pair<int, int>(const std::string& text, int px)>;
+
+// Lays every item's label out to fit its labelBox: at most 35% of a banner's height (and at most
+// `largestBannerPx`), `preferredFullScreenPx` on a full-screen ad; on one line, else on two, and smaller
+// until it fits; never below 6 pixels. So a label is never cut by the ad's edge, nor drawn over the
+// letterbox bars beside the view.
+void fitLabels(std::vector<AdOverlayItem>& items, const MeasureText& measure, float largestBannerPx,
+               float preferredFullScreenPx);
 
 // The full-screen ad whose close control is under the point, if any (the topmost one).
 std::optional<platform::adnet::sim::ShowingAd> closeHit(const std::vector<AdOverlayItem>& items, float x,

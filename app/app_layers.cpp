@@ -34,11 +34,11 @@ void drawItems(const eng::sdl::OverlayContext& ctx, const std::vector<AdOverlayI
                             box.h - 2.0f * i};
             SDL_RenderDrawRectF(r, &frame);
         }
-        if (ctx.text) {
-            int px = static_cast<int>(std::max(10.0f, std::min(box.h * 0.35f, 28.0f * ctx.pixelDensity)));
-            if (it.fullScreen) px = static_cast<int>(36.0f * ctx.pixelDensity);
-            ctx.text->draw(it.label, box.x + box.w * 0.5f, box.y + box.h * 0.5f - px * 0.5f, px,
-                           {40, 30, 50, 255}, eng::sdl::TextRenderer::Align::Center);
+        if (ctx.text && it.labelPx > 0) {
+            // Laid out by fitLabels to fit its box; the text is drawn centred on its y.
+            const OverlayBox& l = it.labelBox;
+            ctx.text->draw(it.labelText, l.x + l.w * 0.5f, l.y + l.h * 0.5f, it.labelPx, {40, 30, 50, 255},
+                           eng::sdl::TextRenderer::Align::Center);
         }
         if (!it.closeBox.empty()) {
             SDL_FRect c = rect(it.closeBox);
@@ -90,6 +90,10 @@ void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl:
                                   layout->view.w == view.w && layout->view.h == view.h;
             if (!layout->valid || !sameView || layout->laidOut != layout->showing) {
                 *items = adOverlay(layout->showing, view);
+                if (ctx.text)
+                    fitLabels(
+                        *items, [&ctx](const std::string& t, int px) { return ctx.text->measure(t, px); },
+                        28.0f * ctx.pixelDensity, 36.0f * ctx.pixelDensity);
                 layout->laidOut = layout->showing;
                 layout->view = view;
                 layout->valid = true;

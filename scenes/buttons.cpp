@@ -23,6 +23,7 @@ namespace {
 // 11, needles 12, hands 13.
 constexpr eng::Vec3 kDressAt{-1.6f, -0.2f, 0.0f};
 constexpr float kDressScale = 1.5f;  // the 3 x 4 picture drawn 4.5 x 6
+constexpr float kFiveTurn = 90.0f;   // the quarter turn the showcase gives "5" (see below)
 constexpr eng::Vec3 kButtonAt{-1.6f, -0.9f, 0.0f};
 constexpr eng::Vec3 kButtonTarget{-1.6f, 1.3f, 0.0f};
 constexpr eng::Vec3 kTextureAt{-0.55f, -2.05f, 0.0f};
@@ -110,13 +111,21 @@ void buildButtons(eng::Engine& engine) {
     // The finished dress: it receives the button and the texture at the end and travels on to the
     // showcase. It has no picture of its own; the showcase raises its sorting order above the customer so
     // that the dress is what a finger picks up there, and drags it by its collider.
+    //
+    // The showcase turns "5" a quarter turn (to z 90) as it lays the dress out for the customer. So that
+    // the dress reads upright there, "5" already stands at that quarter turn here and carries its pictures
+    // turned back by a quarter: upright in both scenes. Its box, turned with it, still covers the upright
+    // dress; the button and the texture, hung under "5" at the end keeping their world pose, take the
+    // same turn back with them.
     eng::GameObject& five = w.create("5");
     five.setLocalPosition(kDressAt);
-    five.add<eng::SpriteRenderer>(sprite("", {3 * kDressScale, 4 * kDressScale}), 2);
-    five.add<eng::BoxCollider>(eng::Vec2{3 * kDressScale, 4 * kDressScale});
+    five.setLocalEulerAngles({0, 0, kFiveTurn});
+    five.add<eng::SpriteRenderer>(sprite("", {4 * kDressScale, 3 * kDressScale}), 2);
+    five.add<eng::BoxCollider>(eng::Vec2{4 * kDressScale, 3 * kDressScale});
     std::vector<eng::GameObject*> dresses(order::Dress.slots(), nullptr);
     for (int n : order::Dress.values()) {
         eng::GameObject& d = w.create("Dress (" + std::to_string(n) + ")", &five, false);
+        d.setLocalEulerAngles({0, 0, -kFiveTurn});
         d.setLocalScale({kDressScale, kDressScale, 1.0f});
         for (int k : order::kDressPatterns) {
             eng::GameObject& pattern = w.create("pattern (" + std::to_string(k) + ")", &d, false);

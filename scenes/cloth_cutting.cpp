@@ -18,6 +18,7 @@
 #include "game/stages/tailoring/cuttingclothes.hpp"
 #include "scenes/stage_controls.hpp"
 #include "scenes/validate.hpp"
+#include "scenes/waiting_tool.hpp"
 
 namespace scenes {
 
@@ -244,6 +245,40 @@ void buildClothCutting(eng::Engine& engine) {
 
     addBackButton(w);
     addNextButton(w, kNextButtonAt, 5);
+
+    // A touch on the tape or the scissors before their turn: "not now".
+    addNotNowSound(w);
+    addWaitingCatcher(w, "tape waiting", kTapeHome, {1.4f, 1.4f},
+                      [] { return eng::FindWithTag("inchitap"); });
+    addWaitingCatcher(w, "scissors waiting", kScissorsHome, {1.6f, 1.6f},
+                      [] { return eng::Find("SissorMain"); });
+
+    // The idle hint, for a child who waits: the roll to tap; then the tape (onto its place once picked
+    // up has armed it); then the scissors onto the line. Each only while it answers a touch. The stage's
+    // own hands on the roll and on the tape step aside while it shows.
+    IdleHint& idle = addIdleHint(w, [] {
+        IdleHint::Step step;
+        if (eng::GameObject* roll = eng::FindWithTag("roll"); IdleHint::usable(roll)) {
+            step.touch = roll;
+            return step;
+        }
+        if (eng::GameObject* tape = eng::FindWithTag("inchitap"); IdleHint::usable(tape)) {
+            step.touch = tape;
+            if (IdleHint::usable(eng::Find("hand (1)"))) step.bringTo = eng::Find("tape place");
+            return step;
+        }
+        if (eng::GameObject* scissors = eng::Find("SissorMain"); IdleHint::usable(scissors)) {
+            step.touch = scissors;
+            if (IdleHint::usable(eng::Find("hand (2)"))) step.bringTo = eng::Find("scissors place");
+        }
+        return step;
+    });
+    // The hand glides to the very point a target hand shows (its trigger's middle), and the stage's own
+    // hands there step aside meanwhile.
+    w.create("tape place").setPosition(kTapeLaid);
+    w.create("scissors place").setPosition(kScissorsLaid);
+    idle.quiet = {w.find("hand"), w.findIncludingInactive("hand-inchitap"), w.find("hand (1)"),
+                  w.find("hand (2)")};
 }
 
 }  // namespace scenes

@@ -20,13 +20,17 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/flow/Order.hpp"
+#include "game/flow/TouchAnswer.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/CuttingDress.hpp"
 #include "game/stages/tailoring/cuttingDressTrigger.hpp"
 #include "scenes/dress_outline.hpp"
 #include "scenes/stage_controls.hpp"
+#include "scenes/trace_hint.hpp"
 #include "scenes/validate.hpp"
+#include "scenes/waiting_tool.hpp"
 
 namespace scenes {
 
@@ -264,6 +268,7 @@ void buildDressCutting(eng::Engine& engine) {
     chalk.add<eng::BoxCollider>(Vec2{1.4f, 1.4f}, false,
                                 Vec2{0, 0.2f});  // the body and round it, for a finger
     chalk.add<Drag>();
+    chalk.add<TouchAnswer>().sound = "btnclick";  // taken up: a click and a little pop
     auto& tip = w.create("chalk_collider", &chalk);
     tip.setLocalPosition({0, kChalkTip, 0});
     tip.add<eng::BoxCollider>(Vec2{kChalkCatch, kChalkCatch}, true);
@@ -293,6 +298,39 @@ void buildDressCutting(eng::Engine& engine) {
 
     addBackButton(w);
     addNextButton(w, kNextButtonAt, 7);
+
+    // A touch on the scissors before their turn: "not now".
+    addNotNowSound(w);
+    addWaitingCatcher(w, "scissors waiting", kScissorsHome, {1.5f, 1.5f}, [] {
+        return eng::Find("Dress " + std::to_string(GameManager::Instance().Dress) + " Animation");
+    });
+
+    // The idle hint, for a child who waits: the chalk's way along the next stretch of the outline still
+    // to mark; then the scissors of the ordered dress onto the start of the cut.
+    w.create("chalkAim");
+    IdleHint& idle =
+        addIdleHint(w, [trace = TraceHint{}, scissors = static_cast<eng::GameObject*>(nullptr)]() mutable {
+            if (!trace.held) {
+                trace.held = eng::Find("Chalk");
+                trace.marker = eng::Find("chalk_collider");
+                trace.aim = eng::Find("chalkAim");
+                scissors = eng::Find("Dress " + std::to_string(GameManager::Instance().Dress) + " Animation");
+            }
+            if (trace.dots.empty())  // the ordered dress's dots, once the stage has shown it
+                for (eng::GameObject* o : eng::Engine::current().world().objects())
+                    if (o->tag == "dots" && o->activeInHierarchy() && !o->destroyed())
+                        trace.dots.push_back(o);
+            if (IdleHint::Step chalk = trace.step(); chalk.touch) return chalk;
+            IdleHint::Step step;
+            if (IdleHint::usable(scissors)) {
+                step.touch = scissors;
+                step.bringTo = eng::Find("hand");
+            }
+            return step;
+        });
+    // The outline's own hands (one per dress, only the ordered one shown) step aside while it shows.
+    for (eng::GameObject* o : w.objects())
+        if (o->name == "Points") idle.quiet.push_back(o);
 }
 
 }  // namespace scenes

@@ -20,11 +20,22 @@ namespace {
 
 // Layout (world units). The customers stand on the showcase stage right of the middle; the finished dress
 // arrives from the buttons stage and lies left of them, at (-0.82, -1.85) under "NotToDestroy" (which sits
-// at the origin). The receiving trigger covers the customer's body and nothing else can reach it: the
-// figures carry no colliders and the dress is the only thing that moves. Sorting: stage -10, customer 3,
-// then the dress (its patterns 7 and up, "5" itself raised to 6 by the script); the decorations 2.
+// at the origin), upright. The receiving trigger is a narrow strip over the customer's body, a little right
+// of her middle, and nothing else can reach it: the figures carry no colliders and the dress is the only
+// thing that moves. Sorting: stage -10, customer 3, then the dress (its patterns 7 and up, "5" itself
+// raised to 6 by the script); the decorations 2; the dressing screen 15, over all of them.
+//
+// The customer walks off to x 6.66, which is still inside the view (it ends at 7.5): she goes behind the
+// dressing screen that stands in front of the right curtain, from x 4.75 to the edge. She is 3 wide, so at
+// 6.66 she starts at 5.16. The dress she holds hangs where it touched the strip: its middle at most 0.675
+// left of hers (the strip's left edge, 3.35, plus half the dress, 1.125, from her middle at 2.9), so at the
+// end it starts at 6.66 - 0.675 - 1.125 = 4.86 at the leftmost, behind the screen too. The strip's height
+// keeps the dress's top (1.5 above its middle) below the screen's top, 3.2.
 constexpr eng::Vec3 kCustomerAt{2.9f, -1.0f, 0.0f};
-constexpr eng::Vec2 kReceiver{2.2f, 3.6f};
+constexpr eng::Vec3 kReceiverAt{3.5f, -1.0f, 0.0f};
+constexpr eng::Vec2 kReceiver{0.3f, 2.0f};
+constexpr eng::Vec3 kScreenAt{6.2f, -1.0f, 0.0f};
+constexpr eng::Vec2 kScreenSize{2.9f, 8.4f};  // x 4.75 .. 7.65, y -5.2 .. 3.2
 
 eng::Sprite sprite(const std::string& image, eng::Vec2 size) {
     return eng::Sprite{image, size};
@@ -48,10 +59,15 @@ void buildLastScene(eng::Engine& engine) {
     // Balloons tied at the curtains, a star under the lights, a flower and a spool on the floor; behind the
     // customer and the dress.
     addDecoration(w, Decoration::balloon, nullptr, {-6.3f, 1.2f, 0}, 8.0f, 2);
-    addDecoration(w, Decoration::balloon, nullptr, {6.3f, 1.0f, 0}, 8.0f, 2);
+    addDecoration(w, Decoration::balloon, nullptr, {6.3f, 1.0f, 0}, 8.0f, 16);  // tied to the screen
     addDecoration(w, Decoration::star, nullptr, {-0.4f, 2.1f, 0}, 12.0f, 2, 0.8f);
     addDecoration(w, Decoration::flower, nullptr, {-5.3f, -4.25f, 0}, 10.0f, 2, 0.8f);
     addDecoration(w, Decoration::spool, nullptr, {-2.5f, -4.3f, 0}, 10.0f, 2, 0.8f);
+
+    // The dressing screen the customer walks behind, in front of her and of the dress she holds.
+    eng::GameObject& screen = w.create("dressing_screen");
+    screen.setLocalPosition(kScreenAt);
+    screen.add<eng::SpriteRenderer>(sprite("dressing_screen", kScreenSize), 15);
 
     // The celebration when the customer takes the dress: a cheer and a shower of sparkles over her.
     eng::ParticleDef sparkles;
@@ -76,7 +92,7 @@ void buildLastScene(eng::Engine& engine) {
 
     // Created last: its enable step looks up the figures and the kept dress.
     eng::GameObject& receiver = w.create("dressReceiver");
-    receiver.setLocalPosition({kCustomerAt.x, kCustomerAt.y - 0.2f, 0.0f});
+    receiver.setLocalPosition(kReceiverAt);
     receiver.add<eng::BoxCollider>(kReceiver, true);
     receiver.add<lastScene>();
 

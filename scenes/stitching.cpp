@@ -6,12 +6,14 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/flow/Order.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/stiching.hpp"
 #include "game/stages/tailoring/stichingTrigger.hpp"
 #include "scenes/dress_seams.hpp"
 #include "scenes/stage_controls.hpp"
+#include "scenes/trace_hint.hpp"
 #include "scenes/validate.hpp"
 
 namespace scenes {
@@ -24,7 +26,14 @@ namespace {
 // on the machine's bed where it is sewn, so the child sees the seam go under the needle.
 constexpr eng::Vec3 kDressRest{-4.6f, -0.4f, 0.0f};
 constexpr float kDressScale = 1.5f;  // the 3 x 4 picture drawn 4.5 x 6
-constexpr eng::Vec3 kMachineAt{3.4f, 1.2f, 0.0f};
+// Where the machine's picture is drawn while sewing.
+constexpr eng::Vec3 kMachineBodyAt{3.4f, 1.2f, 0.0f};
+// The picture reaches 2.42 units below its centre (the base's shadow). "machine" is lifted to y 7 when
+// the dress is sewn; were the picture centred on it, its base would still show as a strip under the top
+// edge (y 4.58 < 5). So "machine" stands 1.2 below the picture, which hangs from it as "machine_body":
+// lifted, the picture's lowest edge is at 7 + 1.2 - 2.42 = 5.78, all of it above the view.
+constexpr float kBodyAboveMachine = 1.2f;
+constexpr eng::Vec3 kMachineAt{kMachineBodyAt.x, kMachineBodyAt.y - kBodyAboveMachine, 0.0f};
 // In the machine's own frame (see the machine art): the needle axis at x -1.8, the head's bottom at
 // y -0.74, the bed's top at -1.3. The needle hangs from a bar so that Drag's local heights work: at rest
 // (-1.4) its tip is just under the head, at the bottom of its stroke (-1.75) it goes into the bed.
@@ -77,7 +86,11 @@ void buildStitching(eng::Engine& engine) {
     std::vector<eng::GameObject*> dresses(order::Dress.slots(), nullptr);
     for (int n : order::Dress.values()) dresses[static_cast<std::size_t>(n)] = &dress(w, n);
 
-    eng::GameObject& machine = spriteObject(w, "machine", nullptr, kMachineAt, sprite("machine", {7, 5}), 6);
+    eng::GameObject& carrier = w.create("machine");
+    carrier.setLocalPosition(kMachineAt);
+    // The picture and every part of the machine hang from the body, in the picture's own frame.
+    eng::GameObject& machine =
+        spriteObject(w, "machine_body", &carrier, {0, kBodyAboveMachine, 0}, sprite("machine", {7, 5}), 6);
     eng::GameObject& bar = w.create("needle_bar", &machine);
     bar.setLocalPosition(kNeedleBar);
     spriteObject(w, "needle", &bar, {0, -1.4f, 0}, sprite("machine_needle#1", {0.4f, 2}), 10);
@@ -99,6 +112,24 @@ void buildStitching(eng::Engine& engine) {
     hint.SetActive(false);
 
     addNextButton(w, eng::Vec3{5.0f, 7.0f, 0}, 8);  // above the view; drops to y 0 when the dress is sewn
+
+    // The idle hint, for a child who waits: the dress's way that takes the next stretch of its seams
+    // still to sew under the needle.
+    w.create("stitchAim");
+    IdleHint& idle = addIdleHint(w, [trace = TraceHint{}]() mutable {
+        if (!trace.held) {
+            trace.held = eng::Find("Dress (" + std::to_string(GameManager::Instance().Dress) + ")");
+            trace.marker = eng::Find("stitchingPoint");
+            trace.aim = eng::Find("stitchAim");
+            trace.markerMovesWithHeld = false;
+            trace.reach = kStitchingCatch.x * 0.35f;
+            if (trace.held)
+                for (eng::GameObject* c : trace.held->children())
+                    if (c->tag == "dots") trace.dots.push_back(c);
+        }
+        return trace.step();
+    });
+    idle.quiet = {&hint};  // the stage's own hand steps aside while the idle hint shows
 
     addBackButton(w);
 

@@ -1,6 +1,7 @@
 #include "game/flow/IdleHint.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
@@ -24,6 +25,8 @@ bool IdleHint::usable(const eng::GameObject* o) {
 }
 
 void IdleHint::Start() {
+    for (eng::GameObject* o : quiet)
+        if (o) quieted_.push_back({o->id(), 1.0f});
     if (!hand) return;
     hand_ = hand->id();
     handScale_ = hand->localScale();
@@ -91,6 +94,13 @@ void IdleHint::show(const Step& step) {
             .ease(eng::Ease::easeInOutSine)
             .loop(eng::LoopType::pingPong);
     }
+    eng::World& world = eng::Engine::current().world();
+    for (Quieted& q : quieted_)
+        if (eng::GameObject* o = world.resolve(q.object))
+            if (auto* r = o->get<eng::SpriteRenderer>()) {
+                q.alpha = r->color.a;
+                r->color.a = 0.0f;
+            }
     shown_ = true;
 }
 
@@ -101,5 +111,9 @@ void IdleHint::hide() {
         h->setLocalScale(handScale_);
         h->SetActive(false);
     }
+    eng::World& world = eng::Engine::current().world();
+    for (const Quieted& q : quieted_)
+        if (eng::GameObject* o = world.resolve(q.object))
+            if (auto* r = o->get<eng::SpriteRenderer>()) r->color.a = q.alpha;
     shown_ = false;
 }

@@ -8,11 +8,15 @@
 //   interactable); the same holds for `bringTo`. No step (or an unusable one) hides the hand.
 // - `bringTo` (optional): where to drag it. The hand then glides from `touch` to there, over and over;
 //   without it the hand pulses over `touch`.
+// `quiet`: the stage's own hint hands at the same places (set in the scene). While this hand shows they
+// are made see-through (their alpha, which the stages never use, so their own showing and hiding goes
+// on untouched), and come back as they were when it goes: the child sees one hand at a time.
 // Useful action resets the wait and hides the hand: holding anything touchable (a press that reached an
 // object), or progress (the step's `touch` or `bringTo` changes). A stage can also call acted().
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
@@ -24,9 +28,10 @@ class IdleHint : public eng::Behaviour {
         eng::GameObject* bringTo = nullptr;
     };
 
-    eng::GameObject* hand = nullptr;  // the picture shown; inactive until the child hesitates
-    double patience = 3.0;            // seconds without useful action before the hand shows
-    std::function<Step()> next;       // the next step, asked every frame
+    eng::GameObject* hand = nullptr;      // the picture shown; inactive until the child hesitates
+    double patience = 3.0;                // seconds without useful action before the hand shows
+    std::function<Step()> next;           // the next step, asked every frame
+    std::vector<eng::GameObject*> quiet;  // the stage's own hands, out of sight while this one shows
 
     void Start() override;
     void Update() override;
@@ -48,6 +53,12 @@ class IdleHint : public eng::Behaviour {
   private:
     void show(const Step& step);
     void hide();
+
+    struct Quieted {
+        eng::ObjectId object{};
+        float alpha = 1.0f;  // its alpha before this hand showed
+    };
+    std::vector<Quieted> quieted_;  // filled at Start, so showing and hiding allocate nothing
 
     eng::ObjectId hand_{};
     eng::ObjectId touch_{};

@@ -4,32 +4,46 @@
 #include "engine/media/audio.hpp"
 #include "engine/tween/tween.hpp"
 
+eng::GameObject* NotNow::shaken() {
+    if (shows)
+        if (eng::GameObject* o = shows()) return o;
+    return &gameObject();
+}
+
 void NotNow::OnMouseDown() {
     if (usableNow && usableNow(gameObject())) return;
     ++answers_;
     if (eng::GameObject* sound = eng::Find("notNowSound"))
         if (auto* source = sound->get<eng::AudioSource>()) source->Play();
     if (wiggling_) return;  // the wiggle under way carries on; it ends at rest
-    restZ_ = gameObject().localEulerAngles().z;
+    eng::GameObject* o = shaken();
+    restZ_ = o->localEulerAngles().z;
     wiggling_ = true;
-    running_ = StartCoroutine(wiggle());
+    shaking_ = o->id();
+    running_ = StartCoroutine(wiggle(shaking_));
 }
 
 // A wiggle left half done (the object put away mid-wiggle) leaves the object at rest.
 void NotNow::OnDisable() {
     if (!wiggling_) return;
-    eng::Vec3 e = gameObject().localEulerAngles();
-    gameObject().setLocalEulerAngles({e.x, e.y, restZ_});
+    if (eng::GameObject* o = eng::Engine::current().world().resolve(shaking_)) {
+        eng::Vec3 e = o->localEulerAngles();
+        o->setLocalEulerAngles({e.x, e.y, restZ_});
+    }
     wiggling_ = false;
 }
 
 // A shake of the head: there and back twice, smaller each time, ending where it began.
-eng::Routine NotNow::wiggle() {
+eng::Routine NotNow::wiggle(eng::ObjectId shaken) {
     for (const float swing : {kWiggleDegrees, -kWiggleDegrees, kWiggleDegrees * 0.5f, 0.0f}) {
-        eng::Tween::Rotate(gameObject()).local().z(restZ_ + swing).time(static_cast<float>(kWiggleLeg));
+        eng::GameObject* o = eng::Engine::current().world().resolve(shaken);
+        if (!o) break;
+        eng::Tween::Rotate(*o).local().z(restZ_ + swing).time(static_cast<float>(kWiggleLeg));
         co_await eng::Wait(kWiggleLeg);
     }
-    eng::Vec3 e = gameObject().localEulerAngles();
-    gameObject().setLocalEulerAngles({e.x, e.y, restZ_});
+    if (eng::GameObject* o = eng::Engine::current().world().resolve(shaken)) {
+        eng::Vec3 e = o->localEulerAngles();
+        o->setLocalEulerAngles({e.x, e.y, restZ_});
+    }
     wiggling_ = false;
 }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 namespace {
 
 namespace sim = platform::adnet::sim;
@@ -140,6 +144,64 @@ TEST(AdOverlay, DrawsEveryBannerWhereTheGameKnowsItIsAndTakesTapsThereOnly) {
     sim::ShowingAd full;
     full.kind = sim::AdKind::Interstitial;
     EXPECT_FALSE(app::bannerHit(app::adOverlay({full}, kView), 400, 260).has_value());
+}
+
+// Labels laid out with a font that takes 0.6 em per letter and 1.2 em per line: every label stays inside
+// its ad's frame at the sizes a phone, a tablet and a small window give the view, never over the close
+// control, with none of its words lost.
+TEST(AdOverlay, LabelsAreFittedInsideTheirAds) {
+    auto measure = [](const std::string& text, int px) {
+        int lines = 1, longest = 0, run = 0;
+        for (char c : text) {
+            if (c == '\n') {
+                ++lines;
+                run = 0;
+            } else {
+                longest = std::max(longest, ++run);
+            }
+        }
+        return std::pair<int, int>{static_cast<int>(0.6 * px * longest + 0.5),
+                                   static_cast<int>(1.2 * px * lines + 0.5)};
+    };
+    struct ViewCase {
+        const char* what;
+        app::OverlayBox view;
+    };
+    const ViewCase views[] = {
+        {"1024x768", {0, 42, 1024, 683}},        {"portrait 768x1024", {0, 256, 768, 512}},
+        {"1200x800", {0, 0, 1200, 800}},         {"600x400", {0, 0, 600, 400}},
+        {"2400x1080 phone", {0, 0, 1620, 1080}},
+    };
+    for (const ViewCase& v : views) {
+        SCOPED_TRACE(v.what);
+        auto items = app::adOverlay({banner(sim::ScreenPosition::TopRight, 320, 50, false),
+                                     banner(sim::ScreenPosition::Bottom, 0, 50, true, sim::NetworkId::Second),
+                                     fullScreen(sim::NetworkId::Video, sim::AdKind::RewardedVideo, 7)},
+                                    v.view);
+        app::fitLabels(items, measure, 28.0f, 36.0f);
+        ASSERT_EQ(items.size(), 3u);
+        for (const app::AdOverlayItem& it : items) {
+            SCOPED_TRACE(it.label);
+            auto [w, h] = measure(it.labelText, it.labelPx);
+            const app::OverlayBox& l = it.labelBox;
+            EXPECT_GE(it.labelPx, 6);
+            EXPECT_LE(static_cast<float>(w), l.w);
+            EXPECT_LE(static_cast<float>(h), l.h);
+            // The label's room lies inside the ad, clear of its 3-pixel frame.
+            EXPECT_GE(l.x, it.box.x + 3);
+            EXPECT_GE(l.y, it.box.y + 1);
+            EXPECT_LE(l.x + l.w, it.box.x + it.box.w - 3);
+            EXPECT_LE(l.y + l.h, it.box.y + it.box.h - 1);
+            if (it.fullScreen) {
+                EXPECT_LE(l.x + l.w, it.closeBox.x);
+                EXPECT_GE(l.y, it.closeBox.y + it.closeBox.h);
+            }
+            // Nothing of the words is lost, whatever the layout.
+            std::string words = it.labelText;
+            if (auto cut = words.find('\n'); cut != std::string::npos) words.replace(cut, 1, "  ");
+            EXPECT_EQ(words, it.label);
+        }
+    }
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "engine/backend/headless/headless.hpp"
 #include "engine/media/audio.hpp"
 #include "engine/media/particles.hpp"
+#include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/IdleHint.hpp"
@@ -34,6 +36,7 @@ struct Fixture : ::testing::Test {
     IdleHint* hint = nullptr;
     eng::GameObject* target = nullptr;
     eng::GameObject* other = nullptr;
+    eng::GameObject* stageHand = nullptr;  // a hand of the stage's own at the same place
 
     void SetUp() override {
         engine.registerScene("hint", [this](eng::Engine& e) {
@@ -49,6 +52,9 @@ struct Fixture : ::testing::Test {
                     return IdleHint::Step{target, nullptr};
                 },
                 2.0);
+            stageHand = &e.world().create("stageHand");
+            stageHand->add<eng::SpriteRenderer>(eng::Sprite{"hand_hint", {1, 1}}, 20).color.a = 0.8f;
+            hint->quiet = {stageHand};
         });
         engine.loadSceneNow("hint");
         h.frames(1);
@@ -76,6 +82,23 @@ TEST_F(Fixture, ShowsAfterPatienceAtTheTargetAndGoesOnAction) {
     EXPECT_FALSE(hint->showing());
     h.run(1.0);
     EXPECT_TRUE(hint->showing());
+}
+
+// The stage's own hand at the same place steps aside while the idle hand shows, and comes back as it was,
+// its own showing and hiding untouched.
+TEST_F(Fixture, TheStagesOwnHandStepsAsideWhileItShows) {
+    auto& picture = *stageHand->get<eng::SpriteRenderer>();
+    h.run(2.5);
+    ASSERT_TRUE(hint->showing());
+    EXPECT_EQ(picture.color.a, 0.0f);
+    EXPECT_TRUE(picture.enabled());
+    picture.setEnabled(false);  // the stage hides it meanwhile
+    h.press({-3, 0});
+    h.frames(1);
+    EXPECT_FALSE(hint->showing());
+    EXPECT_FLOAT_EQ(picture.color.a, 0.8f);
+    EXPECT_FALSE(picture.enabled()) << "the stage's hiding stands";
+    h.release();
 }
 
 TEST_F(Fixture, NeverPointsAtWhatCannotAnswer) {
@@ -176,6 +199,29 @@ struct Stages : ::testing::Test {
         EXPECT_TRUE(done()) << engine.activeScene() << " not finished by following the hand";
     }
 
+    // Every sound started so far in the open scene.
+    int soundsStarted() {
+        int n = 0;
+        for (eng::GameObject* o : engine.world().objects())
+            if (const auto* a = o->get<eng::AudioSource>(); a && !o->destroyed()) n += a->playCount();
+        return n;
+    }
+    // A quick tap (pressed and let go in the same frame), answered within a frame by a sound.
+    ::testing::AssertionResult answersAQuickTap(eng::Vec2 at) {
+        const int before = soundsStarted();
+        h.tap(at);
+        h.frames(1);
+        if (soundsStarted() > before) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no answer to a tap at " << at.x << ", " << at.y;
+    }
+
+    // A stage's own hint hand that is not to be seen (hidden, or see-through while the idle hint shows).
+    bool outOfSight(const char* name) {
+        const eng::GameObject* o = engine.world().findIncludingInactive(name);
+        const auto* r = o ? o->get<eng::SpriteRenderer>() : nullptr;
+        return !r || !o->activeInHierarchy() || !r->enabled() || r->color.a == 0.0f;
+    }
+
     bool nextButtonIn(const char* name = "nextButton") {
         const eng::GameObject* b = engine.world().find(name);
         return b && b->position().y > -5.0f && b->position().y < 5.0f;
@@ -190,6 +236,73 @@ TEST_F(Stages, PressingIsPlayedByFollowingTheHand) {
     ASSERT_TRUE(waitForHint(5.0));
     EXPECT_EQ(hint()->pointingAt()->tag, "shower");
     playByTheHand([&] { return nextButtonIn(); }, 1.0, 12);
+}
+
+// Cloth cutting by a hesitant child: a tap on the bare table, a quick tap on the scissors long before
+// their turn, waits; then only what the hand shows: the roll, the tape (held, then onto its place), the
+// scissors onto the line.
+TEST_F(Stages, ClothCuttingIsPlayedByFollowingTheHand) {
+    engine.loadSceneNow("4cuttingClothes");
+    h.frames(1);
+    h.tap({0, -4.6f});
+    // The tape and the scissors, long before their turn: a wiggle and a soft "not now", nothing else.
+    eng::GameObject* tape = engine.world().findWithTag("inchitap");
+    eng::GameObject* scissors = engine.world().find("SissorMain");
+    for (eng::GameObject* waiting : {tape, scissors}) {
+        SCOPED_TRACE(waiting->name);
+        EXPECT_TRUE(answersAQuickTap({waiting->position().x, waiting->position().y}));
+        EXPECT_TRUE(eng::Tween::IsTweening(*waiting)) << "it wiggles";
+        h.run(0.5);
+        EXPECT_FALSE(eng::Tween::IsTweening(*waiting));
+        EXPECT_FLOAT_EQ(waiting->localEulerAngles().z, 0.0f) << "and is back at rest";
+        EXPECT_FALSE(waiting->get<eng::BoxCollider>()->enabled()) << "still waiting for its turn";
+    }
+    ASSERT_TRUE(waitForHint(5.0));
+    EXPECT_EQ(hint()->pointingAt()->tag, "roll");
+    h.frames(1);
+    EXPECT_TRUE(outOfSight("hand")) << "the stage's own hand on the roll steps aside";
+    EXPECT_TRUE(answersAQuickTap(centre(*hint()->pointingAt())));  // the roll unrolls at a quick tap
+    EXPECT_FALSE(engine.world().find("hand")->get<eng::SpriteRenderer>()->enabled()) << "hidden by the tap";
+    EXPECT_EQ(engine.world().find("hand")->get<eng::SpriteRenderer>()->color.a, 1.0f) << "and as it was";
+    // The tape, armed: a quick tap picks it up and puts it back, with a click.
+    ASSERT_TRUE(h.runUntil([&] { return IdleHint::usable(engine.world().findWithTag("inchitap")); }, 5.0));
+    EXPECT_TRUE(answersAQuickTap(centre(*engine.world().findWithTag("inchitap"))));
+    playByTheHand([&] { return nextButtonIn(); }, 1.0, 12);
+}
+
+// Dress cutting: the hand shows the chalk's way along each stretch of the outline still to mark (a
+// stretch per drag), and then the scissors onto the dress.
+TEST_F(Stages, DressCuttingIsPlayedByFollowingTheHand) {
+    engine.loadSceneNow("6cuttingDress");
+    h.frames(1);
+    h.tap({6.5f, 4.5f});                           // a corner of the table
+    EXPECT_TRUE(answersAQuickTap({5.7f, -3.3f}));  // the scissors, waiting: "not now"
+    h.run(0.5);
+    ASSERT_TRUE(waitForHint(5.0));
+    EXPECT_EQ(hint()->pointingAt()->name, "Chalk");
+    EXPECT_TRUE(answersAQuickTap(centre(*hint()->pointingAt())));  // the chalk: a click and a pop
+    ASSERT_TRUE(waitForHint(5.0));
+    EXPECT_EQ(hint()->glidingTo()->name, "chalkAim");
+    h.frames(1);
+    EXPECT_TRUE(outOfSight("Points")) << "one hand at a time";
+    playByTheHand([&] { return nextButtonIn(); }, 1.0, 150);
+    EXPECT_EQ(GameManager::Instance().dotCounter, 150);
+}
+
+// Stitching: the hand shows the dress's way that takes the next stretch of seam under the needle.
+TEST_F(Stages, StitchingIsPlayedByFollowingTheHand) {
+    engine.loadSceneNow("7stichingDress");
+    h.frames(1);
+    h.tap({-6.5f, 4.5f});
+    ASSERT_TRUE(waitForHint(5.0));
+    EXPECT_EQ(hint()->pointingAt()->name, "Dress (4)");
+    EXPECT_TRUE(answersAQuickTap(centre(*hint()->pointingAt())));  // the machine runs while held
+    ASSERT_TRUE(waitForHint(5.0));
+    EXPECT_EQ(hint()->glidingTo()->name, "stitchAim");
+    h.frames(1);
+    EXPECT_TRUE(outOfSight("hand")) << "one hand at a time";
+    playByTheHand([&] { return nextButtonIn(); }, 1.0, 150);
+    EXPECT_EQ(GameManager::Instance().dotCounter, 150);
 }
 
 TEST_F(Stages, ButtonsNeedlesAreShownInTurn) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/backend/headless/headless.hpp"
 #include "engine/media/audio.hpp"
@@ -160,6 +162,91 @@ TEST_F(Showcase, TheCustomerTakesTheDressWalksOffAndTheKeptObjectsComeHome) {
     h.run(4.0);
     EXPECT_NEAR(figure->position().x, 6.66f, 1e-3);
     EXPECT_NEAR(find("nextButton")->position().y, -2.3f, 1e-3);
+}
+
+// Every shown picture under `o` (itself included), as world rectangles of its turned box.
+void shownPictures(const eng::GameObject& o, std::vector<std::pair<const eng::GameObject*, eng::Rect>>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (const auto* r = o.get<eng::SpriteRenderer>(); r && r->enabled() && !r->sprite.empty()) {
+        const eng::Vec3 p = o.position(), s = o.lossyScale();
+        const float a = o.eulerAngles().z * 3.14159265f / 180.0f;
+        const float ex = std::fabs(r->sprite.size.x * s.x) * 0.5f,
+                    ey = std::fabs(r->sprite.size.y * s.y) * 0.5f;
+        const float wx = std::fabs(std::cos(a)) * ex + std::fabs(std::sin(a)) * ey;
+        const float wy = std::fabs(std::sin(a)) * ex + std::fabs(std::cos(a)) * ey;
+        out.push_back({&o, {p.x - wx, p.y - wy, p.x + wx, p.y + wy}});
+    }
+    for (const eng::GameObject* c : o.children()) shownPictures(*c, out);
+}
+
+// The dress reads upright: the showcase's quarter turn of "5" is taken back by the pictures within it.
+TEST_F(Showcase, TheLaidOutDressReadsUpright) {
+    openShowcase();
+    h.frames(1);
+    std::vector<std::pair<const eng::GameObject*, eng::Rect>> pictures;
+    shownPictures(*find("5"), pictures);
+    ASSERT_GE(pictures.size(), 3u) << "the dress, its texture and its button";
+    for (const auto& [o, box] : pictures) {
+        // The sewn thread's cross is turned by its own 45 degrees, each way, on the upright button.
+        const float own = o->name == "thread_up1" ? 45.0f : o->name == "thread_up2" ? -45.0f : 0.0f;
+        const float turn = std::remainder(o->eulerAngles().z - own, 360.0f);
+        EXPECT_NEAR(turn, 0.0f, 0.01f) << o->name;
+    }
+    // And it is a dress standing up: taller than wide.
+    eng::Rect box = find("5")->get<eng::BoxCollider>()->worldBounds();
+    EXPECT_GT(box.maxY - box.minY, box.maxX - box.minX);
+}
+
+// Walked off to x 6.66, the customer and the dress she holds are hidden behind the dressing screen,
+// however the dress reached her: from the left, from above, from below, slowly enough to be taken at
+// the first touch.
+TEST_F(Showcase, TheCustomerWalksOffBehindTheScreenWithTheDress) {
+    const eng::Vec2 approaches[] = {
+        {-1.0f, 0.0f}, {-0.6f, 0.8f}, {-0.6f, -0.8f}, {0.0f, 1.0f}, {0.0f, -1.0f}};
+    for (eng::Vec2 from : approaches) {
+        SCOPED_TRACE(testing::Message() << "from " << from.x << ", " << from.y);
+        openShowcase();
+        h.frames(1);
+        eng::GameObject* dress = find("5");
+        eng::Vec2 grab = centre(*dress);
+        h.press(grab);
+        // Straight to a point away from her, then towards her middle in small steps until she takes it.
+        const eng::Vec3 her = customer()->position();
+        eng::Vec2 offset{grab.x - dress->position().x, grab.y - dress->position().y};
+        eng::Vec2 at{her.x + from.x * 4.0f + offset.x, her.y + from.y * 4.0f + offset.y};
+        h.dragTo(at, 0.3);
+        ASSERT_NE(dress->get<Drag>(), nullptr) << "taken before it reached her";
+        for (int step = 0; step < 200 && dress->get<Drag>(); ++step) {
+            at = {at.x - from.x * 0.02f, at.y - from.y * 0.02f};
+            h.moveTo(at);
+            h.frames(1);
+        }
+        ASSERT_EQ(dress->get<Drag>(), nullptr) << "never taken";
+        h.release();
+        h.run(5.0);
+        ASSERT_NEAR(customer()->position().x, 6.66f, 1e-3);
+
+        const eng::GameObject* screen = find("dressing_screen");
+        ASSERT_NE(screen, nullptr);
+        eng::Rect cover{};
+        std::vector<std::pair<const eng::GameObject*, eng::Rect>> pictures;
+        shownPictures(*screen, pictures);
+        ASSERT_EQ(pictures.size(), 1u);
+        cover = pictures[0].second;
+        const int screenOrder = screen->get<eng::SpriteRenderer>()->sortingOrder;
+        pictures.clear();
+        shownPictures(*customer(), pictures);
+        ASSERT_GE(pictures.size(), 2u) << "the customer and the dress";
+        for (const auto& [o, box] : pictures) {
+            EXPECT_LT(o->get<eng::SpriteRenderer>()->sortingOrder, screenOrder) << o->name;
+            EXPECT_GE(box.minX, cover.minX) << o->name;
+            EXPECT_LE(box.maxY, cover.maxY) << o->name;
+            EXPECT_GE(box.minY, cover.minY) << o->name;
+        }
+        eng::Destroy(find("NotToDestroy"));
+        eng::Destroy(find("bgsound"));
+        h.frames(1);
+    }
 }
 
 TEST_F(Showcase, AfterTheReturnToTheMenuExactlyOneMusicObjectExists) {

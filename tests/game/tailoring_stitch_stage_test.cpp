@@ -189,6 +189,18 @@ TEST_F(StitchingStage, TheLastStitchEndsTheStageAtOnceWhileTheDressIsHeld) {
     EXPECT_NEAR(dress()->eulerAngles().z, 90.0f, 1e-3);
     EXPECT_NEAR(find("machine")->position().y, 7.0f, 1e-3);
     EXPECT_FLOAT_EQ(find("machine")->position().x, machineAt.x);
+    // Lifted, nothing of the machine is left in view (the top edge is y 5): the lowest point of every
+    // picture hung from it, turned or not, lies above it.
+    std::vector<const eng::GameObject*> parts{find("machine")};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        for (const eng::GameObject* c : parts[i]->children()) parts.push_back(c);
+        const auto* r = parts[i]->get<eng::SpriteRenderer>();
+        if (!r || !r->enabled() || r->sprite.empty()) continue;
+        const eng::Vec3 s = parts[i]->lossyScale();
+        const float w = r->sprite.size.x * std::fabs(s.x), hgt = r->sprite.size.y * std::fabs(s.y);
+        const float reach = parts[i]->eulerAngles().z == 0.0f ? hgt * 0.5f : 0.5f * std::hypot(w, hgt);
+        EXPECT_GT(parts[i]->position().y - reach, 5.0f) << parts[i]->name;
+    }
     EXPECT_NEAR(find("nextButton")->position().y, 0.0f, 1e-3);
     EXPECT_TRUE(eng::Tween::IsTweening(*find("wheel")));
     EXPECT_EQ(sewnCount(), all);
@@ -275,7 +287,7 @@ TEST_F(StitchingStage, DraggingAlongASeamSewsTheDotsItPasses) {
 // the needle goes down into it, drawn over the cloth.
 TEST_F(StitchingStage, TheDressLiesOnTheMachineUnderTheNeedle) {
     open();
-    const int machine = find("machine")->get<eng::SpriteRenderer>()->sortingOrder;
+    const int machine = find("machine_body")->get<eng::SpriteRenderer>()->sortingOrder;
     const int needle = find("needle")->get<eng::SpriteRenderer>()->sortingOrder;
     for (eng::GameObject* c : dress()->children()) {
         if (!c->activeInHierarchy()) continue;

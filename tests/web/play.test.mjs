@@ -145,8 +145,9 @@ for (const [name, options] of [
       const k = Math.min(img.width / 15, img.height / 10);
       const vw = 15 * k, vh = 10 * k;
       const x0 = (img.width - vw) / 2, y0 = (img.height - vh) / 2;
+      // The bar below: in portrait the bar above holds the turn-the-device picture.
       return { inside: at(img.width / 2, y0 + 4), barA: x0 > 4 ? at(x0 / 2, img.height / 2) : null,
-               barB: y0 > 4 ? at(img.width / 2, y0 / 2) : null };
+               barB: y0 > 4 ? at(img.width / 2, img.height - y0 / 2) : null };
     }, shot.toString('base64'));
     const sum = (c) => c[0] + c[1] + c[2];
     assert.ok(sum(probe.inside) > 60, 'the scene is drawn inside the view');
@@ -160,6 +161,54 @@ for (const [name, options] of [
     await context.close();
   });
 }
+
+// Pixels of a page screenshot near `rgb` (each channel within `tol`) in the bar above the view and in the
+// bars beside it.
+async function barColours(page, rgb, tol) {
+  const shot = await page.screenshot();
+  return page.evaluate(async ([b64, want, t]) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const cv = document.createElement('canvas');
+    cv.width = img.width; cv.height = img.height;
+    const g = cv.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const k = Math.min(img.width / 15, img.height / 10);
+    const x0 = Math.floor((img.width - 15 * k) / 2), y0 = Math.floor((img.height - 10 * k) / 2);
+    const count = (x, y, w, h) => {
+      if (w <= 0 || h <= 0) return 0;
+      const d = g.getImageData(x, y, w, h).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4)
+        if (Math.abs(d[i] - want[0]) <= t && Math.abs(d[i + 1] - want[1]) <= t && Math.abs(d[i + 2] - want[2]) <= t) ++n;
+      return n;
+    };
+    return { above: count(0, 0, img.width, y0), beside: count(0, 0, x0, img.height), barHeight: y0 };
+  }, [shot.toString('base64'), rgb, tol]);
+}
+
+test('phone portrait: the bar above the game shows a picture to turn the phone, which goes when it is turned', async () => {
+  const context = await env.browser.newContext(
+    { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const { page, errors } = await openPage(context, env.site.url + '?scene=4cuttingClothes');
+  await waitForScene(page, '4cuttingClothes');
+  await waitForGameTime(page, 1.0);
+  // The picture's yellow arrow and the phones' teal screens (no words).
+  const arrow = [255, 202, 40], screen = [127, 209, 199];
+  const upright = await barColours(page, arrow, 16);
+  assert.ok(upright.barHeight > 200, `a tall bar above the view: ${upright.barHeight}`);
+  assert.ok(upright.above > 500, `the arrow is drawn in the bar: ${upright.above} pixels`);
+  assert.ok((await barColours(page, screen, 16)).above > 1000, 'the phones are drawn in the bar');
+  // Turned: the view fills the height, with bars beside it, and the picture has gone.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => document.getElementById('canvas').width > document.getElementById('canvas').height);
+  await waitForGameTime(page, (await control(page, { cmd: 'step', frames: 0 })).time + 0.5);
+  const turned = await barColours(page, arrow, 16);
+  assert.equal(turned.above + turned.beside, 0, 'no picture once turned');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
 
 test('a whole autoplayed game in the page follows the desktop headless game of the same seed', async () => {
   const seed = 5;

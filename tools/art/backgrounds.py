@@ -414,12 +414,43 @@ def bg_showcase():
     return svg(1500, 1000, b, "final showcase background: a little stage with a mirror")
 
 
+def dressing_screen():
+    """A folding dressing screen standing in front of the showcase's right curtain (2.9 x 8.4 units): the
+    customer walks behind it with her new dress. Three panels of pink cloth with hearts in wooden frames,
+    arched at the top, on little feet; the screen is drawn over the figures, so it hides whoever is behind."""
+    w, h = 290, 840
+    b = f'<ellipse cx="150" cy="826" rx="150" ry="12" fill="{OUTLINE}" fill-opacity="0.18"/>\n'
+    panels = ((6, 96, 70), (98, 190, 40), (192, 284, 70))
+    for x0, x1, top in panels:
+        cx = (x0 + x1) / 2
+        r = (x1 - x0) / 2
+        frame = f"M{x0} 800 L{x0} {top + r} A{r} {r} 0 0 1 {x1} {top + r} L{x1} 800 Z"
+        b += f'<path d="{frame}" fill="#c98b4f" {o(7)}/>\n'
+        i0, i1, ir = x0 + 12, x1 - 12, r - 12
+        cloth = f"M{i0} 786 L{i0} {top + r} A{ir} {ir} 0 0 1 {i1} {top + r} L{i1} 786 Z"
+        b += f'<path d="{cloth}" fill="#ff8fb1" {o(5)}/>\n'
+        # Soft folds and a row of hearts down the cloth.
+        b += f'<path d="M{cx - 18} {top + r + 10} L{cx - 18} 776 M{cx + 20} {top + r + 10} L{cx + 20} 776" stroke="#f06292" stroke-width="8" stroke-linecap="round"/>\n'
+        b += f'<path d="M{i0 + 8} {top + r + 6} L{i0 + 8} 776" stroke="#ffffff" stroke-width="6" stroke-opacity="0.45" stroke-linecap="round"/>\n'
+        for k, y in enumerate(range(top + 120, 760, 130)):
+            b += heart(cx + (10 if k % 2 else -10), y, 16, "#ffffff", 0.8)
+        b += f'<circle cx="{cx}" cy="{top + 8}" r="11" fill="#ffca28" {o(5)}/>\n'
+        for fx in (x0 + 10, x1 - 10):
+            b += f'<rect x="{fx - 9}" y="796" width="18" height="26" rx="6" fill="#a86d36" {o(5)}/>\n'
+    # Hinges between the panels.
+    for x in (97, 191):
+        for y in (250, 560):
+            b += f'<rect x="{x - 6}" y="{y}" width="12" height="30" rx="4" fill="#ffe082" {o(4)}/>\n'
+    return svg(w, h, b, "final showcase: a folding dressing screen in front of the right curtain")
+
+
 def art():
-    """The full-view backgrounds and the counter's front piece: file name -> text."""
+    """The full-view backgrounds, the counter's front piece and the showcase's screen: file name -> text."""
     return {
         "bg_loading.svg": bg_loading(),
         "bg_menu.svg": bg_menu(),
         "bg_counter.svg": bg_counter(),
         "counter_front.svg": counter_front(),
         "bg_showcase.svg": bg_showcase(),
+        "dressing_screen.svg": dressing_screen(),
     }

@@ -176,7 +176,7 @@ bool sameFrame(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>
 // ---------------------------------------------------------------- SceneRenderer
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string artDir)
-    : renderer_(renderer), art_(renderer, std::move(artDir)), text_(renderer) {}
+    : renderer_(renderer), art_(renderer, std::move(artDir)), text_(renderer), turnHint_(renderer) {}
 
 int SceneRenderer::addOverlay(OverlayDrawer drawer, OverlaySignature signature) {
     overlays_.push_back({nextOverlay_, std::move(drawer), std::move(signature), false});
@@ -316,6 +316,7 @@ void SceneRenderer::draw() {
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawColor(renderer_, kViewClearColor.r, kViewClearColor.g, kViewClearColor.b, 255);
     SDL_RenderFillRect(renderer_, &view_);
+    if (turnHintShown_) turnHint_.draw(outputW_, outputH_, view_);
     SDL_RenderSetClipRect(renderer_, &view_);
 
     for (const DrawCommand& c : commands_) {

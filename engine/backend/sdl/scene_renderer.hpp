@@ -16,6 +16,8 @@
 //   start to the end values by age.
 // - The UI layer is drawn above every sprite, by the UI elements' own sorting order (then creation
 //   order): images (filled from the left when `filled`) and texts; buttons draw nothing of their own.
+// - On an output taller than wide the bar above the view shows a picture suggesting to turn the device
+//   (turn_hint.hpp); it goes as soon as the output is wider than tall.
 // - Overlay drawers run after the UI, over the whole output: the app draws what is not part of the scene
 //   through them (simulated ads, the debug overlay).
 // - A frame is made in two halves: `prepare` finds what to draw (every picture looked up, every
@@ -43,6 +45,7 @@
 
 #include "engine/backend/sdl/art.hpp"
 #include "engine/backend/sdl/text.hpp"
+#include "engine/backend/sdl/turn_hint.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/ui/ui.hpp"
 
@@ -148,6 +151,11 @@ class SceneRenderer {
     int addOverlay(OverlayDrawer drawer, OverlaySignature signature = {});
     void removeOverlay(int id);
     void setPixelDensity(float d) { density_ = d > 0.0f ? d : 1.0f; }
+    // Whether a portrait output shows the turn-the-device picture in its bar (on by default).
+    void showTurnHint(bool on) {
+        turnHintShown_ = on;
+        forced_ = true;
+    }
 
     ArtLibrary& art() { return art_; }
     TextRenderer& text() { return text_; }
@@ -168,6 +176,8 @@ class SceneRenderer {
     SDL_Renderer* renderer_;
     ArtLibrary art_;
     TextRenderer text_;
+    TurnHint turnHint_;
+    bool turnHintShown_ = true;
     struct Overlay {
         int id = 0;
         OverlayDrawer draw;
