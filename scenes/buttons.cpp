@@ -183,11 +183,11 @@ void buildButtons(eng::Engine& engine) {
         copy.needle3 = needles[2];
     }
 
-    // The hint: the needle whose turn it is, to be held.
+    // The hint: the needle whose turn it is, to be held (the others are put away: a quiet lookup).
     addIdleHint(w, [] {
         IdleHint::Step step;
         for (const char* name : {"needle1", "needle2", "needle3"})
-            if (eng::GameObject* n = eng::Find(name); IdleHint::usable(n)) {
+            if (eng::GameObject* n = eng::TryFind(name); IdleHint::usable(n)) {
                 step.touch = n;
                 break;
             }

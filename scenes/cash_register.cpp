@@ -7,7 +7,7 @@
 // the two notes. The cash register stands on the right wall shelf, its drawer behind the calculator's top
 // edge; its little display shows the running total "Total_sum", the notes fly into it, and the change and
 // the receipt slide out of it to the left. The calculator fills the lower right: its display on top and
-// twelve big keys below, 1 2 3 + / 4 5 6 = / 7 8 9 0.
+// twelve keys a finger wide below, 1 2 3 + / 4 5 6 = / 7 8 9 0. The belt runs in under its left edge.
 //
 // Prices: thread 6, button 3, chalk 4, needle box 5, iron 10, inch tape 6, scissors 8, spray 7, cloth 9.
 // Single digits first, the two-key 10 in the middle, and a total of 58: paid with 50 and 10, the change is
@@ -40,29 +40,36 @@ namespace scenes {
 
 namespace {
 
-// Belt, on the counter top. The surface of the belt art is x 50..1150, y 14..78 of its 1200 x 150.
-constexpr eng::Vec3 kBelt{-2.6f, -1.35f, 0};
+// Belt, on the counter top, from beyond the left edge to the calculator. The surface of the belt art is
+// x 50..1150, y 14..78 of its 1200 x 150.
+constexpr eng::Vec3 kBelt{-4.45f, -1.35f, 0};
 constexpr eng::Vec2 kBeltSize{10.0f, 1.25f};
 constexpr float kBeltUnit = 10.0f / 1200.0f;        // world units per unit of the belt art
 constexpr float kStripePeriod = 50.0f * kBeltUnit;  // the stripes art repeats every 50
 constexpr float kItemY = -0.45f;                    // items stand on the belt surface
-constexpr float kItemSize = 1.1f;
-constexpr float kItemCollider = 1.0f;
+constexpr float kItemSize = 1.2f;
+constexpr float kItemCollider = 1.4f;        // a finger's size, a little beyond the picture
 constexpr float kItemSpacing = 2.2f;         // one item at a time reaches the till
-constexpr float kFirstItemX = -3.0f;         // where the first item starts (2 s from the till)
-constexpr eng::Vec3 kTill{1.7f, kItemY, 0};  // items stop as they touch it, at x 1.0
+constexpr float kFirstItemX = -4.0f;         // where the first item starts (1.8 s from the till)
+constexpr eng::Vec3 kTill{0.4f, kItemY, 0};  // items stop as they touch it, at x -0.5
 constexpr eng::Vec2 kTillSize{0.4f, 1.0f};
+// The price tag stands above its item, its price big enough to read at a glance (digits 0.6 high).
+constexpr eng::Vec3 kTagAt{0.1f, 1.05f, 0};
+constexpr eng::Vec2 kTagSize{1.75f, 1.0f};
+constexpr float kTagText = 0.86f;
 
-// Calculator: 500 x 650 art; display x 60..440, y 70..182; keys x 40..460, y 226..614.
-constexpr eng::Vec3 kCalculator{5.0f, -1.75f, 0};
-constexpr eng::Vec2 kCalculatorSize{5.0f, 6.5f};
-constexpr float kCalculatorUnit = 5.0f / 500.0f;
+// Calculator, in the lower right corner: 680 x 650 art at 100 to the unit; display x 52..628, y 40..124;
+// key panel x 20..660, y 150..636. Each key takes a touch over 1.42 x 1.42, 0.16 clear of the next.
+constexpr eng::Vec3 kCalculator{4.05f, -1.75f, 0};
+constexpr eng::Vec2 kCalculatorSize{6.8f, 6.5f};
+constexpr float kCalculatorUnit = 0.01f;
 constexpr float kCalculatorTop = kCalculator.y + kCalculatorSize.y / 2.0f;
 constexpr float kCalculatorLeft = kCalculator.x - kCalculatorSize.x / 2.0f;
-constexpr eng::Vec3 kDisplay{kCalculator.x, kCalculatorTop - 126.0f * kCalculatorUnit, 0};
-constexpr float kKeyCellWidth = 420.0f * kCalculatorUnit / 4.0f;
-constexpr float kKeyCellHeight = 388.0f * kCalculatorUnit / 3.0f;
-constexpr float kKeySize = 1.0f;
+constexpr eng::Vec3 kDisplay{kCalculator.x, kCalculatorTop - 82.0f * kCalculatorUnit, 0};
+constexpr eng::Vec2 kKeyPanelCentre{kCalculator.x, kCalculatorTop - 393.0f * kCalculatorUnit};
+constexpr float kKeyPitch = 1.58f;
+constexpr float kKeyTouch = 1.42f;
+constexpr float kKeySize = 1.36f;
 
 // Cash register on the wall shelf (its foot at y 1.0): 400 x 350 art, display x 228..350, y 26..80.
 constexpr eng::Vec3 kRegister{4.8f, 2.925f, 0};
@@ -70,8 +77,8 @@ constexpr eng::Vec2 kRegisterSize{4.4f, 3.85f};
 constexpr float kRegisterUnit = 4.4f / 400.0f;
 
 // Bag in front of the counter, below the till point.
-constexpr eng::Vec3 kBag{0.0f, -3.5f, 0};
-constexpr eng::Vec2 kBagSize{2.2f, 2.64f};
+constexpr eng::Vec3 kBag{-0.5f, -3.55f, 0};
+constexpr eng::Vec2 kBagSize{2.0f, 2.4f};
 
 constexpr eng::Vec2 kHandSize{1.0f, 1.25f};  // the fingertip is at the bottom centre
 
@@ -150,8 +157,8 @@ void buildBelt(eng::World& w) {
         item.add<eng::BoxCollider>(eng::Vec2{kItemCollider, kItemCollider});
         // The tag hangs at the item's top right; its name is the price, and so is its label.
         const std::string price = std::to_string(p.price);
-        auto& tag = sprite(w, price, &item, {0.3f, 0.5f, 0}, {"price_tag", {0.8f, 0.5f}}, 3);
-        text(tag, price, 0.32f);
+        auto& tag = sprite(w, price, &item, kTagAt, {"price_tag", kTagSize}, 3);
+        text(tag, price, kTagText);
         tag.add<PriceTag>();
         x -= kItemSpacing;
     }
@@ -185,7 +192,7 @@ void buildBag(eng::World& w) {
     w.create("slidingSound").add<eng::AudioSource>("whoosh");
     w.create("enterPrice").add<eng::AudioSource>("pop");
     // Above the waiting item; the sign's tail points down at it.
-    sprite(w, "plzEntrPrice", nullptr, {1.3f, 1.25f, 0}, {"sign_enter_price", {2.5f, 1.5f}}, 8, false);
+    sprite(w, "plzEntrPrice", nullptr, {-0.6f, 2.3f, 0}, {"sign_enter_price", {2.5f, 1.5f}}, 8, false);
 
     // The bag's mouth takes a priced item; the calculator opens it.
     auto& mouth = w.create("bag_Collider");
@@ -216,30 +223,28 @@ Counter buildCalculator(eng::World& w) {
     sprite(w, "calculator", nullptr, kCalculator, {"calculator", kCalculatorSize}, 4);
     auto& screen = w.create("display");
     screen.setLocalPosition(kDisplay);
-    eng::UIText& display = text(screen, "", 0.8f);
+    eng::UIText& display = text(screen, "", 0.7f);
     sprite(w, "wrongEntry", nullptr, {kCalculatorLeft + 1.1f, kDisplay.y, 0}, {"sign_wrong", {1.0f, 1.0f}}, 8,
            false);
 
     // The notes wait in the cash box, which "=" opens.
     auto& cashBox = w.create("cashBox", nullptr, false);
-    cashBox.setLocalPosition({-3.9f, -3.6f, 0});
+    cashBox.setLocalPosition({-4.45f, -3.65f, 0});
 
     // Keys, in reading order; the key's picture variant: 1 digit, 2 "+", 3 "=".
     const char* rows[3][4] = {{"1", "2", "3", "+"}, {"4", "5", "6", "="}, {"7", "8", "9", "0"}};
     eng::Vec2 plusTop{}, equalsAt{};
-    const float keysTop = kCalculatorTop - 226.0f * kCalculatorUnit;
-    const float keysLeft = kCalculatorLeft + 40.0f * kCalculatorUnit;
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 4; ++c) {
             const std::string name = rows[r][c];
             const bool digit = name != "+" && name != "=";
-            const eng::Vec3 at{keysLeft + kKeyCellWidth * (static_cast<float>(c) + 0.5f),
-                               keysTop - kKeyCellHeight * (static_cast<float>(r) + 0.5f), 0};
+            const eng::Vec3 at{kKeyPanelCentre.x + kKeyPitch * (static_cast<float>(c) - 1.5f),
+                               kKeyPanelCentre.y - kKeyPitch * (static_cast<float>(r) - 1.0f), 0};
             const std::string face = digit ? "key#1" : (name == "+" ? "key#2" : "key#3");
-            auto& key = part(w, name, nullptr, at, {face, {kKeySize, kKeySize}},
-                             {kKeyCellWidth - 0.04f, kKeyCellHeight - 0.04f}, &display, &cashBox, 5);
+            auto& key = part(w, name, nullptr, at, {face, {kKeySize, kKeySize}}, {kKeyTouch, kKeyTouch},
+                             &display, &cashBox, 5);
             if (digit) key.tag = "numeric";
-            text(key, name, 0.62f);
+            text(key, name, 0.8f);
             if (name == "+") plusTop = {at.x, at.y + kKeySize / 2.0f};
             if (name == "=") equalsAt = {at.x, at.y};
         }
@@ -247,7 +252,7 @@ Counter buildCalculator(eng::World& w) {
     hand(w, "hand (+)", plusTop);
     // The "=" key has keys all round it (and "+" right above), so its hand is a small one drawn inside
     // the key: a tap on the hand is a tap on "=".
-    hand(w, "hand (total)", {equalsAt.x, equalsAt.y - 0.15f}, {0.6f, 0.75f});
+    hand(w, "hand (total)", {equalsAt.x, equalsAt.y - 0.3f}, {0.75f, 0.95f});
 
     w.create("buttonsound").add<eng::AudioSource>("beep");
     w.create("wrongsound").add<eng::AudioSource>("wrong");
@@ -278,11 +283,12 @@ void buildRegister(eng::World& w, eng::GameObject& cashBox, eng::UIText& display
     // The notes go into the drawer; the register pulses once both are in.
     w.create("50_pos").setLocalPosition({4.4f, 2.5f, 0});
     w.create("10_pos").setLocalPosition({5.2f, 2.3f, 0});
-    part(w, "10_dollar", &cashBox, {-1.3f, 0, 0}, {"note10", {2.4f, 1.2f}}, {2.4f, 1.2f}, &display, &cashBox,
-         2);
-    part(w, "50_dollar", &cashBox, {1.3f, 0, 0}, {"note50", {2.4f, 1.2f}}, {2.4f, 1.2f}, &display, &cashBox,
-         2);
-    hand(w, "hand (1)", {cashBox.localPosition().x + 1.3f, cashBox.localPosition().y + 0.6f});
+    // Side by side in the corner left of the bag, each a finger's height, 0.2 apart.
+    constexpr eng::Vec2 kNote{2.8f, 1.4f};
+    constexpr eng::Vec2 kNoteTouch{2.8f, 1.5f};
+    part(w, "10_dollar", &cashBox, {-1.5f, 0, 0}, {"note10", kNote}, kNoteTouch, &display, &cashBox, 2);
+    part(w, "50_dollar", &cashBox, {1.5f, 0, 0}, {"note50", kNote}, kNoteTouch, &display, &cashBox, 2);
+    hand(w, "hand (1)", {cashBox.localPosition().x + 1.5f, cashBox.localPosition().y + 0.6f});
     hand(w, "hand (cashregister)", {4.9f, 3.0f});
 }
 

@@ -1,19 +1,25 @@
 // "1CounterScene": the shop counter with one of four customers and, on the right, the clipboard with the
 // shopping list ("Grid_not_Destroy"). The list stands where the shopping aisle leaves room for it, since
 // it is carried over into "2shopping" unchanged: the clipboard covers the right-hand edge of the view
-// (x 4.05 to 7.45, y -0.5 to 4.9), above everything else.
+// (x 4.05 to 7.45, y -0.5 to 4.9), above everything else. The four heart drawers of the counter's front
+// answer a tap by sliding out a little with a puff of sparkles; the hand shows the next button once it has
+// dropped in and the child waits.
 #include "scenes/counter_scene.hpp"
 
 #include <string>
 
 #include "engine/media/audio.hpp"
+#include "engine/media/particles.hpp"
 #include "engine/media/sprite.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/flow/BackButton.hpp"
+#include "game/flow/IdleHint.hpp"
 #include "game/flow/Order.hpp"
-#include "game/flow/nextSceneScript.hpp"
+#include "game/stages/shopping/HeartDrawer.hpp"
 #include "game/stages/shopping/counterScene.hpp"
 #include "scenes/ambient.hpp"
+#include "scenes/stage_controls.hpp"
 #include "scenes/validate.hpp"
 
 namespace scenes {
@@ -82,12 +88,37 @@ eng::GameObject& buildShoppingList(eng::World& w, std::vector<eng::GameObject*>&
     return list;
 }
 
-void nextButton(eng::World& w, eng::Vec3 offScreen, int stage) {
-    auto& b = w.create("nextButton");
-    b.setLocalPosition(offScreen);
-    b.add<eng::UIImage>(eng::Sprite{"button_next", {2.4f, 1.6f}}, 5);
-    b.add<eng::UIButton>(eng::Vec2{2.4f, 1.6f}, eng::ButtonAction{b.id(), "OnClickNextButtoN", stage});
-    b.add<nextSceneScript>();
+// The counter front's four heart drawers (drawn in its art at x 60, 420, 780 and 1140 of 1500, y 90 to
+// 260 of 300), each a picture of its own over its place, to slide out when tapped.
+void buildDrawers(eng::World& w) {
+    auto& sound = w.create("drawerSound").add<eng::AudioSource>("sparkle");
+    sound.volume = 0.5f;  // soft: a drawer is only play
+    for (int d = 0; d < 4; ++d) {
+        const float x = -7.5f + 0.01f * (210.0f + 360.0f * static_cast<float>(d));
+        auto& drawer = w.create("drawer (" + std::to_string(d + 1) + ")");
+        drawer.setLocalPosition({x, -3.75f, 0});
+        drawer.add<eng::SpriteRenderer>(eng::Sprite{"counter_drawer", {3.12f, 1.82f}}, -3);
+        drawer.add<eng::BoxCollider>(eng::Vec2{3.0f, 1.7f});
+
+        eng::ParticleDef puff;
+        puff.sprite = {"sparkle", {0.35f, 0.35f}};
+        puff.rate = 0.0f;
+        puff.burst = 6;
+        puff.duration = 0.05f;
+        puff.lifetime = 0.6f;
+        puff.speed = 2.2f;
+        puff.direction = 90.0f;
+        puff.spread = 70.0f;
+        puff.gravity = 3.0f;
+        puff.startColor = {1.0f, 0.56f, 0.69f, 1.0f};
+        puff.endColor = {1.0f, 0.8f, 0.88f, 0.0f};
+        puff.sortingOrder = 10;
+        auto& sparkles = w.create("drawerSparkles", &drawer);
+        sparkles.setLocalPosition({0, 0.6f, 0});
+        auto& script = drawer.add<HeartDrawer>();
+        script.sound = &sound;
+        script.sparkles = &sparkles.add<eng::ParticleSystem>(puff);
+    }
 }
 
 }  // namespace
@@ -106,6 +137,7 @@ void buildCounterScene(eng::Engine& engine) {
         addBlink(w, customer, c, {3, 6}, -5);
     }
     sprite(w, "counter", nullptr, {0, -3.5f, 0}, {"counter_front", {15, 3}}, -4);
+    buildDrawers(w);
     // On the counter top between the customer and the list, and a star under the ceiling.
     addDecoration(w, Decoration::flower, nullptr, {0.2f, -1.5f, 0}, 8.0f, -3);
     addDecoration(w, Decoration::spool, nullptr, {2.7f, -1.5f, 0}, 8.0f, -3);
@@ -146,8 +178,16 @@ void buildCounterScene(eng::Engine& engine) {
     counter.selection = &selection.add<eng::AudioSource>("pop");
 
     // Drops in between the customer and the list when the whole order is on the list.
-    nextButton(w, {1.4f, 7.0f, 0}, 2);
-    w.create("BackButton").add<BackButton>();
+    addNextButton(w, {1.4f, 7.0f, 0}, 2);
+    addBackButton(w);
+
+    // Once the next button has dropped in and stands still, the hand shows it to a child who waits.
+    addIdleHint(w, [] {
+        IdleHint::Step step;
+        eng::GameObject* next = eng::Find("nextButton");
+        if (next && next->position().y < 5.0f && !eng::Tween::IsTweening(*next)) step.touch = next;
+        return step;
+    });
 }
 
 }  // namespace scenes

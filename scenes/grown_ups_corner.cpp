@@ -38,9 +38,9 @@ void addGrownUpsCorner(eng::World& w) {
     auto& corner = object.add<GrownUpsCorner>();
 
     // A plain button with a word on it: a grown-up finds it, and the gate stands behind it anyway.
-    auto& open = button(w, nullptr, "grownUpsButton", "panel#2", {1.9f, 0.9f}, {6.4f, -4.4f, 0}, 1,
+    auto& open = button(w, nullptr, "grownUpsButton", "panel#2", {2.0f, 1.4f}, {6.4f, -4.25f, 0}, 1,
                         object.id(), "open");
-    line(w, open, "Grown-ups", {0, 0, 0}, 0.28f, 2);
+    line(w, open, "Grown-ups", {0, 0, 0}, 0.3f, 2);
 
     auto& panel = w.create("grownUpsPanel", nullptr, false);
     auto& backdrop = w.create("cornerBackdrop", &panel);
@@ -49,13 +49,13 @@ void addGrownUpsCorner(eng::World& w) {
     frame.add<eng::UIImage>(eng::Sprite{"panel#4", {13.0f, 8.6f}}, kCornerOrder + 1);
     line(w, panel, "For grown-ups", {0, 3.55f, 0}, 0.6f, kCornerOrder + 2);
 
-    auto& music = button(w, &panel, "musicSwitch", "key#1", {3.2f, 1.3f}, {-3.6f, 2.0f, 0}, kCornerOrder + 2,
+    auto& music = button(w, &panel, "musicSwitch", "key#1", {3.3f, 1.4f}, {-3.7f, 2.0f, 0}, kCornerOrder + 2,
                          object.id(), "toggleMusic");
     corner.musicLabel = &line(w, music, "Music: on", {0, 0, 0}, 0.42f, kCornerOrder + 3);
-    auto& sounds = button(w, &panel, "soundSwitch", "key#1", {3.2f, 1.3f}, {0, 2.0f, 0}, kCornerOrder + 2,
+    auto& sounds = button(w, &panel, "soundSwitch", "key#1", {3.3f, 1.4f}, {0, 2.0f, 0}, kCornerOrder + 2,
                           object.id(), "toggleSounds");
     corner.soundsLabel = &line(w, sounds, "Sounds: on", {0, 0, 0}, 0.42f, kCornerOrder + 3);
-    auto& policy = button(w, &panel, "cornerPrivacyPolicy", "key#1", {3.2f, 1.3f}, {3.6f, 2.0f, 0},
+    auto& policy = button(w, &panel, "cornerPrivacyPolicy", "key#1", {3.3f, 1.4f}, {3.7f, 2.0f, 0},
                           kCornerOrder + 2, object.id(), "openPrivacyPolicy");
     line(w, policy, "Privacy policy", {0, 0, 0}, 0.32f, kCornerOrder + 3);
 
@@ -73,7 +73,7 @@ void addGrownUpsCorner(eng::World& w) {
         y -= 0.55f;
     }
 
-    button(w, &panel, "cornerClose", "button_close", {1.3f, 1.3f}, {5.75f, 3.55f, 0}, kCornerOrder + 3,
+    button(w, &panel, "cornerClose", "button_close", {1.4f, 1.4f}, {5.75f, 3.55f, 0}, kCornerOrder + 3,
            object.id(), "close");
     corner.panel = &panel;
 }

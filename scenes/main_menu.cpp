@@ -100,9 +100,10 @@ void buildPrivacyNotice(eng::World& w, eng::ObjectId menu, bool shown) {
         y -= y > 2.0f ? 0.95f : 0.62f;
     }
 
-    imageButton(w, "privacyLinkButton", "button_privacy", {1.4f, 1.4f}, {-1.6f, -1.8f, 0}, 23, menu,
+    // Wide apart, and clear of the play button under the panel by more than a finger's edge.
+    imageButton(w, "privacyLinkButton", "button_privacy", {1.5f, 1.5f}, {-2.4f, -1.8f, 0}, 23, menu,
                 "clickOnLinkButton", std::string(links::kPrivacyPolicy), &notice);
-    imageButton(w, "acceptButton", "button_accept", {1.4f, 1.4f}, {1.6f, -1.8f, 0}, 23, notice.id(),
+    imageButton(w, "acceptButton", "button_accept", {1.5f, 1.5f}, {2.4f, -1.8f, 0}, 23, notice.id(),
                 "clickOnAcceptButton", {}, &notice);
 
     notice.SetActive(shown);
@@ -113,10 +114,10 @@ void buildPrivacyNotice(eng::World& w, eng::ObjectId menu, bool shown) {
 // red cross to go back.
 void buildRewardedOffer(eng::World& w) {
     auto& offer = w.create("rewardedVideoButton");
-    offer.setLocalPosition({6.6f, 4.2f, 0});
-    offer.add<eng::UIImage>(eng::Sprite{"ad_badge", {1.2f, 1.2f}}, 2);
+    offer.setLocalPosition({6.6f, 4.1f, 0});
+    offer.add<eng::UIImage>(eng::Sprite{"ad_badge", {1.4f, 1.4f}}, 2);
     auto& button =
-        offer.add<eng::UIButton>(eng::Vec2{1.2f, 1.2f}, eng::ButtonAction{offer.id(), "clickOnAdButton", {}});
+        offer.add<eng::UIButton>(eng::Vec2{1.4f, 1.4f}, eng::ButtonAction{offer.id(), "clickOnAdButton", {}});
     button.sortingOrder = 2;
     button.interactable = false;  // until a network has a video
     auto& script = offer.add<Velqor_Rewarded_Canvas>();
@@ -134,7 +135,7 @@ void buildRewardedOffer(eng::World& w) {
     label(w, panel, "Tap play to watch an advertisement.", {0, -0.55f, 0}, 0.36f, kOfferOrder + 2);
     imageButton(w, "offerPlayButton", "button_watch", {1.5f, 1.5f}, {0, -1.35f, 0}, kOfferOrder + 2,
                 offer.id(), "Show_Mediation_Rewarded_Ad", {}, &panel);
-    imageButton(w, "offerCloseButton", "button_close", {1.0f, 1.0f}, {3.55f, 2.05f, 0}, kOfferOrder + 3,
+    imageButton(w, "offerCloseButton", "button_close", {1.4f, 1.4f}, {3.4f, 1.9f, 0}, kOfferOrder + 3,
                 offer.id(), "clickOnCRossButton", {}, &panel);
     script.dialogues = &panel;
 }
@@ -167,14 +168,15 @@ void buildExitDialog(eng::World& w, eng::GameObject& play, eng::GameObject& rate
     panel.setLocalPosition({0, 0.2f, 0});
     panel.add<eng::UIImage>(eng::Sprite{"panel#1", {9.6f, 6.0f}}, kExitOrder + 1);
     backdrop(w, panel, "exitBackdrop", kExitOrder);
-    label(w, panel, "Leave the game?", {0, 1.65f, 0}, 0.7f, kExitOrder + 2);
-    imageButton(w, "YesButton", "button_leave", {2.4f, 1.3f}, {-1.7f, 0.3f, 0}, kExitOrder + 2, object.id(),
+    // Leave and stay side by side, a finger's height and more; the two links below, as large.
+    label(w, panel, "Leave the game?", {0, 1.75f, 0}, 0.7f, kExitOrder + 2);
+    imageButton(w, "YesButton", "button_leave", {2.77f, 1.5f}, {-1.9f, 0.35f, 0}, kExitOrder + 2, object.id(),
                 "YesButton", {}, &panel);
-    imageButton(w, "NoButton", "button_no", {2.4f, 1.3f}, {1.7f, 0.3f, 0}, kExitOrder + 2, object.id(),
+    imageButton(w, "NoButton", "button_no", {2.77f, 1.5f}, {1.9f, 0.35f, 0}, kExitOrder + 2, object.id(),
                 "NoButton", {}, &panel);
-    imageButton(w, "rateButton", "button_rate", {1.3f, 1.3f}, {-1.1f, -1.5f, 0}, kExitOrder + 2, object.id(),
+    imageButton(w, "rateButton", "button_rate", {1.5f, 1.5f}, {-1.2f, -1.55f, 0}, kExitOrder + 2, object.id(),
                 "rateButton", {}, &panel);
-    imageButton(w, "moreFunButton", "button_more", {1.3f, 1.3f}, {1.1f, -1.5f, 0}, kExitOrder + 2,
+    imageButton(w, "moreFunButton", "button_more", {1.5f, 1.5f}, {1.2f, -1.55f, 0}, kExitOrder + 2,
                 object.id(), "moreFunButton", {}, &panel);
     popup.ExitPopBg = &panel;
 }
@@ -227,7 +229,10 @@ void buildMainMenu(eng::Engine& engine) {
     auto& play = w.create("playButton");
     play.setLocalPosition({0, -0.6f, 0});  // in front of the shop's door
     play.add<eng::UIImage>(eng::Sprite{"button_play", {2.4f, 2.4f}}, 1);
-    play.add<eng::UIButton>(eng::Vec2{2.4f, 2.4f}, eng::ButtonAction{play.id(), "OnClickNextButtoN", 1});
+    // Pressed, it shrinks (every button does) and says so with the buttons' sound.
+    play.add<eng::UIButton>(eng::Vec2{2.4f, 2.4f}, eng::ButtonAction{play.id(), "OnClickNextButtoN", 1})
+        .soundOnPress = true;
+    play.add<eng::AudioSource>("button");
     play.add<nextSceneScript>();
 
     // Below the screen; playGame bounces them up to y = -2.36.
@@ -238,9 +243,9 @@ void buildMainMenu(eng::Engine& engine) {
 
     auto& privacy = w.create("PrivacyPolicy");
     privacy.add<PrivacyPolicy>();
-    privacy.setLocalPosition({-6.5f, -4.2f, 0});
-    privacy.add<eng::UIImage>(eng::Sprite{"button_privacy", {1.0f, 1.0f}}, 1);
-    privacy.add<eng::UIButton>(eng::Vec2{1.0f, 1.0f},
+    privacy.setLocalPosition({-6.6f, -4.1f, 0});
+    privacy.add<eng::UIImage>(eng::Sprite{"button_privacy", {1.4f, 1.4f}}, 1);
+    privacy.add<eng::UIButton>(eng::Vec2{1.4f, 1.4f},
                                eng::ButtonAction{privacy.id(), "clickOnPrivacyPolicy", {}});
 
     w.create("bgsound").add<eng::AudioSource>("music", true, true).music = true;

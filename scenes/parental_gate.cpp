@@ -46,8 +46,8 @@ void addParentalGate(eng::World& w) {
 
     auto& cross = w.create("gateClose", &panel);
     cross.setLocalPosition({5.75f, 3.55f, 0});
-    cross.add<eng::UIImage>(eng::Sprite{"button_close", {1.3f, 1.3f}}, kGateOrder + 3);
-    cross.add<eng::UIButton>(eng::Vec2{1.3f, 1.3f}, eng::ButtonAction{object.id(), "close", {}})
+    cross.add<eng::UIImage>(eng::Sprite{"button_close", {1.4f, 1.4f}}, kGateOrder + 3);
+    cross.add<eng::UIButton>(eng::Vec2{1.4f, 1.4f}, eng::ButtonAction{object.id(), "close", {}})
         .sortingOrder = kGateOrder + 3;
     gate.panel = &panel;
 }

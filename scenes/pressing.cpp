@@ -14,6 +14,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/flow/Order.hpp"
 #include "game/input/Drag.hpp"
+#include "game/stages/tailoring/IronWarmUp.hpp"
 #include "game/stages/tailoring/PressingScene.hpp"
 #include "game/stages/tailoring/pressingTrigger.hpp"
 #include "scenes/stage_controls.hpp"
@@ -87,6 +88,25 @@ eng::ParticleDef steam() {
     return d;
 }
 
+// Small puffs rising from the top of the iron while it heats up.
+eng::ParticleDef warmUpPuffs() {
+    eng::ParticleDef d;
+    d.sprite = {"steam", {0.5f, 0.5f}};
+    d.rate = 5;
+    d.lifetime = 1.4f;
+    d.speed = 0.7f;
+    d.direction = 90;
+    d.spread = 40;
+    d.gravity = -0.2f;  // it rises
+    d.startSize = 0.5f;
+    d.endSize = 1.4f;
+    d.startColor = {1, 1, 1, 0.85f};
+    d.endColor = {1, 1, 1, 0};
+    d.sortingOrder = 10;
+    d.capacity = 16;
+    return d;
+}
+
 }  // namespace
 
 void buildPressing(eng::Engine& engine) {
@@ -139,6 +159,15 @@ void buildPressing(eng::Engine& engine) {
     auto& puff = w.create("Steam", &iron);
     puff.setLocalPosition({kIronNose.x, kIronNose.y, 0});
     puff.add<eng::ParticleSystem>(steam());
+    // The sign that it is heating up while the sprayed cloth soaks: a warm glow behind it and puffs from
+    // its top (after the steam, which stays the iron's first child).
+    auto& warmUp = w.create("ironWarmUp", &iron);
+    warmUp.setLocalPosition({0, 0, 0});
+    auto& sign = warmUp.add<IronWarmUp>();
+    sign.glow = &spriteObject(w, "ironGlow", &warmUp, kIronHome, {"iron_glow", {4.6f, 3.0f}}, 8, false);
+    auto& puffs = w.create("ironWarmUpPuffs", &warmUp);
+    puffs.setLocalPosition({0.3f, 0.7f, 0});
+    sign.puffs = &puffs.add<eng::ParticleSystem>(warmUpPuffs());
 
     w.create("spray_sound").add<eng::AudioSource>("spray", true);
     w.create("iron_sound").add<eng::AudioSource>("iron", true);

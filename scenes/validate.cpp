@@ -217,19 +217,39 @@ namespace {
 // answer a press (a trigger that only receives other objects is no touch area, unless it is dragged).
 struct TouchArea {
     eng::Rect rect;
-    bool now = false;  // takes a touch at this moment (enabled, interactable, active)
+    bool now = false;            // takes a touch at this moment (enabled, interactable, active)
+    std::optional<int> uiOrder;  // a UI button's sorting order; none for a collider, which the UI covers
 };
 
 std::optional<TouchArea> touchArea(const eng::GameObject& o) {
     if (const auto* b = o.get<eng::UIButton>(); b && !b->onClick.operation.empty())
-        return TouchArea{b->worldBounds(), b->enabled() && b->interactable && o.activeInHierarchy()};
+        return TouchArea{b->worldBounds(), b->enabled() && b->interactable && o.activeInHierarchy(),
+                         b->sortingOrder};
     const auto* c = o.get<eng::BoxCollider>();
     if (!c) return std::nullopt;
     std::vector<eng::Behaviour*> behaviours;
     const_cast<eng::GameObject&>(o).getAll(behaviours);
     if (behaviours.empty()) return std::nullopt;
     if (c->isTrigger && !o.get<Drag>()) return std::nullopt;
-    return TouchArea{c->worldBounds(), c->enabled() && o.activeInHierarchy()};
+    return TouchArea{c->worldBounds(), c->enabled() && o.activeInHierarchy(), std::nullopt};
+}
+
+// A UI button in the way of touches at this moment (a panel's backdrop among them, which does nothing
+// itself): whatever lies wholly under it, lower in the UI or not in the UI at all, takes no touch now.
+struct Cover {
+    const eng::GameObject* object;
+    eng::Rect rect;
+    int order;
+};
+
+bool covered(const TouchArea& a, const eng::GameObject& o, const std::vector<Cover>& covers) {
+    for (const Cover& c : covers) {
+        if (c.object == &o || (a.uiOrder && c.order <= *a.uiOrder)) continue;
+        if (c.rect.minX <= a.rect.minX && c.rect.maxX >= a.rect.maxX && c.rect.minY <= a.rect.minY &&
+            c.rect.maxY >= a.rect.maxY)
+            return true;
+    }
+    return false;
 }
 
 bool visible(const eng::Rect& r, const eng::Rect& view) {
@@ -245,6 +265,11 @@ void checkTouchAreas(SceneChecker& c) {
         const eng::GameObject* object;
         eng::Rect rect;
     };
+    std::vector<Cover> covers;
+    for (const eng::GameObject* o : w.objects())
+        if (const auto* b = o->get<eng::UIButton>();
+            b && !o->destroyed() && o->activeInHierarchy() && b->enabled() && b->interactable)
+            covers.push_back({o, b->worldBounds(), b->sortingOrder});
     std::vector<Area> areas;
     for (const eng::GameObject* o : w.objects()) {
         if (o->destroyed()) continue;
@@ -255,7 +280,7 @@ void checkTouchAreas(SceneChecker& c) {
         if (width + 1e-4f < kMinTouchSize || height + 1e-4f < kMinTouchSize)
             c.problem("\"" + o->name + "\" is touched over " + std::to_string(width) + " x " +
                       std::to_string(height) + ", less than " + std::to_string(kMinTouchSize) + " each way");
-        if (area->now && visible(*r, view)) areas.push_back({o, *r});
+        if (area->now && visible(*r, view) && !covered(*area, *o, covers)) areas.push_back({o, *r});
     }
     // Apart: the gap between two touch areas on screen at once, along the axis where they are apart.
     for (std::size_t i = 0; i < areas.size(); ++i)

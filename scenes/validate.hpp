@@ -127,7 +127,8 @@ SceneCheck checkFor(const std::string& scene);
 // Sizes for small fingers. Everything a child touches (a UI button, or a collider on an object whose
 // scripts answer a press; a trigger only when it is dragged) is at least kMinTouchSize world units each
 // way, active or not; of those that take a touch at the moment on screen, no two come closer than
-// kMinTouchGap. Run on a scene after its first frame.
+// kMinTouchGap. What a shown panel's backdrop (or any UI button above it) wholly covers takes no touch at
+// the moment. Run on a scene after its first frame.
 inline constexpr float kMinTouchSize = 1.4f;
 inline constexpr float kMinTouchGap = 0.15f;
 void checkTouchAreas(SceneChecker& c);

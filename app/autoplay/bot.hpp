@@ -15,10 +15,15 @@ namespace autoplay {
 
 class Bot {
   public:
-    explicit Bot(eng::Headless& h) : h(h), engine(h.engine()) {}
+    explicit Bot(eng::Headless& h) : h(h), engine(h.engine()), choices(h.engine().random()) {}
 
     eng::Headless& h;
     eng::Engine& engine;
+    // The player's own choices (how often to tap something, say). A copy of the game's generator as it
+    // stood when the bot was made, so the choices follow the seed, but drawn apart from the game's: a
+    // draw from the game's own would be a step of the game that no recording of its input holds, and a
+    // replay of the recording would then draw differently (another order at the next counter).
+    eng::Random choices;
     std::string reason;  // why the last step failed
     // Whether something outside the scene covers the screen (a full-screen ad): touches wait until it
     // has gone, as a player's would.

@@ -11,9 +11,7 @@
 
 namespace autoplay {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 bool playButtons(Bot& bot) {
     auto needleOut = [&]() -> eng::GameObject* {
@@ -23,7 +21,7 @@ bool playButtons(Bot& bot) {
     };
     // Someone else may have begun: the texture and the button are chosen only while no needle is out.
     if (!needleOut() && !bot.nextButtonComing()) {
-        int taps = bot.engine.random().Range(1, 3);
+        int taps = bot.choices.Range(1, 3);
         for (int t = 0; t < taps; ++t) {
             if (!bot.tapButton("textureButton", 10.0)) return false;
             bot.h.frames(3);

@@ -47,6 +47,11 @@ class ControlSession {
     void addLogLine(std::string line) { logs_.push_back(std::move(line)); }
 
   private:
+    // The commands, as a table of name -> handler with the fields each needs (control.cpp).
+    struct Request;
+    struct Command;
+    static const std::vector<Command>& commands();
+
     void pointer(eng::PointerEvent::Kind kind, eng::Vec2 world);
     eng::Headless& h_;
     platform::adnet::sim::SimAdNetworks* ads_;

@@ -368,10 +368,37 @@ void Engine::mediaPhase(float dt) {
 
 // ---------------------------------------------------------------- script helpers
 
+void Engine::lookupMissed(std::string_view key, bool tagged) {
+#ifdef NDEBUG
+    (void)key;
+    (void)tagged;
+#else
+    auto scene = missed_.find(std::string_view(activeScene_));
+    if (scene == missed_.end()) scene = missed_.emplace(activeScene_, MissedLookups{}).first;
+    std::set<std::string, std::less<> >& seen = tagged ? scene->second.tags : scene->second.names;
+    if (seen.find(key) != seen.end()) return;
+    seen.emplace(key);
+    platform::Log::line(std::string("lookup: no active object ") + (tagged ? "tagged '" : "named '") +
+                        std::string(key) + "' in scene '" + activeScene_ + "'");
+#endif
+}
+
 GameObject* Find(std::string_view name) {
-    return Engine::current().world().find(name);
+    Engine& e = Engine::current();
+    GameObject* o = e.world().find(name);
+    if (!o) e.lookupMissed(name, false);
+    return o;
 }
 GameObject* FindWithTag(std::string_view tag) {
+    Engine& e = Engine::current();
+    GameObject* o = e.world().findWithTag(tag);
+    if (!o) e.lookupMissed(tag, true);
+    return o;
+}
+GameObject* TryFind(std::string_view name) {
+    return Engine::current().world().find(name);
+}
+GameObject* TryFindWithTag(std::string_view tag) {
     return Engine::current().world().findWithTag(tag);
 }
 void Destroy(GameObject* obj) {
@@ -379,12 +406,6 @@ void Destroy(GameObject* obj) {
 }
 void Destroy(Component* c) {
     if (c) Engine::current().world().destroy(*c);
-}
-void DontDestroyOnLoad(GameObject* obj) {
-    if (obj) obj->keepAcrossLoads();
-}
-GameObject& CreateObject(std::string name, GameObject* parent) {
-    return Engine::current().world().create(std::move(name), parent);
 }
 
 }  // namespace eng

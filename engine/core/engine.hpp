@@ -1,5 +1,21 @@
 // The engine: owns the world, the scene table and every subsystem, and runs the frame.
 //
+// Naming rule of the engine's API:
+// - PascalCase: the vocabulary the scene scripts speak, as the game's own scripts name it. The handlers a
+//   behaviour overrides (Awake, Start, Update, OnMouseDown, OnTriggerEnter, ...), the operations a script
+//   calls on itself or on a component (StartCoroutine, Invoke, SetActive, Play, Stop, Range), and the free
+//   functions on the running engine that scripts call: the lookups (Find, TryFind, FindWithTag,
+//   TryFindWithTag, FindObjectOfType), Destroy, DontDestroyOnLoad, the script verbs of
+//   engine/core/verbs.hpp (ShowSprite, EnableCollider, HintPulse, ...) and the facade Tween::Move ...
+//   The namespace Time is PascalCase; its two values keep the scripts' camelCase (Time::time,
+//   Time::deltaTime).
+// - camelCase: everything else: the engine's own classes and their members (Engine::step, World::find,
+//   GameObject::setParent, Component::setEnabled, TweenManager::stopAll), data members, the
+//   backends and the tests' drivers (Headless::press).
+// - One name per operation: a script-facing free function is the script's face of an engine member (Find
+//   is World::find on the running engine, and logs a miss); there is no second free function or member
+//   for the same thing.
+//
 // Frame order (Engine::step), fixed and relied on by the game:
 //   1. advance the clock by the frame time;
 //   2. trigger contacts (enters and exits of the positions left by the previous frame);
@@ -32,6 +48,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,6 +153,12 @@ class Engine : private LifecycleListener {
     GameObject* pressedObject() const;
 
   private:
+    // A script's lookup (Find, FindWithTag) found nothing: logs it the first time in the open scene, in
+    // debug builds (`tagged` for a tag lookup). Does nothing in release builds.
+    void lookupMissed(std::string_view key, bool tagged);
+    friend GameObject* Find(std::string_view name);
+    friend GameObject* FindWithTag(std::string_view tag);
+
     void behaviourEnabled(Behaviour& b) override;
     void behaviourDisabled(Behaviour& b) override;
     void behaviourDestroyed(Behaviour& b) override;
@@ -169,13 +192,21 @@ class Engine : private LifecycleListener {
     int pendingFrames_ = 0;
     std::uint64_t sceneLoads_ = 0;
     std::vector<std::function<void(const std::string&)>> loaded_;
+    // Lookups that missed and were logged, per scene (names and tags apart); compared by string_view,
+    // so a miss already logged costs no allocation.
+    struct MissedLookups {
+        std::set<std::string, std::less<>> names;
+        std::set<std::string, std::less<>> tags;
+    };
+    std::map<std::string, MissedLookups, std::less<>> missed_;
     std::vector<FrameHook> hooks_;
     Cover cover_;
     bool covered_ = false;
     bool musicOn_ = true;
     bool soundsOn_ = true;
     bool backWasFed_ = false;
-    bool pressTaken_ = false;  // the pointer's current press went to the cover's `takes`  // the back key as fed at the previous step (to see a new press)
+    bool pressTaken_ = false;  // the pointer's current press went to the cover's `takes`  // the back key as
+                               // fed at the previous step (to see a new press)
 
     std::vector<Behaviour*> callBuffer_;
     bool callBufferInUse_ = false;
@@ -201,12 +232,17 @@ class Engine : private LifecycleListener {
 };
 
 // --- script-facing helpers on the running engine ---
+// Lookups of an active object by exact name or tag (see World::find). A script that looks an object up
+// expects it to be there: in debug builds a miss logs "lookup: no active object named 'N' in scene 'S'"
+// (or "tagged 'T'"), once per scene and name, so a misspelt name or a scene built without the object
+// shows in the log. Where a miss is part of the play (an object that comes and goes), the Try lookups
+// answer the same without a word.
 GameObject* Find(std::string_view name);
 GameObject* FindWithTag(std::string_view tag);
+GameObject* TryFind(std::string_view name);
+GameObject* TryFindWithTag(std::string_view tag);
 void Destroy(GameObject* obj);
 void Destroy(Component* c);
-void DontDestroyOnLoad(GameObject* obj);
-GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
 
 // The one instance of a behaviour type among the active objects of the open scene (null if none).
 template <class T>

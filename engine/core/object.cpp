@@ -30,7 +30,9 @@ Vec2 rotate(Vec2 v, float degrees) {
     float s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
-float safeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+float safeDiv(float a, float b) {
+    return b == 0.0f ? 0.0f : a / b;
+}
 }  // namespace
 
 GameObject::~GameObject() = default;
@@ -60,7 +62,9 @@ Vec3 GameObject::eulerAngles() const {
     return parent_ ? parent_->eulerAngles() + localEuler_ : localEuler_;
 }
 
-void GameObject::setEulerAngles(Vec3 w) { localEuler_ = parent_ ? w - parent_->eulerAngles() : w; }
+void GameObject::setEulerAngles(Vec3 w) {
+    localEuler_ = parent_ ? w - parent_->eulerAngles() : w;
+}
 
 Vec3 GameObject::lossyScale() const {
     if (!parent_) return localScale_;
@@ -132,7 +136,9 @@ void GameObject::SetActive(bool on) {
     if (parentActive) world_->activationChanged(*this, on);
 }
 
-void GameObject::keepAcrossLoads() { root().kept_ = true; }
+void DontDestroyOnLoad(GameObject* obj) {
+    if (obj) obj->root().kept_ = true;
+}
 
 bool GameObject::kept() const {
     const GameObject* r = this;
@@ -276,8 +282,10 @@ void World::activationChanged(GameObject& obj, bool nowActive) {
                     listener_->behaviourDisabled(*b);
                 }
             } else if (auto* a = dynamic_cast<AudioSource*>(c)) {
-                if (nowActive) a->wake();
-                else a->silence();
+                if (nowActive)
+                    a->wake();
+                else
+                    a->silence();
             }
         }
     });

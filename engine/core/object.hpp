@@ -37,7 +37,7 @@ struct ObjectId {
 };
 
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -53,7 +53,7 @@ public:
     // A number unique to this component for the whole run; used to order contacts deterministically.
     std::uint64_t serial() const { return serial_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
@@ -63,7 +63,7 @@ private:
 };
 
 class GameObject {
-public:
+  public:
     std::string name;
     std::string tag;
 
@@ -109,8 +109,7 @@ public:
     void SetActive(bool on);
     bool destroyed() const { return destroyed_; }
 
-    // Kept across scene loads (on the root it applies to the whole tree).
-    void keepAcrossLoads();
+    // Kept across scene loads (see DontDestroyOnLoad).
     bool kept() const;
 
     // --- components ---
@@ -140,9 +139,10 @@ public:
     // Whether `c` is still a live component of this object (for handles kept across frames).
     bool owns(const Component* c) const;
 
-private:
+  private:
     friend class World;
     friend class Component;
+    friend void DontDestroyOnLoad(GameObject* obj);
     GameObject() = default;
     void attach(std::unique_ptr<Component> c);
 
@@ -160,10 +160,14 @@ private:
     bool kept_ = false;
 };
 
+// Marks the object's tree as kept across scene loads (on any object of a tree it applies to the whole tree,
+// from its root). Null does nothing.
+void DontDestroyOnLoad(GameObject* obj);
+
 // Hooks that the world calls on lifecycle changes; the engine implements them (routines end, starts
 // get scheduled). Keeps World free of the scheduler and the frame loop.
 class LifecycleListener {
-public:
+  public:
     virtual ~LifecycleListener() = default;
     virtual void behaviourEnabled(Behaviour&) {}
     virtual void behaviourDisabled(Behaviour&) {}
@@ -172,7 +176,7 @@ public:
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -222,7 +226,7 @@ public:
     void componentAdded(Component& c);
     void componentEnabledChanged(Component& c);
 
-private:
+  private:
     friend class GameObject;
     void wake(Behaviour& b);
     void enableBehaviour(Behaviour& b);

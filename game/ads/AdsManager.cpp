@@ -217,7 +217,7 @@ net1::AdRequest AdsManager::request() const {
 void AdsManager::Show_Admob_Interstatial() {
     if (interstitial && interstitial->isLoaded()) {
         interstitial->show();
-        lastInterstitialAt = eng::Engine::current().time();
+        lastInterstitialAt = eng::Time::time();
         Invoke("Load_Interstitial", 1.0);
     }
 }
@@ -385,7 +385,7 @@ void AdsManager::closeShownInterstitial(const net2::InterstitialAd* closed) {
 void AdsManager::FB_ShowInterstitial() {
     if (!isLoaded) return;
     interstitialAd->show();
-    lastInterstitialAt = eng::Engine::current().time();
+    lastInterstitialAt = eng::Time::time();
     currentShown_ = true;
     isLoaded = false;
     FB_LoadInterstitial();
@@ -396,13 +396,13 @@ void AdsManager::FB_ShowInterstitial() {
 void AdsManager::ShowMediationInterstatial() {
     if (isLoaded) {
         interstitialAd->show();
-        lastInterstitialAt = eng::Engine::current().time();
+        lastInterstitialAt = eng::Time::time();
         currentShown_ = true;
         isLoaded = false;
         Invoke("FB_LoadInterstitial", 1.0);
     } else if (interstitial && interstitial->isLoaded()) {
         interstitial->show();
-        lastInterstitialAt = eng::Engine::current().time();
+        lastInterstitialAt = eng::Time::time();
         Invoke("Load_Interstitial", 1.0);
     } else {
         Show_Vidlo_Video_Ad();

@@ -63,7 +63,7 @@ void LoadingScene::Update() {
 bool LoadingScene::interstitialAllowed() const {
     if (noInterstitialBeforeFirstStage && SceneNumber == 1) return false;
     if (minInterstitialInterval > 0.0 && AdsManager::lastInterstitialAt &&
-        eng::Engine::current().time() - *AdsManager::lastInterstitialAt < minInterstitialInterval)
+        eng::Time::time() - *AdsManager::lastInterstitialAt < minInterstitialInterval)
         return false;
     return true;
 }

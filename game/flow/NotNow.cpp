@@ -1,6 +1,7 @@
 #include "game/flow/NotNow.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/media/audio.hpp"
 #include "engine/tween/tween.hpp"
 
@@ -13,8 +14,7 @@ eng::GameObject* NotNow::shaken() {
 void NotNow::OnMouseDown() {
     if (usableNow && usableNow(gameObject())) return;
     ++answers_;
-    if (eng::GameObject* sound = eng::Find("notNowSound"))
-        if (auto* source = sound->get<eng::AudioSource>()) source->Play();
+    eng::PlaySound("notNowSound");
     if (wiggling_) return;  // the wiggle under way carries on; it ends at rest
     eng::GameObject* o = shaken();
     restZ_ = o->localEulerAngles().z;

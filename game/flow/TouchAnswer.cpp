@@ -1,13 +1,13 @@
 #include "game/flow/TouchAnswer.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/media/audio.hpp"
 #include "engine/tween/tween.hpp"
 
 void TouchAnswer::OnMouseDown() {
     ++answers_;
-    if (eng::GameObject* s = eng::Find(sound))
-        if (auto* source = s->get<eng::AudioSource>()) source->Play();
+    eng::PlaySound(sound);
     if (popping_) return;
     rest_ = gameObject().localScale();
     popping_ = true;

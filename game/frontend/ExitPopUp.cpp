@@ -31,6 +31,7 @@ void ExitPopUp::Update() {
     if (heldSinceStart_) return;
     if (!ExitPopBg || ExitPopBg->activeSelf()) return;
     if (!eng::Engine::current().input().backKey()) return;
+    if (ParentalGate::TakeBackKey()) return;  // the press closes the gate, and only that
     // An empty colour array would make the draw meaningless: keep the panel's own colour then.
     if (!arrayOfColors.empty()) {
         int last = static_cast<int>(arrayOfColors.size()) - 1;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/ads/VelqorAds.hpp"
 #include "game/frontend/ParentalGate.hpp"
@@ -67,13 +68,7 @@ eng::Routine MainScene::playGame() {
 eng::Routine MainScene::ButtonAnimation() {
     co_await eng::Wait(4.0);
     for (const char* name : {"RateUs", "MoreGames"})
-        if (eng::GameObject* button = eng::Engine::current().world().findIncludingInactive(name))
-            eng::Tween::Scale(*button)
-                .x(1.15f)
-                .y(1.15f)
-                .speed(1)
-                .ease(eng::Ease::linear)
-                .loop(eng::LoopType::pingPong);
+        eng::HintPulse(eng::Engine::current().world().findIncludingInactive(name), 1.15f);
 }
 
 void MainScene::clickOnAcceptButton() {

@@ -14,6 +14,21 @@ void ParentalGate::Start() {
     if (panel && !passed_) panel->SetActive(false);
 }
 
+void ParentalGate::Update() {
+    TakeBackKey();
+}
+
+bool ParentalGate::TakeBackKey() {
+    ParentalGate* gate = eng::FindObjectOfType<ParentalGate>();
+    if (!gate || !gate->isOpen()) return false;
+    eng::Input& input = eng::Engine::current().input();
+    if (input.backKey()) {
+        input.takeBackPress();
+        gate->close();
+    }
+    return true;
+}
+
 void ParentalGate::Guard(std::function<void()> passed) {
     ParentalGate* gate = eng::FindObjectOfType<ParentalGate>();
     if (!gate) {

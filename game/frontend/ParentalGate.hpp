@@ -6,8 +6,13 @@
 // numbers from 10 to 99 spelled out in words ("twenty-seven", "eleven", ...), drawn afresh at every
 // opening, to be typed in that order on ten big number keys, two keys a number: six taps, one chance in a
 // million for a random hand. Nothing on the gate says what to do or which key is next. The first wrong
-// key closes the gate, and so does its cross: the game goes on where it was, quietly, with nothing
-// opened. Only the sixth right key runs what the gate was asked to guard, once.
+// key closes the gate, and so do its cross and the back key: the game goes on where it was, quietly,
+// with nothing opened. Only the sixth right key runs what the gate was asked to guard, once.
+//
+// While the gate is open the back key is the gate's: it closes the gate and is taken (reads as not held
+// until let go), so the menu's exit dialog or a stage's way back never see that press. Whatever else
+// answers the back key asks TakeBackKey() first, since the order of the scripts' updates in a frame is
+// not the gate's to choose.
 //
 // A scene has the gate when its builder gave it one (every scene in the children's profile); where none
 // is, Guard() runs the action at once, as the standard profile always did.
@@ -33,6 +38,11 @@ class ParentalGate : public eng::Behaviour {
 
     ParentalGate();
     void Start() override;
+    void Update() override;
+
+    // True while the open scene's gate is open: the back key is the gate's then, and a press of it closes
+    // the gate and is taken. False (and nothing done) where there is no gate or it is closed.
+    static bool TakeBackKey();
 
     // Runs `passed` once the gate of the open scene has been passed; without a gate in the scene, now.
     // While the gate is open, a new request is ignored (the one it was opened for still waits).

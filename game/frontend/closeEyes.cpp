@@ -1,5 +1,6 @@
 #include "game/frontend/closeEyes.hpp"
 
+#include "engine/core/verbs.hpp"
 #include "engine/media/sprite.hpp"
 
 closeEyes::closeEyes() {
@@ -16,7 +17,7 @@ void closeEyes::setClosed(bool closed) {
     // with their pictures hidden and show one of them later (the drawn customer of the order).
     bool figureShown = true;
     if (auto* figure = gameObject().get<eng::SpriteRenderer>()) figureShown = figure->enabled();
-    if (auto* s = closeEye->get<eng::SpriteRenderer>()) s->setEnabled(closed && figureShown);
+    eng::ShowSprite(closeEye, closed && figureShown);
 }
 
 eng::Routine closeEyes::CloseEyesAnimation() {

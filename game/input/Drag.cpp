@@ -1,43 +1,13 @@
 #include "game/input/Drag.hpp"
 
 #include "engine/core/engine.hpp"
-#include "engine/media/animator.hpp"
-#include "engine/media/audio.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/media/particles.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/stages/tailoring/PressingScene.hpp"
-
-namespace {
-
-void setColliderEnabled(const char* name, bool on) {
-    if (eng::GameObject* o = eng::Find(name))
-        if (auto* c = o->get<eng::BoxCollider>()) c->setEnabled(on);
-}
-
-void playSound(const char* name) {
-    if (eng::GameObject* o = eng::Find(name))
-        if (auto* s = o->get<eng::AudioSource>()) s->Play();
-}
-
-void stopSound(const char* name) {
-    if (eng::GameObject* o = eng::Find(name))
-        if (auto* s = o->get<eng::AudioSource>()) s->Stop();
-}
-
-void showSprite(const char* name, bool on) {
-    if (eng::GameObject* o = eng::Find(name))
-        if (auto* s = o->get<eng::SpriteRenderer>()) s->setEnabled(on);
-}
-
-eng::ParticleSystem* firstChildParticles(eng::GameObject& obj) {
-    eng::GameObject* c = obj.child(0);
-    return c ? c->get<eng::ParticleSystem>() : nullptr;
-}
-
-}  // namespace
 
 eng::Vec3 Drag::pointerWorld() const {
     // The finger's world x and y; z on the camera plane (the offset carries the object's own z).
@@ -52,22 +22,22 @@ void Drag::OnMouseDown() {
     ActionDownEvent.raise();
     GameManager::Instance().is_old_position = obj.position();
 
-    if (obj.tag == "things") setColliderEnabled("objectCollider", true);
+    if (obj.tag == "things") eng::EnableCollider("objectCollider", true);
     if (obj.tag == "inchitap") {
-        showSprite("hand-inchitap", false);
-        showSprite("hand (1)", true);
-        setColliderEnabled("hand (1)", true);
-        playSound("btnclick");
+        eng::ShowSprite("hand-inchitap", false);
+        eng::ShowSprite("hand (1)", true);
+        eng::EnableCollider("hand (1)", true);
+        eng::PlaySound("btnclick");
     }
-    if (obj.name == "SissorMain" || obj.tag == "SissorMain") playSound("btnclick");
+    if (obj.name == "SissorMain" || obj.tag == "SissorMain") eng::PlaySound("btnclick");
     if (obj.tag == "shower") {
-        if (auto* a = obj.get<eng::Animator>()) a->setEnabled(true);
+        eng::EnableAnimator(obj, true);
         if (auto* p = eng::FindObjectOfType<PressingScene>(); p && p->showrParticle) p->showrParticle->Play();
-        playSound("spray_sound");
+        eng::PlaySound("spray_sound");
     }
     if (obj.name == "Main_iron") {
-        if (auto* steam = firstChildParticles(obj)) steam->Play();
-        playSound("iron_sound");
+        eng::PlayParticles(obj.child(0));  // the steam
+        eng::PlaySound("iron_sound");
     }
     if (obj.tag == "dress") startSewingMachine();
 }
@@ -85,15 +55,15 @@ void Drag::OnMouseUp() {
     eng::GameObject& obj = gameObject();
     obj.setPosition(GameManager::Instance().is_old_position);
 
-    if (obj.tag == "things") setColliderEnabled("objectCollider", false);
+    if (obj.tag == "things") eng::EnableCollider("objectCollider", false);
     if (obj.tag == "shower") {
-        stopSound("spray_sound");
-        if (auto* a = obj.get<eng::Animator>()) a->setEnabled(false);
+        eng::StopSound("spray_sound");
+        eng::EnableAnimator(obj, false);
         if (auto* p = eng::FindObjectOfType<PressingScene>(); p && p->showrParticle) p->showrParticle->Stop();
     }
     if (obj.name == "Main_iron") {
-        if (auto* steam = firstChildParticles(obj)) steam->Stop();
-        stopSound("iron_sound");
+        eng::StopParticles(obj.child(0));
+        eng::StopSound("iron_sound");
     }
     if (obj.tag == "dress") stopSewingMachine();
 }
@@ -109,13 +79,13 @@ void Drag::startSewingMachine() {
         eng::Tween::RotateBy(*wheel).z(-50).ease(Ease::linear).loop(LoopType::loop);
     if (auto* thread = eng::Find("machineThread"))
         eng::Tween::Rotate(*thread).z(-1.8f).time(0.1f).ease(Ease::linear).loop(LoopType::pingPong);
-    playSound("stitching_sound");
+    eng::PlaySound("stitching_sound");
 }
 
 void Drag::stopSewingMachine() {
     for (const char* part : {"needle", "thread_dori", "wheel", "machineThread"})
         if (auto* o = eng::Find(part)) eng::Tween::StopAll(*o);
-    stopSound("stitching_sound");
+    eng::StopSound("stitching_sound");
     if (auto* needle = eng::Find("needle")) eng::Tween::Move(*needle).local().y(-1.4f).time(0.001f);
     if (auto* dori = eng::Find("thread_dori")) eng::Tween::Rotate(*dori).y(0).time(0.001f);
     if (auto* wheel = eng::Find("wheel")) eng::Tween::Rotate(*wheel).z(0).time(0.001f);

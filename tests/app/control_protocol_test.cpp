@@ -58,6 +58,13 @@ TEST_F(ControlFixture, MalformedAndUnknownInputGetsANamedErrorAndTheGameGoesOn) 
         {R"({"cmd":"load","scene":"nowhere"})", "no scene named 'nowhere'"},
         {R"({"cmd":"setAds","network":"fourth","outcome":"fill"})", "unknown network 'fourth'"},
         {R"({"cmd":"back"})", "missing field 'held'"},
+        {R"({"cmd":"back","held":1})", "missing field 'held'"},
+        {R"({"cmd":"tap"})", "missing field 'name'"},
+        {R"({"cmd":"setAds","network":"fourth"})", "unknown network 'fourth' (first, second or video)"},
+        {R"({"cmd":"setAds","network":"first","outcome":"maybe"})",
+         "unknown outcome 'maybe' (fill, nofill or fail)"},
+        {R"({"cmd":"setAds","network":"first"})", "missing field 'outcome'"},
+        {R"({"cmd":"fly","dt":0})", "field 'dt'"},
     };
     for (const Case& c : cases) {
         json a = send(c.line);

@@ -413,14 +413,14 @@ TEST_F(ArtWorkerThread, APrefetchedSceneOpensWithAllItsArt) {
     eng::sdl::SceneRenderer& r = off->scene();
     r.art().setFirstSightInBackground(true);
     engine.registerScene("next", [](eng::Engine&) {
-        auto& a = eng::CreateObject("a");
+        auto& a = eng::Engine::current().world().create("a");
         a.add<eng::SpriteRenderer>(eng::Sprite{"red", {2, 2}});
-        auto& b = eng::CreateObject("b");
+        auto& b = eng::Engine::current().world().create("b");
         b.setLocalPosition({4, 0, 0});
         b.setLocalScale({1.5f, 1.5f, 1});
         b.add<eng::SpriteRenderer>(eng::Sprite{"swatch#1", {2, 2}});
         // Not shown at first (a dialog): its art is made too.
-        auto& c = eng::CreateObject("c");
+        auto& c = eng::Engine::current().world().create("c");
         c.add<eng::SpriteRenderer>(eng::Sprite{"swatch#2", {1, 1}});
         c.SetActive(false);
     });

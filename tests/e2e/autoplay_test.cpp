@@ -105,6 +105,9 @@ TEST(Autoplay, PlaysTheMenuTheNineStagesAndBackToTheMenuInEveryAdMode) {
         EXPECT_EQ(gametest::count(lines, LoadingScene::kGoogleInterstitialLine), 5);
         EXPECT_EQ(gametest::count(lines, LoadingScene::kVidloInterstitialLine), 1);
         EXPECT_EQ(game.engine.settings().GetInt("Consent_Accepted"), 1);
+        // Every object a script looks up on the way is there when it looks (a miss would be logged in
+        // debug builds: a scene built without an object its scripts need, or a misspelt name).
+        for (const std::string& line : lines) EXPECT_EQ(line.rfind("lookup: ", 0), std::string::npos) << line;
     }
 }
 

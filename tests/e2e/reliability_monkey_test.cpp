@@ -578,4 +578,38 @@ TEST(ReliabilityMonkey, AGameSavedAsAReplayPlaysBackToTheSamePicture) {
     EXPECT_EQ(eng::worldHash(game.engine.world()), played.endHash);
 }
 
+// The same for a game the autoplay played through (the buttons stage's player makes a choice of its own):
+// the player's choices are no part of the game, so the recording of its taps replays to the same picture.
+TEST(ReliabilityMonkey, AnAutoplayedGameSavedAsAReplayPlaysBackToTheSamePicture) {
+    for (std::uint64_t seed : {3u, 8u}) {
+        SCOPED_TRACE(seed);
+        std::string endScene;
+        std::uint64_t endHash = 0;
+        int nextDraw = 0;  // the game's generator stands where it stood: the next order is the same
+        std::stringstream file;
+        {
+            WholeGame played({.seed = seed});
+            eng::Recorder recorder(seed, scenes::firstScene(), played.engine.camera().screenSize);
+            played.h.setRecorder(&recorder);
+            ASSERT_TRUE(played.play().ok);
+            played.h.frames(30);
+            endScene = played.engine.activeScene();
+            endHash = eng::worldHash(played.engine.world());
+            recorder.recording().write(file);
+            nextDraw = played.engine.random().Range(0, 1 << 30);
+        }
+        std::string error;
+        std::optional<eng::Recording> read = eng::Recording::read(file, error);
+        ASSERT_TRUE(read) << error;
+        WholeGame game({.seed = read->seed});
+        game.engine.camera().screenSize = read->screen;
+        game.engine.loadSceneNow(read->scene);
+        eng::Replayer replay(std::move(*read));
+        while (!replay.done()) game.engine.step(replay.beforeStep(game.engine));
+        EXPECT_EQ(game.engine.activeScene(), endScene);
+        EXPECT_EQ(eng::worldHash(game.engine.world()), endHash);
+        EXPECT_EQ(game.engine.random().Range(0, 1 << 30), nextDraw);
+    }
+}
+
 }  // namespace

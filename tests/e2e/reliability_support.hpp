@@ -137,6 +137,7 @@ class WholeGame {
         engine.setSettings(&settings);
         ads.attach(engine);
         engine.random().seed(o.seed);
+        bot.choices = engine.random();  // the bot was made before the seed was set
         scenes::registerAll(engine);
         bot.screenCovered = [this] { return ads.fullScreenShowing(); };
     }

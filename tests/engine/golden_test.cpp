@@ -37,7 +37,7 @@ class Conductor : public eng::Behaviour {
     Routine spawn() {
         for (;;) {
             co_await eng::Wait(0.25);
-            GameObject& bead = eng::CreateObject("bead" + std::to_string(spawned++));
+            GameObject& bead = eng::Engine::current().world().create("bead" + std::to_string(spawned++));
             float y = static_cast<float>(eng::Engine::current().random().Range(-40, 40)) / 10.0f;
             bead.setPosition({-7, y, 0});
             bead.add<eng::SpriteRenderer>(eng::Sprite{"bead", {0.4f, 0.4f}});

@@ -40,7 +40,7 @@ struct KeptFixture : SceneFixture {
         engine.registerScene("first", [this](eng::Engine& e) {
             GameObject& keeper = probed(e, "keeper");
             probed(e, "keeperChild", &keeper);
-            keeper.keepAcrossLoads();  // marked by the builder
+            eng::DontDestroyOnLoad(&keeper);  // marked by the builder
             GameObject& plain = probed(e, "plain");
             probed(e, "plainChild", &plain);
             // Marked by its own script, the usual way.
@@ -85,7 +85,7 @@ TEST(SceneLifecycle, BuilderMarkedKeptObjectWakes) {
     engine.registerScene("s", [&](eng::Engine& e) {
         GameObject& o = e.world().create("manager");
         o.add<Probe>(&log);
-        o.keepAcrossLoads();
+        eng::DontDestroyOnLoad(&o);
     });
     engine.loadSceneNow("s");
     h.frames(1);
@@ -193,7 +193,7 @@ TEST_P(SceneLookup, FindsOnlyActiveObjects) {
         eng::Destroy(&gone);
         GameObject& kept = w.create("kept");
         kept.tag = "t-kept";
-        kept.keepAcrossLoads();
+        eng::DontDestroyOnLoad(&kept);
     });
     engine.registerScene("other", [](eng::Engine&) {});
     engine.loadSceneNow("s");
@@ -413,10 +413,10 @@ TEST_F(SceneFixture, ReparentingUnderAnInactiveParentDeactivates) {
 
 TEST_F(SceneFixture, APreviewBuildsTheSceneAsideWithoutWakingItOrTouchingTheOpenOne) {
     engine.registerScene("open", [this](eng::Engine& e) { probed(e, "resident"); });
-    // Built through the running engine, as the game's builders do (CreateObject), and through the one
+    // Built through the running engine, as the game's builders do, and through the one
     // passed in; one object starts inactive.
     engine.registerScene("next", [this](eng::Engine& e) {
-        eng::CreateObject("made through current").add<Probe>(&log);
+        eng::Engine::current().world().create("made through current").add<Probe>(&log);
         probed(e, "hidden", nullptr, false);
         probed(e, "child", &probed(e, "parent"));
     });

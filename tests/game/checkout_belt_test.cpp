@@ -192,9 +192,12 @@ TEST_F(Checkout, BaggingTakesTheItem) {
     const eng::Vec3 target = get("targetObj").position();
     EXPECT_NEAR(item->position().x, target.x, 1e-3);
     EXPECT_NEAR(item->position().y, target.y, 1e-3);
+    // The tag stands above its item, so it goes with its label, not to stick out of the bag.
     EXPECT_FALSE(item->child(0)->get<eng::UIText>()->enabled());
-    // The next item's label is still on.
+    EXPECT_FALSE(item->child(0)->get<eng::SpriteRenderer>()->enabled());
+    // The next item's tag is still on.
     EXPECT_TRUE(get("conveyed-belt").child(0)->child(0)->get<eng::UIText>()->enabled());
+    EXPECT_TRUE(get("conveyed-belt").child(0)->child(0)->get<eng::SpriteRenderer>()->enabled());
 }
 
 TEST_F(Checkout, AfterTheNinthBaggingTheBeltRunsOnEmpty) {

@@ -2,6 +2,7 @@
 // pictures and prices cover every order and teach what they should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "game/stages/checkout/Decimal.hpp"
 #include "game/stages/checkout/calculator.hpp"
 #include "game/stages/checkout/cashRegister.hpp"
+#include "scenes/validate.hpp"
 #include "tests/game/checkout_fixture.hpp"
 
 namespace {
@@ -27,6 +29,11 @@ class CheckoutScene : public checkout_test::Checkout {
     }
     static bool inView(eng::Rect r) {
         return r.minX >= -7.5f && r.maxX <= 7.5f && r.minY >= -5.0f && r.maxY <= 5.0f;
+    }
+    // How far apart two areas are, along the axis where they are apart (negative when they overlap).
+    static float gapBetween(const eng::Rect& a, const eng::Rect& b) {
+        return std::max(std::max(a.minX - b.maxX, b.minX - a.maxX),
+                        std::max(a.minY - b.maxY, b.minY - a.maxY));
     }
 };
 
@@ -85,6 +92,11 @@ TEST_F(CheckoutScene, PricesTeach) {
         ASSERT_TRUE(price.has_value()) << item->name;
         EXPECT_LE(*price, cashRegister::kHighestPrice);
         EXPECT_EQ(item->child(0)->get<eng::UIText>()->text, item->child(0)->name);
+        // Read at a glance: a digit stands about three quarters of the letter height, so 0.6 and more.
+        EXPECT_GE(item->child(0)->get<eng::UIText>()->height * 0.74f, 0.6f) << item->name;
+        // A finger's size to pick up.
+        const eng::Vec2 touch = item->get<eng::BoxCollider>()->size;
+        EXPECT_GE(std::min(touch.x, touch.y), 1.4f) << item->name;
         prices.push_back(*price);
     }
     EXPECT_EQ(prices, kBeltPrices);
@@ -104,13 +116,18 @@ TEST_F(CheckoutScene, CalculatorParts) {
         keys.push_back(key(std::to_string(d)).get<eng::BoxCollider>()->worldBounds());
     keys.push_back(get("+").get<eng::BoxCollider>()->worldBounds());
     keys.push_back(get("=").get<eng::BoxCollider>()->worldBounds());
+    // The notes, as they lie in the open cash box.
+    get("cashBox").SetActive(true);
+    keys.push_back(get("50_dollar").get<eng::BoxCollider>()->worldBounds());
+    keys.push_back(get("10_dollar").get<eng::BoxCollider>()->worldBounds());
+    get("cashBox").SetActive(false);
     for (std::size_t a = 0; a < keys.size(); ++a) {
         EXPECT_TRUE(inView(keys[a]));
-        // Big enough for a small finger, and no two keys share a point.
-        EXPECT_GE(keys[a].maxX - keys[a].minX, 1.0f);
-        EXPECT_GE(keys[a].maxY - keys[a].minY, 1.0f);
+        // Big enough for a small finger, and a finger's edge between any two.
+        EXPECT_GE(keys[a].maxX - keys[a].minX, 1.4f);
+        EXPECT_GE(keys[a].maxY - keys[a].minY, 1.4f);
         for (std::size_t b = a + 1; b < keys.size(); ++b)
-            EXPECT_FALSE(keys[a].overlaps(keys[b])) << a << " " << b;
+            EXPECT_GE(gapBetween(keys[a], keys[b]), 0.15f) << a << " " << b;
     }
     for (int d = 0; d <= 9; ++d) EXPECT_EQ(key(std::to_string(d)).tag, "numeric");
     for (const char* part : {"+", "=", "cashregister", "50_dollar", "10_dollar"})
@@ -147,6 +164,44 @@ TEST_F(CheckoutScene, HiddenAtStartAndTheNextButtonWaitsAboveTheView) {
     EXPECT_EQ(tap.target, next.id());
     EXPECT_EQ(tap.operation, "OnClickNextButtoN");
     EXPECT_EQ(std::get<int>(tap.argument), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The size rule holds at every moment of a checkout, not only at its start: with an item waiting at the
+// till (it can be dragged, beside the keys), once its price is added (the bag open), and with the cash
+// box open (the notes beside the bag and the belt).
+class CheckoutSizes : public checkout_test::Checkout {
+  protected:
+    void expectLargeAndApart(const char* when) {
+        SCOPED_TRACE(when);
+        scenes::SceneChecker c(engine, "3cashRgister");
+        scenes::checkTouchAreas(c);
+        for (const std::string& p : c.problems()) ADD_FAILURE() << p;
+    }
+};
+
+TEST_F(CheckoutSizes, EverythingTouchedIsLargeAndApartThroughTheCheckout) {
+    open();
+    expectLargeAndApart("at the start");
+    for (int k = 0; k < 9; ++k) {
+        eng::GameObject* item = nextAtTill();
+        ASSERT_NE(item, nullptr) << "item " << k;
+        expectLargeAndApart("an item waits at the till");
+        for (char c : item->child(0)->name) tap(std::string(1, c));
+        tap("+");
+        expectLargeAndApart("its price added");
+        dragInto(*item, "bag_Collider");
+        h.frames(2);
+    }
+    tap("=");
+    h.frames(1);
+    expectLargeAndApart("the cash box open");
+    tap("50_dollar");
+    h.frames(1);
+    expectLargeAndApart("one note paid");
 }
 
 }  // namespace

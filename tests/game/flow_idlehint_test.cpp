@@ -14,6 +14,7 @@
 #include "game/flow/GameManager.hpp"
 #include "game/flow/IdleHint.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/stages/shopping/HeartDrawer.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/stage_controls.hpp"
 #include "tests/game/checkout_fixture.hpp"
@@ -236,6 +237,90 @@ TEST_F(Stages, PressingIsPlayedByFollowingTheHand) {
     ASSERT_TRUE(waitForHint(5.0));
     EXPECT_EQ(hint()->pointingAt()->tag, "shower");
     playByTheHand([&] { return nextButtonIn(); }, 1.0, 12);
+}
+
+// The counter, by a hesitant child: while the list fills it taps the heart drawers (once, twice quickly,
+// holding on, letting go off the drawer), the list and the customer, and waits; every drawer touch is
+// answered in the frame it lands (its sound, its sparkles) and with a motion that ends at rest. No hand
+// shows while there is nothing to do; once the next button stands in view the hand shows it within a few
+// seconds, and following it leads on to the shop.
+TEST_F(Stages, TheCounterAnswersEveryTouchAndItsHandShowsTheWayOn) {
+    engine.loadSceneNow("1CounterScene");
+    h.frames(1);
+    std::vector<HeartDrawer*> drawers;
+    for (int d = 1; d <= 4; ++d) {
+        eng::GameObject* o = engine.world().find("drawer (" + std::to_string(d) + ")");
+        ASSERT_NE(o, nullptr) << d;
+        drawers.push_back(o->get<HeartDrawer>());
+        ASSERT_NE(drawers.back(), nullptr);
+    }
+    eng::AudioSource* sound = drawers[0]->sound;
+    ASSERT_NE(sound, nullptr);
+    EXPECT_LT(sound->volume, 1.0f);  // a soft answer
+    const float restY = drawers[0]->gameObject().position().y;
+
+    struct Touch {
+        const char* what;
+        int drawer;     // 0 to 3
+        int taps;       // in quick succession, a frame or two apart
+        double hold;    // seconds each press is held
+        bool slideOff;  // let go away from the drawer
+        eng::Vec2 off;  // from the drawer's middle
+    };
+    const Touch touches[] = {
+        {"a tap", 0, 1, 0.0, false, {0, 0}},
+        {"two quick taps", 1, 2, 0.0, false, {0.3f, -0.2f}},
+        {"held long", 2, 1, 2.0, false, {0, 0}},
+        {"let go off it", 3, 1, 0.3, true, {0, 0}},
+        {"a tap at its corner", 0, 1, 0.0, false, {-1.4f, 0.8f}},
+    };
+    for (const Touch& t : touches) {
+        SCOPED_TRACE(t.what);
+        HeartDrawer& drawer = *drawers[static_cast<std::size_t>(t.drawer)];
+        const eng::Vec2 middle = centre(drawer.gameObject());
+        const eng::Vec2 at{middle.x + t.off.x, middle.y + t.off.y};
+        for (int k = 0; k < t.taps; ++k) {
+            const int answers = drawer.answers(), plays = sound->playCount();
+            const int puffs = drawer.sparkles->playCount();
+            h.press(at);
+            EXPECT_EQ(drawer.answers(), answers + 1);
+            EXPECT_EQ(sound->playCount(), plays + 1);
+            EXPECT_EQ(drawer.sparkles->playCount(), puffs + 1);
+            h.frames(3);
+            EXPECT_LT(drawer.gameObject().position().y, restY - 0.02f) << "the drawer slides out";
+            if (t.hold > 0) h.run(t.hold);
+            if (t.slideOff) h.dragTo({0, 3.0f}, 0.2);
+            h.release();
+            h.frames(1);
+        }
+        h.run(1.0);
+        EXPECT_FALSE(drawer.open());
+        EXPECT_FLOAT_EQ(drawer.gameObject().position().y, restY);
+        EXPECT_FLOAT_EQ(drawer.gameObject().localScale().x, 1.0f);
+    }
+    // Taps on what is only a picture (the list, the customer), and a wait: nothing to show yet.
+    h.tap({5.75f, 2.2f});
+    h.tap({-3.0f, 0.0f});
+    for (int k = 0; k < 20 && !nextButtonIn(); ++k) {
+        EXPECT_FALSE(hint()->showing()) << "a hand while the list fills";
+        h.run(0.5);
+    }
+    // The next button drops in; a child who waits is shown it, and the hand goes with the next drawer tap.
+    ASSERT_TRUE(h.runUntil(
+        [&] { return nextButtonIn() && !eng::Tween::IsTweening(*engine.world().find("nextButton")); }, 10.0));
+    ASSERT_TRUE(waitForHint(5.0));
+    EXPECT_EQ(hint()->pointingAt()->name, "nextButton");
+    h.tap(centre(drawers[1]->gameObject()));
+    EXPECT_FALSE(hint()->showing());
+    ASSERT_TRUE(waitForHint(5.0));
+    eng::GameObject& next = *hint()->pointingAt();
+    const eng::AudioSource& click = *next.get<eng::AudioSource>();
+    const int clicks = click.playCount();
+    h.press(centre(next));
+    EXPECT_EQ(click.playCount(), clicks + 1);  // the next button sounds as it is pressed
+    h.release();                               // and the scene goes
+    h.frames(1);
+    EXPECT_EQ(LoadingScene::SceneNumber, 2);
 }
 
 // Cloth cutting by a hesitant child: a tap on the bare table, a quick tap on the scissors long before

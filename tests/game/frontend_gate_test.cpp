@@ -179,6 +179,66 @@ TEST_F(KidsMenu, TheCrossClosesTheGateAndTheMenuGoesOn) {
     EXPECT_EQ(LoadingScene::SceneNumber, 1);
 }
 
+// The back key while the gate is open closes the gate and does nothing else: not the exit dialog under
+// it on the menu, nor the way back to the menu in a stage; held on, it opens nothing later either. Let go
+// and pressed again with the gate closed, it is the menu's (or the stage's) once more.
+TEST_F(KidsMenu, TheBackKeyClosesTheGateAndOnlyThat) {
+    struct Case {
+        const char* what;
+        bool exitDialogFirst;  // the gate opened from the exit dialog's rate button
+        int heldFrames;
+    };
+    const Case cases[] = {
+        {"a quick press on the menu", false, 1},
+        {"a long press on the menu", false, 90},
+        {"over the exit dialog", true, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        open();
+        eng::GameObject* dialog = game.engine.world().findIncludingInactive("ExitPopBg");
+        ASSERT_NE(dialog, nullptr);
+        if (k.exitDialogFirst) openExitDialog();
+        ASSERT_EQ(dialog->activeSelf(), k.exitDialogFirst);
+        ASSERT_TRUE(game.h.tapButton(k.exitDialogFirst ? "rateButton" : "RateUs"));
+        ASSERT_TRUE(gate().isOpen());
+        game.h.holdBack(true);
+        game.h.frames(k.heldFrames);
+        EXPECT_FALSE(gate().isOpen());
+        EXPECT_EQ(dialog->activeSelf(), k.exitDialogFirst);  // the dialog neither opened nor closed
+        game.h.holdBack(false);
+        game.h.frames(2);
+        EXPECT_FALSE(gate().isOpen());
+        EXPECT_EQ(dialog->activeSelf(), k.exitDialogFirst);
+        EXPECT_TRUE(opened().empty());
+        if (!k.exitDialogFirst) {
+            openExitDialog();  // a fresh press, the gate closed: the menu's again
+            EXPECT_TRUE(dialog->activeSelf());
+        }
+    }
+}
+
+TEST_F(KidsMenu, InAStageTheBackKeyClosesAnOpenGateAndStays) {
+    game.engine.loadSceneNow("1CounterScene");
+    game.h.frames(2);
+    ParentalGate* g = eng::FindObjectOfType<ParentalGate>();
+    ASSERT_NE(g, nullptr);
+    ParentalGate::Guard([] {});
+    ASSERT_TRUE(g->isOpen());
+    game.h.holdBack(true);
+    game.h.frames(3);
+    game.h.holdBack(false);
+    game.h.run(1.0);
+    EXPECT_EQ(game.engine.activeScene(), "1CounterScene");
+    EXPECT_FALSE(g->isOpen());
+    // With the gate closed the back key leads back to the menu, as before.
+    game.h.holdBack(true);
+    game.h.run(1.0);
+    game.h.holdBack(false);
+    game.h.run(1.0);
+    EXPECT_EQ(game.engine.activeScene(), "0MainScene");
+}
+
 TEST_F(KidsMenu, WhileTheGateIsOpenNothingUnderItTakesATap) {
     ASSERT_TRUE(game.h.tapButton("RateUs"));
     ASSERT_TRUE(gate().isOpen());

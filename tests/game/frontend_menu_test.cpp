@@ -180,3 +180,34 @@ TEST_F(MainMenu, ComingBackAtTheEndOfAPlayThroughRunsTheSameSequence) {
 }
 
 }  // namespace
+
+namespace {
+
+// Play answers the finger at once: pressed, it shrinks and plays the buttons' sound; slid off and let go,
+// it is its size again and nothing happens; pressed and let go on it, it sounds again and leads on.
+TEST_F(MainMenu, PlayLooksPressedAndSoundsAsItIsTouched) {
+    open(true);
+    runTo(3.0);
+    eng::GameObject& play = object("playButton");
+    auto* sound = play.get<eng::AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->clip, "button");
+    const int before = sound->playCount();
+    // Near its edge, where a small finger lands as often as in the middle.
+    const eng::Vec2 edge{play.position().x + 1.0f, play.position().y - 1.0f};
+    game.h.press(edge);
+    EXPECT_LT(play.localScale().x, 1.0f);
+    EXPECT_EQ(sound->playCount() - before, 1);
+    game.h.frames(2);
+    game.h.dragTo({-6.0f, 3.0f}, 0.2);
+    game.h.release();
+    game.h.frames(1);
+    EXPECT_FLOAT_EQ(play.localScale().x, 1.0f);
+    EXPECT_EQ(LoadingScene::SceneNumber, 0);
+    game.h.press(edge);
+    EXPECT_EQ(sound->playCount() - before, 2);
+    game.h.release();  // the menu goes
+    EXPECT_EQ(LoadingScene::SceneNumber, 1);
+}
+
+}  // namespace

@@ -254,6 +254,60 @@ TEST_F(Pressing, PhasesRunInOrderWithTheSoakAndCoolWaits) {
     EXPECT_EQ(engine.activeScene(), "LoadingScene");
 }
 
+// While the sprayed cloth soaks, the iron shows that it is getting ready: its glow fills from faint to
+// full and steam puffs rise from it, for the whole wait and only then; when the iron is armed the sign is
+// gone. Nothing shows it before the third spot, nor after a stage left mid-soak.
+TEST_F(Pressing, TheIronShowsItIsGettingReadyWhileTheClothSoaks) {
+    open();
+    eng::GameObject& iron = obj("Main_iron");
+    eng::GameObject* glow = engine.world().findIncludingInactive("ironGlow");
+    ASSERT_NE(glow, nullptr);
+    const eng::ParticleSystem* puffs = obj("ironWarmUpPuffs").get<eng::ParticleSystem>();
+    ASSERT_NE(puffs, nullptr);
+    auto signShows = [&] { return glow->activeInHierarchy() && puffs->isPlaying(); };
+    EXPECT_FALSE(glow->activeInHierarchy());
+    EXPECT_FALSE(puffs->isPlaying());
+    // One spot: no soak yet.
+    passOver(shower(), {0});
+    ASSERT_EQ(waterDot(), 1);
+    h.run(5.0);
+    EXPECT_FALSE(glow->activeInHierarchy());
+    EXPECT_FALSE(puffs->isPlaying());
+
+    const double sprayed = passOver(shower(), {1, 2});
+    ASSERT_GT(sprayed, 0.0);
+    EXPECT_TRUE(signShows());
+    float before = eng::alphaOf(*glow);
+    for (double t : {1.5, 2.5, 3.5, 3.95}) {
+        runTo(sprayed + t);
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(signShows());
+        EXPECT_FALSE(colliderOn(iron));
+        const float alpha = eng::alphaOf(*glow);
+        EXPECT_GT(alpha, before) << "the glow fills as the wait runs out";
+        before = alpha;
+    }
+    EXPECT_GT(before, 0.7f);
+    runTo(sprayed + 4.02);
+    ASSERT_TRUE(colliderOn(iron));
+    EXPECT_FALSE(glow->activeInHierarchy());
+    EXPECT_FALSE(puffs->isPlaying());
+    // Nor does it come back while the iron works or cools.
+    const double ironed = passOver(iron, {0, 1, 2});
+    ASSERT_GT(ironed, 0.0);
+    runTo(ironed + 8.0);
+    EXPECT_FALSE(glow->activeInHierarchy());
+    EXPECT_FALSE(puffs->isPlaying());
+
+    // Left mid-soak and opened again: the sign starts hidden.
+    open();
+    passOver(shower(), {0, 1, 2});
+    EXPECT_TRUE(engine.world().find("ironGlow") != nullptr);
+    open();
+    EXPECT_EQ(engine.world().find("ironGlow"), nullptr);
+    EXPECT_FALSE(obj("ironWarmUpPuffs").get<eng::ParticleSystem>()->isPlaying());
+}
+
 TEST_F(Pressing, ComingBackInALaterPlayThroughCountsFromZero) {
     open();
     passOver(shower(), {0, 2});

@@ -58,24 +58,56 @@ TEST(SceneValidator, EveryRegisteredSceneIsSound) {
     platform::Log::capture(false);
 }
 
-// Sizes for small fingers, in every scene after its first frame. The menu and the checkout's calculator
-// are laid out afresh elsewhere; until then they are held to the rule only where listed here.
+// Sizes for small fingers, in every scene after its first frame, in both store profiles (the children's
+// adds the parental gate and the grown-ups' corner).
 TEST(SceneValidator, EverythingTouchedIsLargeAndApart) {
-    const std::set<std::string> pending = {"0MainScene", "3cashRgister"};
-    GameManager::resetForTests();
-    platform::Log::capture(true);
-    eng::Engine engine;
-    scenes::registerAll(engine);
-    for (const std::string& scene : engine.sceneNames()) {
-        if (pending.count(scene)) continue;
-        SCOPED_TRACE(scene);
-        scenes::SceneChecker c(engine, scene);
-        engine.loadSceneNow(scene);
-        engine.step(1.0 / 60.0);
-        scenes::checkTouchAreas(c);
-        EXPECT_TRUE(c.problems().empty()) << joined(c.problems());
+    for (scenes::Profile profile : {scenes::Profile::standard, scenes::Profile::kids}) {
+        gametest::ProfileScope scope{profile};
+        SCOPED_TRACE(profile == scenes::Profile::kids ? "children's profile" : "standard profile");
+        GameManager::resetForTests();
+        platform::Log::capture(true);
+        eng::Engine engine;
+        scenes::registerAll(engine);
+        for (const std::string& scene : engine.sceneNames()) {
+            SCOPED_TRACE(scene);
+            scenes::SceneChecker c(engine, scene);
+            engine.loadSceneNow(scene);
+            engine.step(1.0 / 60.0);
+            scenes::checkTouchAreas(c);
+            EXPECT_TRUE(c.problems().empty()) << joined(c.problems());
+        }
+        platform::Log::capture(false);
     }
-    platform::Log::capture(false);
+}
+
+// The menu's panels each bring their own buttons into view over the menu: with each one shown, what can
+// be touched is large and apart too (the backdrop under a panel takes no touch of its own).
+TEST(SceneValidator, TheMenusPanelsAreLargeAndApartWhenShown) {
+    for (scenes::Profile profile : {scenes::Profile::standard, scenes::Profile::kids}) {
+        gametest::ProfileScope scope{profile};
+        GameManager::resetForTests();
+        platform::Log::capture(true);
+        eng::Engine engine;
+        scenes::registerAll(engine);
+        std::vector<const char*> panels = {"ExitPopBg", "offerPanel"};
+        if (profile == scenes::Profile::kids) {
+            panels.push_back("gatePanel");
+            panels.push_back("grownUpsPanel");
+        }
+        for (const char* panel : panels) {
+            SCOPED_TRACE(panel);
+            engine.loadSceneNow("0MainScene");
+            engine.step(1.0 / 60.0);
+            eng::GameObject* shown = engine.world().findIncludingInactive(panel);
+            ASSERT_NE(shown, nullptr);
+            shown->SetActive(true);
+            engine.step(1.0 / 60.0);
+            scenes::SceneChecker c(engine, "0MainScene");
+            scenes::checkTouchAreas(c);
+            EXPECT_TRUE(c.problems().empty()) << joined(c.problems());
+        }
+        platform::Log::capture(false);
+    }
 }
 
 // The check finds a touch area too small either way and two too close, and passes what is neither;
@@ -112,6 +144,49 @@ TEST(SceneValidator, TouchAreaCheckFindsSmallAndCrowdedTargets) {
         engine.loadSceneNow("touch");
         engine.step(1.0 / 60.0);
         scenes::SceneChecker c(engine, "touch");
+        scenes::checkTouchAreas(c);
+        EXPECT_EQ(static_cast<int>(c.problems().size()), k.problems) << joined(c.problems());
+    }
+}
+
+// A panel's backdrop (a UI button over the whole view that does nothing itself) takes the touches meant
+// for what lies under it: crowded buttons and colliders under a shown panel are no fault, and the same
+// below the buttons, or under a backdrop switched off, are.
+TEST(SceneValidator, WhatAShownPanelCoversTakesNoTouch) {
+    struct Case {
+        const char* what;
+        int backdropOrder;  // against the buttons' 1
+        bool backdropOn;
+        int problems;
+    };
+    const Case cases[] = {
+        {"under a shown panel", 5, true, 0},
+        {"over a panel's backdrop (the collider still under it)", 0, true, 1},
+        {"the panel hidden", 5, false, 2},
+    };
+    struct Answers : eng::Behaviour {};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        eng::Engine engine;
+        engine.registerScene("panel", [&](eng::Engine& e) {
+            // Two buttons and a collider that would all be too close to one another.
+            for (float x : {0.0f, 1.45f}) {
+                auto& b = e.world().create("button");
+                b.setPosition({x, 0, 0});
+                b.add<eng::UIButton>(eng::Vec2{1.4f, 1.4f}, eng::ButtonAction{b.id(), "tap", {}})
+                    .sortingOrder = 1;
+            }
+            auto& c = e.world().create("collider");
+            c.setPosition({-1.45f, 0, 0});
+            c.add<eng::BoxCollider>(eng::Vec2{1.4f, 1.4f});
+            c.add<Answers>();
+            auto& backdrop = e.world().create("backdrop", nullptr, k.backdropOn);
+            backdrop.add<eng::UIButton>(eng::Vec2{15, 10}, eng::ButtonAction{}).sortingOrder =
+                k.backdropOrder;
+        });
+        engine.loadSceneNow("panel");
+        engine.step(1.0 / 60.0);
+        scenes::SceneChecker c(engine, "panel");
         scenes::checkTouchAreas(c);
         EXPECT_EQ(static_cast<int>(c.problems().size()), k.problems) << joined(c.problems());
     }

@@ -343,6 +343,14 @@ def counter_front():
     return svg(1500, 300, body, "front of the shop counter; place at (0, -3.5), 15 x 3 units, in front of the customer")
 
 
+def counter_drawer():
+    """One heart drawer of the counter's front, drawn over its place there (3.12 x 1.82 units) so that it
+    can slide out when tapped."""
+    body = f'<rect x="6" y="6" width="300" height="170" rx="26" fill="#ffc8da" {o(6)}/>\n'
+    body += heart(156, 91, 30, "#ff8fb1")
+    return svg(312, 182, body, "heart drawer of the counter front, 3.12 x 1.82 units over its place")
+
+
 # ---------------------------------------------------------------- final showcase
 
 
@@ -445,12 +453,13 @@ def dressing_screen():
 
 
 def art():
-    """The full-view backgrounds, the counter's front piece and the showcase's screen: file name -> text."""
+    """The full-view backgrounds, the counter's front and drawer, the showcase's screen: file name -> text."""
     return {
         "bg_loading.svg": bg_loading(),
         "bg_menu.svg": bg_menu(),
         "bg_counter.svg": bg_counter(),
         "counter_front.svg": counter_front(),
+        "counter_drawer.svg": counter_drawer(),
         "bg_showcase.svg": bg_showcase(),
         "dressing_screen.svg": dressing_screen(),
     }

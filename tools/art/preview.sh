@@ -25,8 +25,8 @@ sheet buttons 120 button_play button_next button_rate button_more button_privacy
     button_yes button_no button_leave button_watch arrow_left arrow_right hand_hint ad_badge sparkle \
     decoration_flower decoration_star decoration_balloon decoration_spool texture_button sew_button_icon
 sheet panels 160 panel logo loading_bar_back loading_bar_fill list_board grid_cell cart cart_front
-sheet backgrounds 300 bg_loading bg_menu bg_counter bg_showcase dressing_screen bg_register bg_table aisle_segment \
-    aisle_end counter_front
+sheet backgrounds 300 bg_loading bg_menu bg_counter bg_showcase dressing_screen bg_register bg_table \
+    aisle_segment aisle_end counter_front counter_drawer
 sheet supplies 110 thread needlebox button chalk towel inchtape scissors iron shower
 sheet checkout 120 belt belt_stripes till bag calculator key note10 note50 coin receipt price_tag \
     sign_enter_price sign_wrong

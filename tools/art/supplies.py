@@ -533,16 +533,17 @@ def bag():
 
 
 def calculator():
+    # 680 x 650: 100 to the world unit; twelve keys of 1.36 in a 4 x 3 grid, 1.58 apart, fit the panel
     body = ""
-    body += rect(10, 10, 480, 630, rx=56, fill="#5c6bc0", stroke=OUTLINE, stroke_width="12")
-    body += rect(30, 26, 440, 22, rx=11, fill="#ffffff", fill_opacity="0.3")
+    body += rect(8, 8, 664, 634, rx=56, fill="#5c6bc0", stroke=OUTLINE, stroke_width="12")
+    body += rect(28, 18, 624, 8, rx=4, fill="#ffffff", fill_opacity="0.3")
     # display window
-    body += rect(46, 56, 408, 140, rx=24, fill="#3949ab", stroke=OUTLINE, stroke_width="6")
-    body += rect(60, 70, 380, 112, rx=14, fill="#d7f5c4", stroke=OUTLINE, stroke_width="4")
-    body += rect(72, 80, 150, 10, rx=5, fill="#ffffff", fill_opacity="0.6")
+    body += rect(40, 30, 600, 104, rx=24, fill="#3949ab", stroke=OUTLINE, stroke_width="6")
+    body += rect(52, 40, 576, 84, rx=14, fill="#d7f5c4", stroke=OUTLINE, stroke_width="4")
+    body += rect(64, 48, 200, 9, rx=4.5, fill="#ffffff", fill_opacity="0.6")
     # key panel
-    body += rect(40, 226, 420, 388, rx=34, fill="#3f51b5", stroke=OUTLINE, stroke_width="5", stroke_opacity="0.6")
-    emit("calculator.svg", svg(500, 650, body, "calculator body; display x 60..440, y 70..182; keys x 40..460, y 226..614"))
+    body += rect(20, 150, 640, 486, rx=34, fill="#3f51b5", stroke=OUTLINE, stroke_width="5", stroke_opacity="0.6")
+    emit("calculator.svg", svg(680, 650, body, "calculator body; display x 52..628, y 40..124; keys x 20..660, y 150..636"))
 
 
 def key():
@@ -764,6 +765,13 @@ def steam():
     for cx, cy, r in ((50, 58, 34), (32, 44, 22), (66, 38, 24), (48, 30, 20)):
         body += circle(cx, cy, r, fill="url(#puff)")
     emit("steam.svg", svg(100, 100, d + body, "soft steam puff particle"))
+
+
+def iron_glow():
+    # warm light behind the iron while it heats up; the game fades it in
+    d = defs(radgrad("warm", [("0%", "#fff59d", 1.0), ("55%", "#ffa726", 0.9), ("100%", "#ff7043", 0.0)]))
+    body = ellipse(200, 130, 196, 126, fill="url(#warm)")
+    emit("iron_glow.svg", svg(400, 260, d + body, "warm glow behind the heating iron"))
 
 
 def water_drop():
@@ -1072,6 +1080,7 @@ def tailoring():
     inchtape_open()
     cut_line()
     steam()
+    iron_glow()
     water_drop()
     water_dots()
     wrinkles()

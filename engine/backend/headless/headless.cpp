@@ -23,7 +23,9 @@ void Headless::frames(int n) {
     for (int i = 0; i < n; ++i) stepOnce(frameTime_);
 }
 
-void Headless::frameOf(double dt) { stepOnce(dt); }
+void Headless::frameOf(double dt) {
+    stepOnce(dt);
+}
 
 void Headless::run(double seconds) {
     // Whole frames, then a last shorter one: the game time advances by exactly `seconds`.
@@ -85,10 +87,12 @@ void Headless::tap(Vec2 world) {
     release();
 }
 
-void Headless::holdBack(bool held) { engine_.input().setBackKey(held); }
+void Headless::holdBack(bool held) {
+    engine_.input().setBackKey(held);
+}
 
 bool Headless::tapButton(const std::string& name) {
-    GameObject* o = find(name);
+    GameObject* o = engine_.world().find(name);
     if (!o) return false;
     auto* b = o->get<UIButton>();
     if (!b) return false;

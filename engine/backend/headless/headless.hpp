@@ -20,7 +20,7 @@ namespace eng {
 class Recorder;
 
 class Headless {
-public:
+  public:
     explicit Headless(Engine& engine, double frameTime = 1.0 / 60.0);
 
     Engine& engine() { return engine_; }
@@ -55,9 +55,6 @@ public:
     // Taps the UI button on the active object `name` at its centre. False when there is none.
     bool tapButton(const std::string& name);
 
-    // Lookups over the open scene (active objects only, as the game sees them).
-    GameObject* find(const std::string& name) const { return engine_.world().find(name); }
-
     // Records every frame stepped from now on (null: stop recording).
     void setRecorder(Recorder* r) { recorder_ = r; }
     // Runs after every frame this steps (a browser page draws the frame there and hands it to the page).
@@ -65,7 +62,7 @@ public:
     // The real time the last frame's Engine::step took, in seconds (for measurements).
     double lastStepSeconds() const { return lastStep_; }
 
-private:
+  private:
     void stepOnce(double dt);
     Engine& engine_;
     Recorder* recorder_ = nullptr;

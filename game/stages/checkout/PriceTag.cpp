@@ -1,5 +1,6 @@
 #include "game/stages/checkout/PriceTag.hpp"
 
+#include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
 
@@ -7,5 +8,7 @@ void PriceTag::Update() {
     eng::GameObject* item = gameObject().parent();
     auto* collider = item ? item->get<eng::BoxCollider>() : nullptr;
     auto* label = gameObject().get<eng::UIText>();
-    if (collider && label && !collider->enabled()) label->setEnabled(false);
+    if (!collider || collider->enabled()) return;
+    if (label) label->setEnabled(false);
+    if (auto* tag = gameObject().get<eng::SpriteRenderer>()) tag->setEnabled(false);
 }

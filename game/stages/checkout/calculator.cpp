@@ -1,6 +1,7 @@
 #include "game/stages/checkout/calculator.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
@@ -12,39 +13,11 @@ namespace {
 constexpr const char* kDigit = "digit";
 constexpr int kTyped = 11;  // D once the price is typed: no key matches it
 constexpr int kItems = 9;
-
-void showSprite(const char* name, bool on) {
-    if (eng::GameObject* o = eng::Find(name))
-        if (auto* s = o->get<eng::SpriteRenderer>()) s->setEnabled(on);
-}
-
-void setCollider(eng::GameObject* obj, bool on) {
-    if (!obj) return;
-    if (auto* c = obj->get<eng::BoxCollider>()) c->setEnabled(on);
-}
-
-bool shownSprite(const char* name) {
-    eng::GameObject* o = eng::Find(name);
-    auto* s = o ? o->get<eng::SpriteRenderer>() : nullptr;
-    return s && s->enabled();
-}
-
 // An item waits at the till for its price: the till shows its sign from the item's arrival until the
 // price is added. Only then does a "+" count, so the prices added are exactly the nine items'.
 bool itemWaiting() {
-    return shownSprite("plzEntrPrice");
+    return eng::SpriteShown("plzEntrPrice");
 }
-
-void pulse(const char* name, float scale, float speed) {
-    if (eng::GameObject* o = eng::Find(name))
-        eng::Tween::Scale(*o)
-            .x(scale)
-            .y(scale)
-            .speed(speed)
-            .ease(eng::Ease::linear)
-            .loop(eng::LoopType::pingPong);
-}
-
 }  // namespace
 
 calculator::calculator() {
@@ -83,10 +56,10 @@ void calculator::OnMouseDown() {
         add();
     } else if (name == "=" && g.sum == kItems) {
         showTotal();
-        setCollider(&key, false);
+        eng::EnableCollider(key, false);
     } else if (name == "cashregister" && g.cashRegister) {
         g.cashRegister = false;
-        showSprite("hand (cashregister)", false);
+        eng::ShowSprite("hand (cashregister)", false);
         StartCoroutine(MoveReceipt());
     } else if (expected == 10 && numeric) {
         // The price 10 takes two keys; a wrong one here only clicks.
@@ -121,13 +94,13 @@ void calculator::typed(const std::string& digits) {
     eng::Engine::current().settings().SetInt(kDigit, kTyped);
     GameManager::Instance().plus = true;
     // "+" takes the price only for an item at the till; before one comes there is nothing to point at.
-    if (itemWaiting()) showSprite("hand (+)", true);
+    if (itemWaiting()) eng::ShowSprite("hand (+)", true);
 }
 
 void calculator::add() {
     GameManager& g = GameManager::Instance();
-    showSprite("hand (+)", false);
-    setCollider(eng::Find("bag_Collider"), true);
+    eng::ShowSprite("hand (+)", false);
+    eng::EnableCollider("bag_Collider", true);
 
     const int price = checkout::readDecimal(temp).value_or(0);
     if (static_cast<std::size_t>(i) < operandArray.size()) operandArray[static_cast<std::size_t>(i)] = price;
@@ -141,24 +114,24 @@ void calculator::add() {
     if (showText) showText->text.clear();
     g.plus = false;
 
-    showSprite("plzEntrPrice", false);
-    showSprite("hand", true);
-    if (g.sum == kItems) showSprite("hand (total)", true);
+    eng::ShowSprite("plzEntrPrice", false);
+    eng::ShowSprite("hand", true);
+    if (g.sum == kItems) eng::ShowSprite("hand (total)", true);
 }
 
 void calculator::showTotal() {
     if (showText) showText->text = "$" + std::to_string(GameManager::Instance().res);
-    showSprite("hand (total)", false);
-    showSprite("hand (1)", true);
+    eng::ShowSprite("hand (total)", false);
+    eng::ShowSprite("hand (1)", true);
     if (cashBox) cashBox->SetActive(true);
-    pulse("hand (1)", 0.9f, 1.0f);
+    eng::HintPulse("hand (1)", 0.9f, 1.0f);
 }
 
 void calculator::payNote(const char* place, bool& paid) {
     eng::GameObject& note = gameObject();
     if (eng::GameObject* spot = eng::Find(place))
         eng::Tween::Move(note).to(spot->position()).ease(eng::Ease::linear).speed(3);
-    setCollider(&note, false);
+    eng::EnableCollider(note, false);
     paid = true;
     // The money hint follows to the note still to pay.
     GameManager& g = GameManager::Instance();
@@ -176,9 +149,9 @@ void calculator::payNote(const char* place, bool& paid) {
 void calculator::func() {
     GameManager& g = GameManager::Instance();
     if (!g.dollar10 || !g.dollar50) return;
-    showSprite("hand (1)", false);
-    showSprite("hand (cashregister)", true);
-    pulse("hand (cashregister)", 0.6f, 0.6f);
+    eng::ShowSprite("hand (1)", false);
+    eng::ShowSprite("hand (cashregister)", true);
+    eng::HintPulse("hand (cashregister)", 0.6f, 0.6f);
     g.cashRegister = true;
     g.dollar10 = false;
     g.dollar50 = false;
@@ -186,8 +159,7 @@ void calculator::func() {
 
 eng::Routine calculator::MoveReceipt() {
     using eng::Ease;
-    if (eng::GameObject* sound = eng::Find("registersound"))
-        if (auto* ring = sound->get<eng::AudioSource>()) ring->Play();
+    eng::PlaySound("registersound");
     if (eng::GameObject* coin = eng::Find("1_dollar (1)"))
         eng::Tween::Move(*coin).local().x(-3.9f).y(0.28f).speed(2).ease(Ease::linear);
     co_await eng::Wait(0.5);
@@ -197,15 +169,15 @@ eng::Routine calculator::MoveReceipt() {
     if (eng::GameObject* receipt = eng::Find("receipt"))
         eng::Tween::Move(*receipt).local().x(-4.5f).speed(3).ease(Ease::linear);
     co_await eng::Wait(3.0);
-    showSprite("1_dollar (1)", false);
-    showSprite("1_dollar (2)", false);
-    showSprite("receipt", false);
+    eng::ShowSprite("1_dollar (1)", false);
+    eng::ShowSprite("1_dollar (2)", false);
+    eng::ShowSprite("receipt", false);
     if (eng::GameObject* next = eng::Find("nextScene"))
         eng::Tween::Move(*next).y(0).speed(2).ease(Ease::easeOutBounce);
 }
 
 eng::Routine calculator::ShowWrongEntry() {
-    showSprite("wrongEntry", true);
+    eng::ShowSprite("wrongEntry", true);
     co_await eng::Wait(1.5);
-    showSprite("wrongEntry", false);
+    eng::ShowSprite("wrongEntry", false);
 }

@@ -1,6 +1,7 @@
 #include "game/stages/checkout/cashRegister.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/media/audio.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
@@ -8,33 +9,6 @@
 #include "game/flow/GameManager.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/checkout/Decimal.hpp"
-
-namespace {
-
-void showSprite(const char* name, bool on) {
-    if (eng::GameObject* o = eng::Find(name))
-        if (auto* s = o->get<eng::SpriteRenderer>()) s->setEnabled(on);
-}
-
-void playSound(const char* name) {
-    if (eng::GameObject* o = eng::Find(name))
-        if (auto* s = o->get<eng::AudioSource>()) s->Play();
-}
-
-void setCollider(eng::GameObject& obj, bool on) {
-    if (auto* c = obj.get<eng::BoxCollider>()) c->setEnabled(on);
-}
-
-// Gives the picture `pictures[index]` to the object `name`. An index outside the array would be a
-// scene-building error; the picture is then left as the scene made it rather than read out of bounds.
-void setPicture(const char* name, const std::vector<eng::Sprite>& pictures, int index) {
-    eng::GameObject* o = eng::Find(name);
-    auto* r = o ? o->get<eng::SpriteRenderer>() : nullptr;
-    if (!r || index < 0 || static_cast<std::size_t>(index) >= pictures.size()) return;
-    r->sprite = pictures[static_cast<std::size_t>(index)];
-}
-
-}  // namespace
 
 int cashRegister::priceOf(std::string_view tagName) {
     return checkout::readDecimal(tagName, kHighestPrice).value_or(0);
@@ -80,15 +54,15 @@ void cashRegister::StopBelt() {
 
 void cashRegister::SetPurchasedItems() {
     const GameManager& g = GameManager::Instance();
-    setPicture("chalk_bag", chalk, g.chalk);
-    setPicture("button_bag", button, g.button);
-    setPicture("inches-tape _bag", inchitap, g.inchitap);
-    setPicture("iron_bag", iron, g.iron);
-    setPicture("needle_bag", needle, g.needle);
-    setPicture("thread_bag", thread, g.thread_color);
-    setPicture("cloth_bag", cloth, g.Dress_Color);
-    setPicture("scissor_bag", sissor, g.sissor);
-    setPicture("shower_bag", shower, g.shower);
+    eng::SetSprite("chalk_bag", chalk, g.chalk);
+    eng::SetSprite("button_bag", button, g.button);
+    eng::SetSprite("inches-tape _bag", inchitap, g.inchitap);
+    eng::SetSprite("iron_bag", iron, g.iron);
+    eng::SetSprite("needle_bag", needle, g.needle);
+    eng::SetSprite("thread_bag", thread, g.thread_color);
+    eng::SetSprite("cloth_bag", cloth, g.Dress_Color);
+    eng::SetSprite("scissor_bag", sissor, g.sissor);
+    eng::SetSprite("shower_bag", shower, g.shower);
 }
 
 void cashRegister::MoveObjects(eng::GameObject& obj) {
@@ -113,20 +87,20 @@ void cashRegister::itemAtTill(eng::GameObject& item) {
     item.setParent(eng::Find("Main"));
     StopBelt();
     item.add<Drag>();
-    showSprite("plzEntrPrice", true);
-    playSound("enterPrice");
-    setCollider(gameObject(), false);
+    eng::ShowSprite("plzEntrPrice", true);
+    eng::PlaySound("enterPrice");
+    eng::EnableCollider(gameObject(), false);
 }
 
 void cashRegister::itemInBag(eng::GameObject& item) {
-    playSound("slidingSound");
+    eng::PlaySound("slidingSound");
     if (col_particle) col_particle->Play();
-    setCollider(gameObject(), false);
+    eng::EnableCollider(gameObject(), false);
     MoveObjects(item);
-    setCollider(item, false);
+    eng::EnableCollider(item, false);
     if (Drag* drag = item.get<Drag>()) eng::Destroy(drag);
     MoveBelt();
-    if (eng::GameObject* till = eng::Find("collider")) setCollider(*till, true);
-    showSprite("hand", false);
+    eng::EnableCollider("collider", true);
+    eng::ShowSprite("hand", false);
     GameManager::Instance().things -= 1;
 }

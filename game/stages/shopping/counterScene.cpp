@@ -3,17 +3,13 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/ads/VelqorAds.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/Order.hpp"
 
 namespace {
-
-void showSprite(eng::GameObject* obj) {
-    if (!obj) return;
-    if (auto* s = obj->get<eng::SpriteRenderer>()) s->setEnabled(true);
-}
 
 // A list kept from an earlier play-through whose shopping was never finished (the player went back to
 // the menu) would still be on screen and would answer the cell lookups before this scene's own list.
@@ -47,7 +43,7 @@ void counterScene::GenerateGridItems() {
     sissor_rand = drawn.sissor;
     order::write(drawn, GameManager::Instance());
 
-    showSprite(eng::Find("character (" + std::to_string(character_rand) + ")"));
+    eng::ShowSprite("character (" + std::to_string(character_rand) + ")");
     Dress.at(static_cast<std::size_t>(character_rand))->SetActive(true);
 }
 

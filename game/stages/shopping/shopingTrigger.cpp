@@ -1,41 +1,28 @@
 #include "game/stages/shopping/shopingTrigger.hpp"
 
 #include "engine/core/engine.hpp"
-#include "engine/media/audio.hpp"
-#include "engine/media/particles.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/input/Drag.hpp"
 
-namespace {
-
-void hideSprite(eng::GameObject* obj) {
-    if (!obj) return;
-    if (auto* s = obj->get<eng::SpriteRenderer>()) s->setEnabled(false);
-}
-
-}  // namespace
-
 void shopingTrigger::OnTriggerEnter(eng::GameObject& item) {
     if (item.tag != "things") return;
 
     // Out of the hand: without its Drag the release no longer puts it back on the shelf.
     eng::Destroy(item.get<Drag>());
-    if (auto* c = item.get<eng::BoxCollider>()) c->setEnabled(false);
+    eng::EnableCollider(item, false);
     item.setParent(eng::Find("cart"));
     eng::Tween::StopAll(item);
-    if (eng::GameObject* catcher = eng::Find("objectCollider"))
-        if (auto* c = catcher->get<eng::BoxCollider>()) c->setEnabled(false);
+    eng::EnableCollider("objectCollider", false);
     if (auto* s = item.get<eng::SpriteRenderer>()) s->sortingOrder = 9;
     MoveDownObjects(item);
     RemoveItemFromGrid(item.name);
     GameManager::Instance().ThingsCounter += 1;
-    if (eng::GameObject* sparkle = eng::Find("collide_particle"))
-        if (auto* p = sparkle->get<eng::ParticleSystem>()) p->Play();
-    if (eng::GameObject* sound = eng::Find("cart_sound"))
-        if (auto* s = sound->get<eng::AudioSource>()) s->Play();
+    eng::PlayParticles("collide_particle");
+    eng::PlaySound("cart_sound");
 }
 
 void shopingTrigger::MoveDownObjects(eng::GameObject& go) {
@@ -46,13 +33,13 @@ void shopingTrigger::MoveDownObjects(eng::GameObject& go) {
 
 void shopingTrigger::RemoveItemFromGrid(const std::string& name) {
     auto has = [&name](const char* word) { return name.find(word) != std::string::npos; };
-    if (has("thread")) hideSprite(eng::Find("thread_grid"));
-    if (has("button")) hideSprite(eng::Find("buttons_grid"));
-    if (has("needle")) hideSprite(eng::Find("needleBox_grid"));
-    if (has("chalk")) hideSprite(eng::Find("chalk_grid"));
-    if (has("towel")) hideSprite(eng::FindWithTag("dress"));
-    if (has("iron")) hideSprite(eng::Find("iron_grid"));
-    if (has("shower")) hideSprite(eng::Find("shower_grid"));
-    if (has("sissor")) hideSprite(eng::Find("sissor_grid"));
-    if (has("inchitap")) hideSprite(eng::Find("inchitap_grid"));
+    if (has("thread")) eng::ShowSprite("thread_grid", false);
+    if (has("button")) eng::ShowSprite("buttons_grid", false);
+    if (has("needle")) eng::ShowSprite("needleBox_grid", false);
+    if (has("chalk")) eng::ShowSprite("chalk_grid", false);
+    if (has("towel")) eng::ShowSprite(eng::FindWithTag("dress"), false);
+    if (has("iron")) eng::ShowSprite("iron_grid", false);
+    if (has("shower")) eng::ShowSprite("shower_grid", false);
+    if (has("sissor")) eng::ShowSprite("sissor_grid", false);
+    if (has("inchitap")) eng::ShowSprite("inchitap_grid", false);
 }

@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
-#include "engine/media/animator.hpp"
-#include "engine/media/audio.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/tween/tween.hpp"
 
 namespace {
@@ -15,40 +14,37 @@ void scrollAisleTo(float x) {
         eng::Tween::StopAll(*bgs);  // a tap's glide under way gives way to the new press
         eng::Tween::Move(*bgs).x(x).ease(eng::Ease::linear).speed(shoppingMouseDown::kScrollSpeed);
     }
-    if (eng::GameObject* click = eng::Find("ButtonClickOff"))
-        if (auto* s = click->get<eng::AudioSource>()) s->Play();
+    eng::PlaySound("ButtonClickOff");
 }
 
-void setWalking(bool on) {
-    if (eng::GameObject* customer = eng::Find("character"))
-        if (auto* a = customer->get<eng::Animator>()) a->setEnabled(on);
-}
+// The customer walks (its animator runs) while the aisle scrolls.
+constexpr const char* kCustomer = "character";
 
 }  // namespace
 
 void shoppingMouseDown::OnMouseDown() {
     const std::string& name = gameObject().name;
-    pressedAt_ = eng::Engine::current().time();
+    pressedAt_ = eng::Time::time();
     if (eng::GameObject* bgs = eng::Find("Bgs"))
         pressedFrom_ = gliding_ && eng::Tween::IsTweening(*bgs) ? glideTo_ : bgs->position().x;
     gliding_ = false;
     if (name == "back") scrollAisleTo(kAisleStart);
     if (name == "next") scrollAisleTo(kAisleEnd);
-    setWalking(true);
+    eng::EnableAnimator(kCustomer, true);
 }
 
 void shoppingMouseDown::OnMouseUp() {
     eng::GameObject* bgs = eng::Find("Bgs");
-    if (!bgs) return setWalking(false);
+    if (!bgs) return eng::EnableAnimator(kCustomer, false);
     eng::Tween::StopAll(*bgs);
-    if (eng::Engine::current().time() - pressedAt_ >= kQuickTap) return setWalking(false);
+    if (eng::Time::time() - pressedAt_ >= kQuickTap) return eng::EnableAnimator(kCustomer, false);
     const float direction = gameObject().name == "next" ? -1.0f : 1.0f;
     const float to = std::clamp(pressedFrom_ + direction * kTapStep, kAisleEnd, kAisleStart);
-    if (std::abs(to - bgs->position().x) < 1e-3f) return setWalking(false);
+    if (std::abs(to - bgs->position().x) < 1e-3f) return eng::EnableAnimator(kCustomer, false);
     glideTo_ = to;
     gliding_ = true;
     eng::Tween::Move(*bgs).x(to).ease(eng::Ease::easeOutSine).speed(kScrollSpeed).onComplete([] {
-        setWalking(false);
+        eng::EnableAnimator(kCustomer, false);
     });
 }
 
@@ -65,5 +61,5 @@ void shoppingMouseDown::Update() {
     gliding_ = false;
     if (pressed->get<shoppingMouseDown>()) return;  // the other arrow has started its own scroll
     eng::Tween::StopAll(*bgs);
-    setWalking(false);
+    eng::EnableAnimator(kCustomer, false);
 }

@@ -1,6 +1,7 @@
 #include "game/stages/tailoring/ButtonScript.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/media/animator.hpp"
 #include "engine/media/audio.hpp"
 #include "engine/tween/tween.hpp"
@@ -11,21 +12,6 @@
 #include "game/flow/Order.hpp"
 
 namespace {
-
-void showSprite(const char* name, bool on) {
-    if (eng::GameObject* o = eng::Find(name))
-        if (auto* r = o->get<eng::SpriteRenderer>()) r->setEnabled(on);
-}
-
-void setSprite(const char* name, const eng::Sprite& sprite) {
-    if (eng::GameObject* o = eng::Find(name))
-        if (auto* r = o->get<eng::SpriteRenderer>()) r->sprite = sprite;
-}
-
-void setActive(eng::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 // The stage that follows this one; its next button stores it before the loading screen opens.
 constexpr std::int32_t kShowcaseStage = 9;
 
@@ -43,8 +29,8 @@ void ButtonScript::Start() {
     if (Dresses.empty()) return;  // a needle's copy: the stage's own instance sets the stage up
     GameManager& gm = GameManager::Instance();
     eng::Engine::current().camera().aspect = 1.5f;
-    setSprite("button", button.at(static_cast<std::size_t>(gm.button)));
-    setSprite("button_top", button_top.at(static_cast<std::size_t>(gm.button)));
+    eng::SetSprite("button", button.at(static_cast<std::size_t>(gm.button)));
+    eng::SetSprite("button_top", button_top.at(static_cast<std::size_t>(gm.button)));
     design.assign(order::Dress_Color.slots(), nullptr);
     eng::GameObject* dress = Dresses.at(static_cast<std::size_t>(gm.Dress));
     dress->SetActive(true);
@@ -59,20 +45,17 @@ void ButtonScript::Start() {
 // from the scene, as the second or third needle up, or the thread over the sewn button.
 bool ButtonScript::firstNeedleSewn() const {
     if ((needle2 && needle2->activeSelf()) || (needle3 && needle3->activeSelf())) return true;
-    eng::GameObject* thread = eng::Find("thread_up1");
-    auto* r = thread ? thread->get<eng::SpriteRenderer>() : nullptr;
-    return r && r->enabled();
+    return eng::SpriteShown("thread_up1");
 }
 
 void ButtonScript::OnMouseDown() {
-    if (auto* a = gameObject().get<eng::Animator>()) a->setEnabled(true);
-    if (eng::GameObject* click = eng::Find("Click"))
-        if (auto* s = click->get<eng::AudioSource>()) s->Play();
+    eng::EnableAnimator(gameObject(), true);
+    eng::PlaySound("Click");
 }
 
 void ButtonScript::OnMouseUp() {
     // A disabled animator pauses where it is; the next press goes on from there.
-    if (auto* a = gameObject().get<eng::Animator>()) a->setEnabled(false);
+    eng::EnableAnimator(gameObject(), false);
 }
 
 void ButtonScript::OnDestroy() {
@@ -85,39 +68,39 @@ void ButtonScript::OnDestroy() {
 
 void ButtonScript::OnClickTextrueButtn() {
     counter += 1;
-    showSprite("texture", counter % 2 == 0);
-    showSprite("hand", false);
+    eng::ShowSprite("texture", counter % 2 == 0);
+    eng::ShowSprite("hand", false);
     if (eng::GameObject* b = eng::Find("buttonButton"))
         if (auto* button = b->get<eng::UIButton>()) button->setEnabled(true);
     // Once the first needle has sewn, the button button has nothing more to do: no hint points at it.
-    if (!firstNeedleSewn()) showSprite("hand (1)", true);
+    if (!firstNeedleSewn()) eng::ShowSprite("hand (1)", true);
 }
 
 void ButtonScript::OnClickButtonBtn() {
     // A needle that has sewn never comes back: its animation is over, so it could never be sewn again
     // and would stay on the dress to the end.
-    if (!firstNeedleSewn()) setActive(needle1, true);
-    showSprite("button", true);
-    showSprite("hand (1)", false);
+    if (!firstNeedleSewn()) eng::SetActive(needle1, true);
+    eng::ShowSprite("button", true);
+    eng::ShowSprite("hand (1)", false);
 }
 
 void ButtonScript::OnAnimaitonComplete1() {
-    setActive(needle1, false);
-    setActive(needle2, true);
-    showSprite("button_top", true);
+    eng::SetActive(needle1, false);
+    eng::SetActive(needle2, true);
+    eng::ShowSprite("button_top", true);
 }
 
 void ButtonScript::OnAnimaitonComplete2() {
-    setActive(needle2, false);
-    setActive(needle3, true);
-    showSprite("button_top", false);
+    eng::SetActive(needle2, false);
+    eng::SetActive(needle3, true);
+    eng::ShowSprite("button_top", false);
 }
 
 void ButtonScript::OnAnimaitonComplete3() {
     using eng::Ease;
-    setActive(needle3, false);
-    showSprite("thread_up1", true);
-    showSprite("thread_up2", true);
+    eng::SetActive(needle3, false);
+    eng::ShowSprite("thread_up1", true);
+    eng::ShowSprite("thread_up2", true);
     eng::GameObject* btn = eng::Find("button");
     eng::GameObject* target = eng::Find("button_target_position");
     eng::GameObject* texture = eng::Find("texture");

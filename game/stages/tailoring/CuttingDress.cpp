@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/physics/physics.hpp"
 #include "game/ads/VelqorAds.hpp"
 #include "game/flow/GameManager.hpp"
@@ -10,23 +11,8 @@
 
 namespace {
 
-template <class T>
-const T* entry(const std::vector<T>& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return &list[static_cast<std::size_t>(index)];
-}
-
-eng::GameObject* object(const std::vector<eng::GameObject*>& list, int index) {
-    const auto* e = entry(list, index);
-    return e ? *e : nullptr;
-}
-
 // How long the chalk stands still before the hint shows the way on.
 constexpr double kHintPatience = 1.0;
-
-float distance2(eng::Vec3 a, eng::Vec3 b) {
-    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
-}
 
 bool unmarked(const eng::GameObject* dot) {
     const auto* c = dot ? dot->get<eng::BoxCollider>() : nullptr;
@@ -39,16 +25,14 @@ void CuttingDress::Start() {
     eng::Engine::current().camera().aspect = 1.5f;
     GameManager& gm = GameManager::Instance();
     design.assign(order::Dress_Color.slots(), nullptr);
-    eng::GameObject* dress = object(Dresses, gm.Dress);
+    eng::GameObject* dress = eng::Entry(Dresses, gm.Dress);
     if (dress) dress->SetActive(true);
     FindAllObjectsOFDots();
     SetDesignToArray(dress);
-    if (auto* pattern = object(design, gm.Dress_Color)) pattern->SetActive(true);
-    if (eng::GameObject* chalk = eng::Find("Chalk"))
-        if (auto* r = chalk->get<eng::SpriteRenderer>())
-            if (const auto* s = entry(chalks, gm.chalk)) r->sprite = *s;
+    if (auto* pattern = eng::Entry(design, gm.Dress_Color)) pattern->SetActive(true);
+    eng::SetSprite("Chalk", chalks, gm.chalk);
     gm.dotCounter = 0;
-    if (auto* scissors = object(Sissor, gm.sissor)) {
+    if (auto* scissors = eng::Entry(Sissor, gm.sissor)) {
         scissors->SetActive(true);
         scissors->setParent(eng::Find("Dress " + std::to_string(gm.Dress) + " Animation"));
     }
@@ -72,7 +56,7 @@ void CuttingDress::Update() {
     if (!hint || !hint->activeInHierarchy() || !tip) return;
     const eng::GameObject* pressed = engine.pressedObject();
     const bool held = pressed && pressed->id() == chalk_;
-    if (held && (!taken_ || distance2(tip->position(), lastTip_) > 0.05f * 0.05f)) {
+    if (held && (!taken_ || eng::distanceSquaredXY(tip->position(), lastTip_) > 0.05f * 0.05f)) {
         taken_ = true;
         hinted_ = false;
         still_ = 0.0;
@@ -91,7 +75,8 @@ void CuttingDress::pointAtNearestUnmarkedDot() {
     for (eng::ObjectId id : dots_) {
         const eng::GameObject* d = world.resolve(id);
         if (!unmarked(d)) continue;
-        if (!nearest || distance2(d->position(), lastTip_) < distance2(nearest->position(), lastTip_))
+        if (!nearest || eng::distanceSquaredXY(d->position(), lastTip_) <
+                            eng::distanceSquaredXY(nearest->position(), lastTip_))
             nearest = d;
     }
     if (!hint || !nearest) return;
@@ -100,12 +85,12 @@ void CuttingDress::pointAtNearestUnmarkedDot() {
 }
 
 void CuttingDress::FindAllObjectsOFDots() {
-    const auto* dot = entry(thread_dot_Sprite, GameManager::Instance().thread_color);
+    const auto* dot = eng::Entry(thread_dot_Sprite, GameManager::Instance().thread_color);
     if (!dot) return;
     dots_.clear();
     for (eng::GameObject* o : eng::Engine::current().world().findAllWithTag("dots")) {
         dots_.push_back(o->id());
-        if (auto* r = o->get<eng::SpriteRenderer>()) r->sprite = *dot;
+        eng::SetSprite(o, *dot);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/media/animator.hpp"
 #include "engine/media/audio.hpp"
 #include "engine/media/sprite.hpp"
@@ -37,26 +38,6 @@ constexpr std::array<std::array<DressPieceMove, 4>, order::kDressModels> kCuts =
       {2.1, "4", 0.29f, 4.85f}}},
 }};
 
-void setCollider(eng::GameObject* obj, bool on) {
-    if (obj)
-        if (auto* c = obj->get<eng::BoxCollider>()) c->setEnabled(on);
-}
-
-void showSprite(eng::GameObject* obj, bool on) {
-    if (obj)
-        if (auto* s = obj->get<eng::SpriteRenderer>()) s->setEnabled(on);
-}
-
-void setAnimator(eng::GameObject* obj, bool on) {
-    if (obj)
-        if (auto* a = obj->get<eng::Animator>()) a->setEnabled(on);
-}
-
-eng::AudioSource* sound(const char* name) {
-    eng::GameObject* o = eng::Find(name);
-    return o ? o->get<eng::AudioSource>() : nullptr;
-}
-
 eng::GameObject* currentCarrier() {
     return eng::Find("Dress " + std::to_string(GameManager::Instance().Dress) + " Animation");
 }
@@ -73,10 +54,10 @@ void cuttingDressTrigger::OnTriggerEnter(eng::GameObject& other) {
     GameManager& gm = GameManager::Instance();
     // Marking: each dot counts once and shows.
     if (other.tag == "dots" && self.name == "chalk_collider") {
-        setCollider(&other, false);
-        showSprite(&other, true);
+        eng::EnableCollider(other, false);
+        eng::ShowSprite(other, true);
         gm.dotCounter += 1;
-        if (auto* s = sound("chalk_sound")) s->Play();
+        eng::PlaySound("chalk_sound");
         // The chalk phase ends when the count reaches the dress's number of dots exactly.
         const int dots = order::dotsOf(gm.Dress);
         if (dots > 0 && gm.dotCounter == dots) {
@@ -86,43 +67,43 @@ void cuttingDressTrigger::OnTriggerEnter(eng::GameObject& other) {
     }
     // Cutting: the scissors laid on the dress cut along the outline by themselves.
     if (other.tag == "SissorMain" && self.name == "hand") {
-        setCollider(&other, false);
+        eng::EnableCollider(other, false);
         eng::Destroy(other.get<Drag>());
-        setAnimator(&other, true);
+        eng::EnableAnimator(other, true);
         if (auto* stage = eng::FindObjectOfType<CuttingDress>()) {
             const std::size_t k = static_cast<std::size_t>(gm.sissor);
-            if (gm.sissor >= 0 && k < stage->Sissor.size()) setAnimator(stage->Sissor[k], true);
+            if (gm.sissor >= 0 && k < stage->Sissor.size()) eng::EnableAnimator(stage->Sissor[k], true);
         }
-        setCollider(&self, false);
-        showSprite(&self, false);
+        eng::EnableCollider(self, false);
+        eng::ShowSprite(self, false);
         StartCoroutine(RemoveParts());
     }
 }
 
 void cuttingDressTrigger::DisableChalk() {
-    setCollider(eng::Find("chalk_collider"), false);
+    eng::EnableCollider("chalk_collider", false);
     eng::GameObject* chalk = eng::Find("Chalk");
-    setCollider(chalk, false);
+    eng::EnableCollider(chalk, false);
     if (chalk) {
         eng::Destroy(chalk->get<Drag>());
         eng::Tween::Move(*chalk).x(6.35f).y(0.5f).speed(3).ease(eng::Ease::linear);
     }
-    setCollider(currentCarrier(), true);
+    eng::EnableCollider(currentCarrier(), true);
     eng::GameObject* target = eng::Find("hand");
-    showSprite(target, true);
-    setCollider(target, true);
-    if (auto* points = eng::Find("Points")) points->SetActive(false);
+    eng::ShowSprite(target, true);
+    eng::EnableCollider(target, true);
+    eng::SetActive("Points", false);
 }
 
 eng::Routine cuttingDressTrigger::RemoveParts() {
-    if (auto* s = sound("scissor_sound")) s->Play();
+    eng::PlaySound("scissor_sound");
     if (const auto* sequence = dressCutSequence(GameManager::Instance().Dress)) {
         for (const DressPieceMove& move : *sequence) {
             co_await eng::Wait(move.wait);
             MovePart(move.name, move.x, move.y);
         }
     }
-    if (auto* s = sound("scissor_sound")) s->Stop();
+    eng::StopSound("scissor_sound");
     if (auto* next = eng::Find("nextButton"))
         eng::Tween::Move(*next).y(-1).speed(3).ease(eng::Ease::easeOutBack);
 }

@@ -1,6 +1,7 @@
 #include "game/stages/tailoring/cuttingMouseDown.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/media/animator.hpp"
 #include "engine/media/audio.hpp"
 #include "engine/media/sprite.hpp"
@@ -10,54 +11,15 @@
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/cuttingclothes.hpp"
 
-namespace {
-
-void showSprite(eng::GameObject* obj, bool on) {
-    if (obj)
-        if (auto* s = obj->get<eng::SpriteRenderer>()) s->setEnabled(on);
-}
-
-void setCollider(eng::GameObject* obj, bool on) {
-    if (obj)
-        if (auto* c = obj->get<eng::BoxCollider>()) c->setEnabled(on);
-}
-
-void setAnimator(eng::GameObject* obj, bool on) {
-    if (obj)
-        if (auto* a = obj->get<eng::Animator>()) a->setEnabled(on);
-}
-
-void playSound(const char* name) {
-    if (eng::GameObject* o = eng::Find(name))
-        if (auto* s = o->get<eng::AudioSource>()) s->Play();
-}
-
-void stopSound(const char* name) {
-    if (eng::GameObject* o = eng::Find(name))
-        if (auto* s = o->get<eng::AudioSource>()) s->Stop();
-}
-
-void hintPulse(eng::GameObject* obj) {
-    if (obj)
-        eng::Tween::Scale(*obj)
-            .x(1.1f)
-            .y(1.1f)
-            .speed(1)
-            .ease(eng::Ease::linear)
-            .loop(eng::LoopType::pingPong);
-}
-
-}  // namespace
-
 void cuttingMouseDown::OnMouseDown() {
     eng::GameObject& self = gameObject();
     if (self.tag != "roll") return;
     if (auto* stage = eng::FindObjectOfType<cuttingclothes>())
         stage->PlayRollclothAnimation(GameManager::Instance().Dress_Color);
-    playSound("btnclick");
-    showSprite(eng::Find("hand"), false);
-    setCollider(&self, false);  // the roll reacts once
-    playSound("roll_sound");
+    eng::PlaySound("btnclick");
+    eng::ShowSprite("hand", false);
+    eng::EnableCollider(self, false);  // the roll reacts once
+    eng::PlaySound("roll_sound");
 }
 
 void cuttingMouseDown::OnTriggerEnter(eng::GameObject& other) {
@@ -65,47 +27,47 @@ void cuttingMouseDown::OnTriggerEnter(eng::GameObject& other) {
     // The tape laid on its place: it stays there and measures.
     if (other.tag == "inchitap" && self.name == "hand (1)") {
         eng::Destroy(other.get<Drag>());
-        setAnimator(&other, true);
-        setAnimator(eng::Find("tap"), true);
-        setCollider(&self, false);
-        showSprite(&self, false);
-        setCollider(&other, false);
+        eng::EnableAnimator(other, true);
+        eng::EnableAnimator("tap", true);
+        eng::EnableCollider(self, false);
+        eng::ShowSprite(self, false);
+        eng::EnableCollider(other, false);
         StartCoroutine(EnableSissorCollider());
     }
     // The scissors laid on the cutting line: they cut by themselves.
     if (other.name == "SissorMain" && self.name == "hand (2)") {
         eng::Tween::StopAll(other);
         eng::Destroy(other.get<Drag>());
-        setCollider(&other, false);
-        setAnimator(&other, true);
-        setAnimator(other.child(0), true);
-        showSprite(eng::Find("hand (2)"), false);
-        setCollider(&self, false);
+        eng::EnableCollider(other, false);
+        eng::EnableAnimator(other, true);
+        eng::EnableAnimator(other.child(0), true);
+        eng::ShowSprite("hand (2)", false);
+        eng::EnableCollider(self, false);
         StartCoroutine(MoveRoll(other.id()));
-        playSound("scissor_cutting sound");
+        eng::PlaySound("scissor_cutting sound");
     }
-    playSound("note");
+    eng::PlaySound("note");
 }
 
 eng::Routine cuttingMouseDown::EnableSissorCollider() {
     co_await eng::Wait(3.0);
     eng::GameObject* scissors = eng::Find("SissorMain");
-    setCollider(scissors, true);
+    eng::EnableCollider(scissors, true);
     eng::GameObject* target = eng::Find("hand (2)");
-    showSprite(target, true);
-    setCollider(target, true);
-    hintPulse(target);
-    hintPulse(scissors);
+    eng::ShowSprite(target, true);
+    eng::EnableCollider(target, true);
+    eng::HintPulse(target);
+    eng::HintPulse(scissors);
 }
 
 eng::Routine cuttingMouseDown::MoveRoll(eng::ObjectId scissors) {
     co_await eng::Wait(2.5);
-    showSprite(eng::Find("chalk-line"), false);
+    eng::ShowSprite("chalk-line", false);
     if (auto* rolls = eng::Find("Cloth Rolls"))
         eng::Tween::Move(*rolls).x(-1.6f).speed(2).ease(eng::Ease::linear);
     if (eng::GameObject* s = eng::Engine::current().world().resolve(scissors))
-        setAnimator(s->child(0), false);
-    stopSound("scissor_cutting sound");
+        eng::EnableAnimator(s->child(0), false);
+    eng::StopSound("scissor_cutting sound");
     co_await eng::Wait(1.0);
     eng::GameObject* tapes = eng::Find("InciTaps");
     if (auto* tap = eng::Find("tap")) tap->setParent(tapes);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/media/audio.hpp"
 #include "engine/media/particles.hpp"
 #include "engine/media/sprite.hpp"
@@ -35,8 +36,7 @@ void lastScene::OnEnable() {
         eng::Tween::Scale(*dress).x(0.5f).y(0.5f).time(0.01f);
         dress->add<Drag>();
     }
-    if (eng::GameObject* figure = customer())
-        if (auto* r = figure->get<eng::SpriteRenderer>()) r->setEnabled(true);
+    if (eng::GameObject* figure = customer()) eng::ShowSprite(figure, true);
     VelqorAds::RequestBanner(VelqorAds::BannerPosition::TopRight);
 }
 
@@ -56,10 +56,8 @@ eng::Routine lastScene::handOver(eng::ObjectId otherId) {
         eng::Destroy(other->get<Drag>());
         other->setParent(figure);
         // She has it: a cheer and sparkles.
-        if (eng::GameObject* cheer = eng::Find("cheersound"))
-            if (auto* sound = cheer->get<eng::AudioSource>()) sound->Play();
-        if (eng::GameObject* sparkles = eng::Find("celebration"))
-            if (auto* burst = sparkles->get<eng::ParticleSystem>()) burst->Play();
+        eng::PlaySound("cheersound");
+        eng::PlayParticles("celebration");
     }
     co_await eng::Wait(2.0);
     // Looked up again after each wait: nothing is held across a suspension but handles.

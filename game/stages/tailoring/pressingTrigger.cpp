@@ -1,18 +1,11 @@
 #include "game/stages/tailoring/pressingTrigger.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/flow/GameManager.hpp"
-
-namespace {
-
-void setCollider(eng::GameObject* obj, bool on) {
-    if (obj)
-        if (auto* c = obj->get<eng::BoxCollider>()) c->setEnabled(on);
-}
-
-}  // namespace
+#include "game/stages/tailoring/IronWarmUp.hpp"
 
 void pressingTrigger::OnTriggerEnter(eng::GameObject& other) {
     eng::GameObject& self = gameObject();
@@ -21,14 +14,14 @@ void pressingTrigger::OnTriggerEnter(eng::GameObject& other) {
     if (other.tag == "shower" && self.tag == "water") {
         eng::Tween::StopAll(other);
         eng::Tween::Fade(self).alpha(1).time(4);
-        setCollider(&self, false);
+        eng::EnableCollider(self, false);
         gm.waterDot += 1;
         if (gm.waterDot == 3) StartCoroutine(EnableIron(other.id()));
     }
     // Ironed: the spot dries and the wrinkles fade.
     if (other.name == "Main_iron" && self.tag == "water") {
         eng::Tween::StopAll(other);
-        setCollider(&self, false);
+        eng::EnableCollider(self, false);
         if (auto* wrinkles = eng::Find("wrinkles"))
             eng::Tween::Fade(*wrinkles).alpha(0).time(9).ease(eng::Ease::linear);
         eng::Tween::Fade(self).alpha(0).time(5).ease(eng::Ease::linear);
@@ -38,26 +31,23 @@ void pressingTrigger::OnTriggerEnter(eng::GameObject& other) {
 }
 
 eng::Routine pressingTrigger::EnableIron(eng::ObjectId shower) {
-    co_await eng::Wait(4.0);
+    constexpr double kSoak = 4.0;
+    // The iron shows that it is getting ready for as long as the cloth soaks.
+    if (auto* sign = eng::FindObjectOfType<IronWarmUp>()) sign->begin(kSoak);
+    co_await eng::Wait(kSoak);
+    if (auto* sign = eng::FindObjectOfType<IronWarmUp>()) sign->end();
     eng::GameObject* iron = eng::Find("Main_iron");
-    setCollider(iron, true);
-    setCollider(eng::Engine::current().world().resolve(shower), false);
-    if (iron)
-        eng::Tween::Scale(*iron)
-            .x(1.05f)
-            .y(1.05f)
-            .speed(1)
-            .ease(eng::Ease::linear)
-            .loop(eng::LoopType::pingPong);
+    eng::EnableCollider(iron, true);
+    eng::EnableCollider(eng::Engine::current().world().resolve(shower), false);
+    eng::HintPulse(iron, 1.05f);
     GameManager::Instance().waterDot = 0;
-    for (const char* spot : {"water_dots 1", "water_dots 2", "water_dots 3"})
-        setCollider(eng::Find(spot), true);
+    for (const char* spot : {"water_dots 1", "water_dots 2", "water_dots 3"}) eng::EnableCollider(spot, true);
 }
 
 eng::Routine pressingTrigger::NextScene(eng::ObjectId iron) {
     co_await eng::Wait(7.0);
     GameManager::Instance().waterDot = 0;
-    setCollider(eng::Engine::current().world().resolve(iron), false);
+    eng::EnableCollider(eng::Engine::current().world().resolve(iron), false);
     if (auto* next = eng::Find("nextButton"))
         eng::Tween::Move(*next).y(-1).speed(2).ease(eng::Ease::easeOutBounce);
 }

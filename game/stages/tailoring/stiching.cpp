@@ -1,6 +1,7 @@
 #include "game/stages/tailoring/stiching.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/ads/VelqorAds.hpp"
@@ -10,11 +11,6 @@
 
 namespace {
 
-void setSprite(const char* name, const eng::Sprite& sprite) {
-    if (eng::GameObject* o = eng::Find(name))
-        if (auto* r = o->get<eng::SpriteRenderer>()) r->sprite = sprite;
-}
-
 // How long the dress stands still (held) before the hint shows the way on; let go, it shows at once.
 constexpr double kHintPatience = 1.0;
 constexpr double kHintMoveSeconds = 1.2;
@@ -22,10 +18,6 @@ constexpr double kHintMoveSeconds = 1.2;
 bool unsewn(const eng::GameObject* dot) {
     const auto* c = dot ? dot->get<eng::BoxCollider>() : nullptr;
     return c && c->enabled() && dot->activeInHierarchy();
-}
-
-float distance2(eng::Vec3 a, eng::Vec3 b) {
-    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
 
 }  // namespace
@@ -41,9 +33,9 @@ void stiching::Start() {
     SetDesignToArray(dress);
     design.at(static_cast<std::size_t>(gm.Dress_Color))->SetActive(true);
     gm.dotCounter = 0;
-    setSprite("machineThread", machineThread.at(static_cast<std::size_t>(gm.thread_color)));
-    setSprite("thread_dori", Thread_dori.at(static_cast<std::size_t>(gm.thread_color)));
-    setSprite("needle", Needle.at(static_cast<std::size_t>(gm.needle)));
+    eng::SetSprite("machineThread", machineThread.at(static_cast<std::size_t>(gm.thread_color)));
+    eng::SetSprite("thread_dori", Thread_dori.at(static_cast<std::size_t>(gm.thread_color)));
+    eng::SetSprite("needle", Needle.at(static_cast<std::size_t>(gm.needle)));
     dress_ = dress->id();
     if (eng::GameObject* hint = eng::Engine::current().world().findIncludingInactive("hand"))
         hint_ = hint->id();
@@ -61,7 +53,7 @@ void stiching::Update() {
     }
     const eng::GameObject* pressed = engine.pressedObject();
     const bool held = pressed && pressed->id() == dress_;
-    const bool moved = distance2(dress->position(), lastDress_) > 0.02f * 0.02f;
+    const bool moved = eng::distanceSquaredXY(dress->position(), lastDress_) > 0.02f * 0.02f;
     lastDress_ = dress->position();
     if (moved) {
         // Moved by the finger: the child is sewing. Moved by itself (back to its place when let go): the
@@ -85,8 +77,8 @@ void stiching::showHint() {
     const eng::GameObject* nearest = nullptr;
     for (eng::ObjectId id : dots_) {
         const eng::GameObject* d = world.resolve(id);
-        if (unsewn(d) &&
-            (!nearest || distance2(d->position(), needle) < distance2(nearest->position(), needle)))
+        if (unsewn(d) && (!nearest || eng::distanceSquaredXY(d->position(), needle) <
+                                          eng::distanceSquaredXY(nearest->position(), needle)))
             nearest = d;
     }
     if (!nearest) return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/verbs.hpp"
 #include "engine/media/audio.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
@@ -14,7 +15,7 @@
 
 void stichingTrigger::OnTriggerEnter(eng::GameObject& other) {
     if (other.tag != "dots") return;
-    if (auto* c = other.get<eng::BoxCollider>()) c->setEnabled(false);
+    eng::EnableCollider(other, false);
     if (auto* r = other.get<eng::SpriteRenderer>()) {
         r->color.a = 1.0f;  // from the faint seam to the sewn stitch
         r->setEnabled(true);
@@ -38,12 +39,11 @@ void stichingTrigger::MoveMachineUp() {
         // Without its Drag the dress leaves the finger where it is; its release no longer puts it back or
         // stops the machine's parts.
         eng::Destroy(dress->get<Drag>());
-        if (auto* c = dress->get<eng::BoxCollider>()) c->setEnabled(false);
+        eng::EnableCollider(dress, false);
         eng::Tween::Rotate(*dress).z(90).time(2).ease(Ease::linear);
         eng::Tween::Move(*dress).x(-1.2f).y(0).time(2).ease(Ease::linear);
     }
-    if (eng::GameObject* sound = eng::Find("stitching_sound"))
-        if (auto* s = sound->get<eng::AudioSource>()) s->Stop();
+    eng::StopSound("stitching_sound");
     if (eng::GameObject* next = eng::Find("nextButton"))
         eng::Tween::Move(*next).y(0).speed(3).ease(Ease::easeOutBounce);
 }
