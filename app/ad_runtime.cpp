@@ -92,9 +92,12 @@ void AdRuntime::afterFrame(double dt) {
         sims_.advance(dt);
         sims_.pump();
     }
-    // Only when something new came on screen: building the list each frame would allocate every frame.
+    // Only when what is on screen changed: building the list each frame would allocate every frame.
+    const std::uint64_t fingerprint = sims_.shownFingerprint();
+    if (fingerprint == fingerprint_) return;
+    fingerprint_ = fingerprint;
+    covering_ = fullScreenShowing();
     std::uint64_t appearances = sims_.appearances();
-    if (covering_) covering_ = fullScreenShowing();
     if (appearances == appearances_) return;
     appearances_ = appearances;
     std::vector<sim::ShowingAd> now = sims_.showing();
@@ -106,13 +109,18 @@ void AdRuntime::afterFrame(double dt) {
         if (shown_ && std::find(seen_.begin(), seen_.end(), key) == seen_.end()) shown_(sim::describe(ad));
     }
     seen_ = std::move(ids);
-    covering_ = fullScreenShowing();
 }
 
 bool AdRuntime::fullScreenShowing() const {
+    // Asked every frame (the autoplay's bot, the tests): the list is read only when the screen changed.
+    const std::uint64_t fingerprint = sims_.shownFingerprint();
+    if (fullScreenKnown_ && fingerprint == fullScreenFingerprint_) return fullScreen_;
+    fullScreen_ = false;
     for (const sim::ShowingAd& ad : sims_.showing())
-        if (ad.position == sim::ScreenPosition::FullScreen) return true;
-    return false;
+        if (ad.position == sim::ScreenPosition::FullScreen) fullScreen_ = true;
+    fullScreenFingerprint_ = fingerprint;
+    fullScreenKnown_ = true;
+    return fullScreen_;
 }
 
 }  // namespace app

@@ -57,9 +57,14 @@ class AdRuntime {
     std::uint64_t appearances_ = 0;    // appearances reported so far
     std::vector<std::uint64_t> seen_;  // showing ids already reported, per frame
     std::function<void(const std::string&)> shown_;
-    // Whether a full-screen ad is up, found again when one came and every frame while one is up (so the
-    // steady frames without one build no lists).
+    // Whether a full-screen ad is up, found again whenever what the networks show changes (a frame in
+    // which nothing came or went builds no list).
     bool covering_ = false;
+    std::uint64_t fingerprint_ = 0;  // of what was on screen when covering_ was found
+    // fullScreenShowing()'s answer and the fingerprint it was found at.
+    mutable bool fullScreen_ = false;
+    mutable bool fullScreenKnown_ = false;
+    mutable std::uint64_t fullScreenFingerprint_ = 0;
 };
 
 }  // namespace app

@@ -62,25 +62,25 @@ void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl:
     if (!ads) return;
     // The last items drawn, so the pointer filter hit-tests exactly what the player sees.
     auto items = std::make_shared<std::vector<AdOverlayItem>>();
-    // What the networks show, read once a frame by the signature; the items are laid out again only
-    // when it or the view changes.
+    // What the networks show. The signature reads their fingerprint every frame (no list is built); the
+    // list is read again, and the items laid out again, only when it or the view changes.
     struct Layout {
         std::vector<platform::adnet::sim::ShowingAd> showing;
-        std::vector<platform::adnet::sim::ShowingAd> laidOut;
+        std::uint64_t fingerprint = 0;
+        bool read = false;  // `showing` holds what `fingerprint` stands for
+        bool laidOut = false;
         OverlayBox view{};
-        bool valid = false;
     };
     auto layout = std::make_shared<Layout>();
     auto signature = [ads, layout]() -> std::uint64_t {
-        layout->showing = ads->sims().showing();
-        std::uint64_t h = 1469598103934665603ull;
-        for (const auto& ad : layout->showing) {
-            for (std::uint64_t v :
-                 {static_cast<std::uint64_t>(ad.network), ad.id, static_cast<std::uint64_t>(ad.kind),
-                  static_cast<std::uint64_t>(ad.position)})
-                h = (h ^ v) * 1099511628211ull;
+        const std::uint64_t fingerprint = ads->sims().shownFingerprint();
+        if (!layout->read || fingerprint != layout->fingerprint) {
+            layout->showing = ads->sims().showing();
+            layout->fingerprint = fingerprint;
+            layout->read = true;
+            layout->laidOut = false;
         }
-        return h;
+        return fingerprint;
     };
     renderer.addOverlay(
         [items, layout](const eng::sdl::OverlayContext& ctx) {
@@ -88,15 +88,14 @@ void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl:
                             static_cast<float>(ctx.viewport.w), static_cast<float>(ctx.viewport.h)};
             const bool sameView = layout->view.x == view.x && layout->view.y == view.y &&
                                   layout->view.w == view.w && layout->view.h == view.h;
-            if (!layout->valid || !sameView || layout->laidOut != layout->showing) {
+            if (!layout->laidOut || !sameView) {
                 *items = adOverlay(layout->showing, view);
                 if (ctx.text)
                     fitLabels(
                         *items, [&ctx](const std::string& t, int px) { return ctx.text->measure(t, px); },
                         28.0f * ctx.pixelDensity, 36.0f * ctx.pixelDensity);
-                layout->laidOut = layout->showing;
                 layout->view = view;
-                layout->valid = true;
+                layout->laidOut = true;
             }
             drawItems(ctx, *items);
         },

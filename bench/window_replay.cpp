@@ -17,14 +17,15 @@
 //   the last one shown is neither (it costs the step and the look-ups), and the share of drawn frames
 //   is shown. The simulated networks run as in the headless game (advanced on the main thread, the
 //   first network's thread waited for every frame). The world hash at the end is checked against the
-//   recording's: a replay that ends elsewhere says so and exits with 1 (one game replays exactly; over
-//   several games the replay can still leave the recorded game, as the recording does not hold the
-//   frame at which each ad network event reached the game).
+//   recording's: a replay that ends elsewhere says so and exits with 1 (the networks' events reach the
+//   game at the same frames in both, as the first network's thread is waited for every frame; the
+//   autoplay's own choices come from a generator of its own, so the recording is the whole game).
 // - The frame in which a scene loads draws that scene for the first time: it is the scene's first
 //   frame. "Entry" is a visit's first 30 frames (half a second): the worst of them, over all visits, is
 //   set against the scene's median frame.
 // - Memory: VmRSS when the menu has been up 3 s after each game (game 1 is the start-up visit, then one
-//   per game played), and VmHWM (peak) at the end.
+//   per game played), with malloc's heap in use, the art cache and the text cache at the same moments,
+//   and VmHWM (peak) at the end.
 // - Allocations: operator new on the main thread during Window::frame (bench/alloc_counter.hpp), from
 //   1 s after a scene's load; SDL and Mesa allocate with malloc, which is not seen.
 // - Sound goes to a silent device.
@@ -33,9 +34,11 @@
 //   frame times then are not a player's.
 //
 //   DISPLAY=... build/release/bench/bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE]
-//                                                       [--fast]
+//                                                       [--fast] [--trace-allocs]
+// --trace-allocs writes the call stack of every steady frame's allocation to standard error, by scene.
 // bench/measure_replay.sh runs it under Xvfb at 1200x800, 2560x1440 and 3840x2160 with the bare SDL
 // program beside it.
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +77,7 @@ struct Options {
     std::uint64_t seed = 1;
     std::string csv;
     bool fast = false;
+    bool traceAllocs = false;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -92,10 +96,13 @@ bool parse(int argc, char** argv, Options& o) {
             o.csv = v;
         } else if (a == "--fast") {
             o.fast = true;
+        } else if (a == "--trace-allocs") {
+            o.traceAllocs = true;
         } else {
             std::fprintf(
                 stderr,
-                "usage: bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE] [--fast]\n");
+                "usage: bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE] [--fast] "
+                "[--trace-allocs]\n");
             return false;
         }
     }
@@ -126,6 +133,39 @@ std::pair<double, double> memoryMb() {
         if (line.rfind("VmHWM:", 0) == 0) hwm = std::atof(line.c_str() + 6) / 1024.0;
     }
     return {rss, hwm};
+}
+
+// Resident memory by kind of mapping, in MB, from /proc/self/smaps: malloc's main heap ("[heap]"),
+// anonymous mappings (thread heaps, large blocks, the GL driver's own), files (libraries and their data).
+struct ResidentKinds {
+    double heap = 0.0;
+    double anonymous = 0.0;
+    double files = 0.0;
+};
+ResidentKinds residentKinds() {
+    std::ifstream in("/proc/self/smaps");
+    std::string line;
+    ResidentKinds r;
+    int kind = 0;  // 0 heap, 1 anonymous, 2 file or other named
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (line.rfind("Rss:", 0) == 0) {
+            const double mb = std::atof(line.c_str() + 4) / 1024.0;
+            (kind == 0 ? r.heap : kind == 1 ? r.anonymous : r.files) += mb;
+            continue;
+        }
+        // A mapping's first line: "start-end perms offset dev inode [path]".
+        const char c = line[0];
+        const bool header = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        if (!header || line.find('-') == std::string::npos || line.find(':') < line.find('-')) continue;
+        std::istringstream fields(line);
+        std::string range, perms, offset, dev, inode, path;
+        fields >> range >> perms >> offset >> dev >> inode;
+        std::getline(fields, path);
+        path.erase(0, path.find_first_not_of(' '));
+        kind = path == "[heap]" ? 0 : path.empty() ? 1 : 2;
+    }
+    return r;
 }
 
 struct Recorded {
@@ -263,17 +303,37 @@ int main(int argc, char** argv) {
         std::vector<Frame> frames;
         frames.reserve(rec.frames + 16);
         std::vector<std::pair<int, double>> menuMemory;  // (game, MB)
+        // At the same moments: the heap in use (malloc's own count, the main and the threads' arenas),
+        // the art cache's textures and the text cache's runs, to tell which of them grows.
+        struct MenuParts {
+            double heapMb = 0.0;
+            double freeMb = 0.0;  // free inside malloc's heaps (kept by it, resident where touched)
+            double artMb = 0.0;
+            std::size_t textures = 0;
+            std::size_t runs = 0;
+            ResidentKinds resident;
+        };
+        std::vector<MenuParts> menuParts;
         int menuVisits = 0;
         bool menuMeasured = true;
         int visitFrame = 0;
         double sinceLoad = 0.0;
+        bench::AllocTrap trap;
         auto wall0 = std::chrono::steady_clock::now();
         while (!replayer.done()) {
             const double dt = replayer.beforeStep(engine);
             const std::uint64_t loads = engine.sceneLoads();
             bench::AllocScope allocs;
             window.setNextFrameTime(dt);
-            if (!window.frame(engine)) break;
+            // The call stacks of the steady frames' allocations (the trap's tag is the scene's visit).
+            const bool traced = o.traceAllocs && sinceLoad >= 1.0;
+            if (traced) {
+                trap.setTag(static_cast<int>(names.size() - 1));
+                trap.arm(true);
+            }
+            const bool more = window.frame(engine);
+            if (traced) trap.arm(false);
+            if (!more) break;
             const std::uint64_t n = allocs.allocations();
             if (!o.fast) window.waitForNextFrame();
             sinceLoad += dt;
@@ -292,6 +352,12 @@ int main(int argc, char** argv) {
             if (!menuMeasured && sinceLoad >= 3.0) {
                 menuMeasured = true;
                 menuMemory.emplace_back(menuVisits, memoryMb().first);
+                const struct mallinfo2 heap = mallinfo2();
+                const eng::sdl::ArtStats now = window.scene().art().stats();
+                menuParts.push_back({static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0),
+                                     static_cast<double>(heap.fordblks) / (1024.0 * 1024.0),
+                                     static_cast<double>(now.bytes) / (1024.0 * 1024.0), now.textures,
+                                     window.scene().text().cachedRuns(), residentKinds()});
             }
         }
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
@@ -350,6 +416,17 @@ int main(int argc, char** argv) {
         std::printf("\nworst entry / median over the scenes: %.1f\n", worstRatio);
         std::printf("memory at the menu, 3 s after each game (MB):");
         for (auto& [g, mb] : menuMemory) std::printf(" game %d: %.1f;", g, mb);
+        std::printf("\nof which the heap in use (MB):");
+        for (const MenuParts& m : menuParts) std::printf(" %.1f", m.heapMb);
+        std::printf("\nfree inside malloc's heaps (MB):");
+        for (const MenuParts& m : menuParts) std::printf(" %.1f", m.freeMb);
+        std::printf("\nresident by mapping (MB, main heap / anonymous / files):");
+        for (const MenuParts& m : menuParts)
+            std::printf(" %.1f/%.1f/%.1f", m.resident.heap, m.resident.anonymous, m.resident.files);
+        std::printf("\nart cache (MB, textures):");
+        for (const MenuParts& m : menuParts) std::printf(" %.1f/%zu", m.artMb, m.textures);
+        std::printf("\ntext runs cached:");
+        for (const MenuParts& m : menuParts) std::printf(" %zu", m.runs);
         std::printf(
             "\nresident at the end %.1f MB, peak %.1f MB; art cache %zu textures, %.1f MB, %zu rasterised\n",
             rss, hwm, art.textures, static_cast<double>(art.bytes) / (1024.0 * 1024.0), art.rasterisations);
@@ -358,6 +435,21 @@ int main(int argc, char** argv) {
         for (auto& [g, mb] : menuMemory) std::printf(" menu%d_mb=%.1f", g, mb);
         std::printf("\n");
 
+        if (o.traceAllocs) {
+            for (const bench::AllocTrap::Stack& st : trap.stacks()) {
+                // A frame that loads a scene is armed as the last scene's (the load is seen only after
+                // it), but it is no steady frame: its stacks pass through replaceScene.
+                if (std::any_of(st.functions.begin(), st.functions.end(), [](const std::string& f) {
+                        return f.find("replaceScene") != std::string::npos;
+                    }))
+                    continue;
+                std::fprintf(stderr, "%s: %llu allocations, %llu bytes, from:\n",
+                             names[static_cast<std::size_t>(st.tag)].c_str(),
+                             static_cast<unsigned long long>(st.count),
+                             static_cast<unsigned long long>(st.bytes));
+                for (const std::string& f : st.functions) std::fprintf(stderr, "    %s\n", f.c_str());
+            }
+        }
         if (!o.csv.empty()) {
             std::ofstream csv(o.csv);
             csv << "frame,scene,visit_frame,ms,step_ms,prepare_ms,draw_ms,present_ms,presented,allocs\n";

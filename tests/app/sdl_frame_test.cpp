@@ -117,6 +117,39 @@ TEST_F(FrameFixture, AFrameChangesWhenSomethingMovesHalfAPixelSinceTheLastOneDra
     EXPECT_TRUE(r().changed()) << "gone";
 }
 
+// The window draws a frame that only moved a little (a pulse, a drift) at a lower rate: what counts as
+// only moving is a move within the given pixels of the frame last drawn, summed over the frames not drawn,
+// and nothing else changed.
+TEST_F(FrameFixture, OnlyMovingWithinAFewPixelsIsToldApartFromEveryOtherChange) {
+    auto& o = sprite("red", {0, 0}, {2, 2});
+    o.setLocalEulerAngles({0, 0, 10.0f});  // turned from the start: an unturned picture is sampled apart
+    r().render(engine);
+    // 80 pixels a unit: 0.015 units is 1.2 pixels, twice that 2.4 pixels from the frame last drawn.
+    o.setLocalPosition({0.015f, 0, 0});
+    r().prepare(engine);
+    EXPECT_TRUE(r().changed());
+    EXPECT_TRUE(r().onlyMovedWithin(2.0f));
+    o.setLocalPosition({0.030f, 0, 0});
+    r().prepare(engine);
+    EXPECT_FALSE(r().onlyMovedWithin(2.0f)) << "the small moves add up against the frame last drawn";
+    r().draw();
+    o.setLocalPosition({0.030f, 0.01f, 0});
+    o.setLocalEulerAngles({0, 0, 10.5f});
+    r().prepare(engine);
+    EXPECT_TRUE(r().onlyMovedWithin(2.0f)) << "a small move and a small turn";
+    o.get<eng::SpriteRenderer>()->color.a = 0.5f;
+    r().prepare(engine);
+    EXPECT_FALSE(r().onlyMovedWithin(2.0f)) << "a fade is not a move";
+    o.get<eng::SpriteRenderer>()->color.a = 1.0f;
+    sprite("ring", {3, 0}, {1, 1});
+    r().prepare(engine);
+    EXPECT_FALSE(r().onlyMovedWithin(2.0f)) << "a picture came";
+    r().draw();
+    r().prepare(engine);
+    r().forceRedraw();
+    EXPECT_FALSE(r().onlyMovedWithin(2.0f)) << "a forced redraw is drawn at once";
+}
+
 TEST_F(FrameFixture, OverlaysCountAsChangedUnlessTheirSignatureStaysTheSame) {
     sprite("red", {0, 0}, {2, 2});
     std::uint64_t version = 1;

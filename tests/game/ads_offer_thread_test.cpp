@@ -127,11 +127,20 @@ TEST(AdsOfferThread, OffersComingAndGoingWhileTheNetworksThreadRaisesEventsHearO
     // Each gone offer's 5 s retry went with it: from here on only the manager asks.
     w.firstRequests();
     const int before = seen.count("HandleRewardBasedVideoFailedToLoad event received with message: No fill");
-    w.game.h.run(6.0);
+    // Each offer's first request left a chain of failures and new requests behind (the manager hears every
+    // failure of the one video object and asks again): thousands of calls in six seconds, more than the
+    // networks' call log keeps (CallLog::kKeptCalls, the oldest half dropped when full). Counted every
+    // half second, none is lost, however fast the network's thread raises them.
+    int requests = 0;
+    for (int step = 0; step < 12; ++step) {
+        w.game.h.run(0.5);
+        requests += w.firstRequests();
+    }
     w.settle();
     const int after = seen.count("HandleRewardBasedVideoFailedToLoad event received with message: No fill");
+    requests += w.firstRequests();
     // One line per failure (the manager's handler alone), one failure per request.
-    EXPECT_NEAR(after - before, w.firstRequests(), 1);
+    EXPECT_NEAR(after - before, requests, 1);
     EXPECT_GE(seen.handledOn(std::this_thread::get_id()), 20);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +124,67 @@ TEST(SimAdNetworksShowing, ListsEveryNetworkAndClosesThroughIt) {
     EXPECT_EQ(firstEvents.take(), (Lines{"loaded", "opening", "closed"}));
     EXPECT_EQ(secondEvents.take(), (Lines{"loaded", "impression", "closed", "activity destroyed"}));
     EXPECT_EQ(videoResults, Lines{"skipped"});
+}
+
+// The window reads the fingerprint every frame instead of the list: it must change exactly when the list
+// does (an ad comes, goes, moves to the other side), on every network, and stay put otherwise.
+TEST(SimAdNetworksShowing, TheFingerprintChangesExactlyWhenWhatIsShowingChanges) {
+    SimAdNetworks nets;
+    net2::Host host;
+    nets.video().initialize("game", false);
+    auto banner = nets.first().createBanner("banner", net1::AdSize::banner(), net1::AdPosition::TopRight);
+    auto inter = nets.first().createInterstitial("inter");
+    auto secondBanner = nets.second().createAdView("second-banner", net2::BannerSize::Height50);
+    auto secondInter = nets.second().createInterstitial("second-inter");
+    secondInter->registerWith(host);
+    std::vector<sim::ShowingAd> lastList = nets.showing();
+    std::uint64_t lastPrint = nets.shownFingerprint();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"loads asked",
+         [&] {
+             banner->loadAd(net1::AdRequest{}), inter->loadAd(net1::AdRequest{}), secondBanner->load(),
+                 secondInter->load();
+         }},
+        {"loads done: the first banner shows", [&] { nets.step(1.0), host.update(); }},
+        {"a second advance, nothing new", [&] { nets.step(1.0), host.update(); }},
+        {"the banner hidden", [&] { banner->hide(); }},
+        {"hidden again", [&] { banner->hide(); }},
+        {"shown again", [&] { banner->show(); }},
+        {"the second network's banner at the bottom", [&] { secondBanner->show(net2::BannerSide::Bottom); }},
+        {"the same again", [&] { secondBanner->show(net2::BannerSide::Bottom); }},
+        {"moved to the top", [&] { secondBanner->show(net2::BannerSide::Top); }},
+        {"an interstitial", [&] { inter->show(); }},
+        {"the second network's interstitial", [&] { secondInter->show(); }},
+        {"a video", [&] { nets.video().placementContent("video")->show([](video::ShowResult) {}); }},
+        {"everything full-screen closed",
+         [&] {
+             for (const sim::ShowingAd& ad : nets.showing())
+                 if (ad.kind != AdKind::Banner) nets.close(ad);
+         }},
+        {"the closes delivered", [&] { nets.step(0.0), host.update(); }},
+        {"the first banner destroyed", [&] { banner->destroy(); }},
+        {"the second banner disposed", [&] { secondBanner->dispose(); }},
+    };
+    int changes = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        const std::vector<sim::ShowingAd> list = nets.showing();
+        const std::uint64_t print = nets.shownFingerprint();
+        EXPECT_EQ(print != lastPrint, list != lastList);
+        EXPECT_EQ(print, nets.shownFingerprint()) << "reading it changes nothing";
+        changes += list != lastList ? 1 : 0;
+        lastList = list;
+        lastPrint = print;
+    }
+    EXPECT_TRUE(lastList.empty());
+    // Came: the first banner, again, the second banner, at the top, three full-screen ads; went: the
+    // banner, the full-screen ads, both banners.
+    EXPECT_EQ(changes, 11);
 }
 
 // The headless autoplay: full-screen ads that close themselves, and a step that leaves nothing in flight.

@@ -484,13 +484,12 @@ void ArtLibrary::setBackgroundRasterising(bool on) {
 }
 
 void ArtLibrary::request(const std::string& name, const Image& img, int w, int h, bool soon, bool exact) {
-    auto key = std::make_pair(name, std::make_pair(w, h));
-    auto it = pending_.find(key);
+    auto it = pending_.find(PendingView{name, {w, h}});
     // Asked already; a prefetched one asked for by a frame moves up once.
     if (it != pending_.end() && (it->second.soon || !soon)) return;
     for (auto& size : worker_->push({name, img.svg, w, h, exact}, soon))
         if (size != std::make_pair(w, h)) pending_.erase({name, size});
-    pending_[std::move(key)] = {exact, soon};
+    pending_[std::make_pair(name, std::make_pair(w, h))] = {exact, soon};
 }
 
 void ArtLibrary::collectFinished(double seconds) {
@@ -499,7 +498,7 @@ void ArtLibrary::collectFinished(double seconds) {
     // Making a texture of a big picture costs milliseconds on a software GL: past `seconds` in one
     // frame, the rest wait for the next (pictures asked for by a frame first).
     std::stable_partition(finished_.begin(), finished_.end(), [this](const Worker::Result& r) {
-        auto it = pending_.find({r.image, {r.w, r.h}});
+        auto it = pending_.find(PendingView{r.image, {r.w, r.h}});
         return it != pending_.end() && it->second.soon;
     });
     Uint64 t0 = SDL_GetPerformanceCounter();
@@ -579,7 +578,7 @@ ArtLibrary::Picture ArtLibrary::get(const std::string& name, float w, float h) {
         // Drawn at rest at a size the ladder step is not close to: make that size exactly, meanwhile
         // this one draws.
         if (exactSizes_ && worker_ && img.askFrames >= kSettleFrames && !closeEnough(z.step, z.exact) &&
-            !pending_.count({name, z.exact}))
+            !pending_.count(PendingView{name, z.exact}))
             request(name, img, z.exact.first, z.exact.second, true, true);
         return picture(it->second, it->first);
     }

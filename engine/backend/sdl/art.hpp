@@ -209,8 +209,21 @@ class ArtLibrary {
         bool exact = false;  // an exact size (not a ladder step)
         bool soon = false;   // asked for by a frame (not only prefetched)
     };
-    // (image, size) asked of the background rasteriser.
-    std::map<std::pair<std::string, std::pair<int, int>>, Asked> pending_;
+    // (image, size) asked of the background rasteriser. Looked up every frame while a picture is being
+    // made, by a view of the name: a key made for the look-up would copy the name (an allocation).
+    using PendingView = std::pair<std::string_view, std::pair<int, int>>;
+    struct PendingLess {
+        using is_transparent = void;
+        static PendingView view(const std::pair<std::string, std::pair<int, int>>& k) {
+            return {k.first, k.second};
+        }
+        static const PendingView& view(const PendingView& v) { return v; }
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return view(a) < view(b);
+        }
+    };
+    std::map<std::pair<std::string, std::pair<int, int>>, Asked, PendingLess> pending_;
     bool firstSightBackground_ = false;
     bool exactSizes_ = false;
     int threads_ = kArtThreads ? 2 : 0;

@@ -229,6 +229,14 @@ bool SceneRenderer::changed() const {
     return !sameFrame(commands_, shown_);
 }
 
+bool SceneRenderer::onlyMovedWithin(float pixels) const {
+    if (forced_ || unsigned_ || signature_ != shownSignature_) return false;
+    if (view_.x != shownView_.x || view_.y != shownView_.y || view_.w != shownView_.w ||
+        view_.h != shownView_.h)
+        return false;
+    return sameFrame(commands_, shown_, pixels);
+}
+
 bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
     Camera cam = engine.camera();
     cam.position = {};  // a scene opens with the camera at its origin

@@ -135,6 +135,9 @@ class SceneRenderer {
     void draw();
     // Whether the prepared frame differs from the frame last drawn (always true after `forceRedraw`).
     bool changed() const;
+    // Whether it differs only by slow motion: the same pictures, colours and overlays, no rectangle moved,
+    // resized or turned by more than `pixels` since the frame last drawn (false after `forceRedraw`).
+    bool onlyMovedWithin(float pixels) const;
     // The next frame is drawn whatever it looks like (the window was exposed, resized, ...).
     void forceRedraw() { forced_ = true; }
     // Pictures of the prepared frame still being rasterised, with nothing to stand in for them.

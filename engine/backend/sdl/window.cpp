@@ -24,6 +24,13 @@ constexpr double kMinFrameTime = 1.0 / 60.0;
 constexpr double kArtScreens = 6.0;
 // How long a scene's entry may keep the last frame on screen while its pictures are made.
 constexpr double kArtWait = 0.5;
+// Slow motion: a frame whose only changes are moves within this many pixels of an 800-pixel-high output
+// (as many more as the output is higher) of the frame last shown waits until this long after it.
+constexpr float kSlowPixels = 2.0f;
+constexpr double kSlowFrameSeconds = 0.045;  // every third frame at 60 a second
+// Frames after a scene's load at which freed heap memory is given back to the system (after the art
+// cache's trim, two frames in).
+constexpr int kHeapTrimFrames = 4;
 
 }  // namespace
 
@@ -216,12 +223,26 @@ bool Window::frame(Engine& engine, double maxSeconds) {
     if (engine.sceneLoads() != sceneLoads_) {
         sceneLoads_ = engine.sceneLoads();
         sceneEntry_ = start;
+        heapTrimIn_ = kHeapTrimFrames;
     }
     scene_->prepare(engine);
+#ifdef __GLIBC__
+    // The old scene's objects, and two frames in its art (SceneRenderer trims the cache), are freed by
+    // now. glibc keeps freed memory inside its heaps, in pieces between blocks still used, resident and
+    // never given back; scene after scene the pieces differ and the process grows. Giving the free
+    // pages back once a scene is in keeps the menu's memory where it was the game before.
+    if (heapTrimIn_ > 0 && --heapTrimIn_ == 0) malloc_trim(0);
+#endif
     Uint64 prepared = SDL_GetPerformanceCounter();
     const bool waitForArt =
         scene_->missingArt() > 0 && stats_.presented > 0 && secondsBetween(sceneEntry_, start) < kArtWait;
-    const bool show = !waitForArt && (scene_->changed() || debug_.visible);
+    // Slow motions (a pulsing button, a drifting cloud: within kSlowPixels of the frame last shown) are
+    // drawn kSlowFrameSeconds apart at most: idling on a menu that breathes then costs a third of the
+    // drawing. What is on screen is never further than kSlowPixels from the scene.
+    const float slowPixels = kSlowPixels * std::max(1.0f, engine.camera().screenSize.y / 800.0f);
+    const bool slowOnly = scene_->changed() && scene_->onlyMovedWithin(slowPixels) && stats_.presented > 0 &&
+                          secondsBetween(lastPresent_, start) < kSlowFrameSeconds;
+    const bool show = !waitForArt && ((scene_->changed() && !slowOnly) || debug_.visible);
     if (show) {
         scene_->draw();
         if (debug_.visible)
@@ -233,6 +254,7 @@ bool Window::frame(Engine& engine, double maxSeconds) {
     if (show) {
         SDL_RenderPresent(renderer_);
         ++stats_.presented;
+        lastPresent_ = start;
         // Once the window shows something, while the first scene's art is being made.
         if (!warmedUp_) {
             warmedUp_ = true;

@@ -17,7 +17,8 @@
 //   each frame in a build without threads; `backgroundArt` off makes each in the frame that first
 //   draws it), the art cache is sized from the output and trimmed at each scene change
 //   (SceneRenderer::fitArtToScreen). A frame that looks like the last one shown is neither drawn nor
-//   presented (slow motions are drawn when they have moved half a pixel); at a scene's entry, while its
+//   presented (slow motions are drawn when they have moved half a pixel, and where nothing moves more
+//   than two pixels from the frame last shown, at most 20 times a second); at a scene's entry, while its
 //   pictures are still being made, the last frame stays on screen (half a second at most), so a scene
 //   never shows half drawn. The very first frame is presented at once, whatever is ready.
 #pragma once
@@ -125,7 +126,9 @@ class Window {
     double lastFrameSeconds_ = 0.0;
     FrameParts parts_;
     std::uint64_t sceneLoads_ = 0;
-    Uint64 sceneEntry_ = 0;  // when the scene on screen was loaded
+    Uint64 sceneEntry_ = 0;   // when the scene on screen was loaded
+    Uint64 lastPresent_ = 0;  // the start of the frame last presented
+    int heapTrimIn_ = 0;      // frames until freed heap memory goes back to the system (0: not asked)
     // Recent frames for the overlay.
     static constexpr int kRecent = 60;
     double recentFrame_[kRecent] = {};

@@ -1,5 +1,8 @@
 #include "game/stages/shopping/Shopping.hpp"
 
+#include <array>
+#include <cstdint>
+
 #include "engine/core/engine.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/ads/VelqorAds.hpp"
@@ -12,15 +15,23 @@ std::string itemName(const char* kind, int number) {
 }
 }  // namespace
 
-std::vector<std::string> Shopping::wantedNames() {
+const std::vector<std::string>& Shopping::wantedNames() {
     const GameManager& g = GameManager::Instance();
-    return {
-        itemName("thread", g.thread_color), itemName("button", g.button),
-        itemName("needlebottle", g.needle), itemName("chalk", g.chalk),
-        itemName("towel", g.Dress_Color),   itemName("inchitap", g.inchitap),
-        itemName("sissor", g.sissor),       itemName("iron", g.iron),
-        itemName("shower", g.shower),
-    };
+    const std::array<std::int32_t, 9> order{g.thread_color, g.button, g.needle, g.chalk, g.Dress_Color,
+                                            g.inchitap,     g.sissor, g.iron,   g.shower};
+    static std::array<std::int32_t, 9> madeFor{};
+    static std::vector<std::string> names;
+    if (names.empty() || order != madeFor) {
+        names = {
+            itemName("thread", g.thread_color), itemName("button", g.button),
+            itemName("needlebottle", g.needle), itemName("chalk", g.chalk),
+            itemName("towel", g.Dress_Color),   itemName("inchitap", g.inchitap),
+            itemName("sissor", g.sissor),       itemName("iron", g.iron),
+            itemName("shower", g.shower),
+        };
+        madeFor = order;
+    }
+    return names;
 }
 
 void Shopping::Start() {

@@ -20,6 +20,7 @@ class Shopping : public eng::Behaviour {
     // Marks one item: starts its pulse and makes it draggable.
     void ScaleObject(eng::GameObject& go);
 
-    // The names of the nine wanted items of the current order, in marking order.
-    static std::vector<std::string> wantedNames();
+    // The names of the nine wanted items of the current order, in marking order. Asked every frame (the
+    // idle hint): the names are made again only when the order changed since the last call.
+    static const std::vector<std::string>& wantedNames();
 };

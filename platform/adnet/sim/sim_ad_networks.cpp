@@ -64,6 +64,15 @@ std::vector<ShowingAd> SimAdNetworks::showing() const {
     return all;
 }
 
+std::uint64_t SimAdNetworks::shownFingerprint() const {
+    // Each network's fingerprint starts from the empty one and folds in its network id: the three are
+    // told apart even when each shows the same.
+    std::uint64_t h = detail::kEmptyFingerprint;
+    for (std::uint64_t v : {first_.shownFingerprint(), second_.shownFingerprint(), video_.shownFingerprint()})
+        h = (h ^ v) * 1099511628211ull;
+    return h;
+}
+
 bool SimAdNetworks::close(const ShowingAd& ad) {
     switch (ad.network) {
         case NetworkId::First:

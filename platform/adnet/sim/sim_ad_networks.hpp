@@ -57,9 +57,14 @@ class SimAdNetworks {
     void step(double seconds);     // advance, flush, pump
 
     std::vector<ShowingAd> showing() const;  // first, then second, then video network
+    // A fingerprint of showing(): it changes whenever what is on screen changes (an ad comes, goes, moves),
+    // and is read without building the list, so a frame can ask it without allocating.
+    std::uint64_t shownFingerprint() const;
     // Changes exactly when a new ad comes on screen on any network (cheap: no list is built).
-    std::uint64_t appearances() const { return first_.appearances() + second_.appearances() + video_.appearances(); }
-    bool close(const ShowingAd& ad);         // closes a full-screen ad of any network
+    std::uint64_t appearances() const {
+        return first_.appearances() + second_.appearances() + video_.appearances();
+    }
+    bool close(const ShowingAd& ad);  // closes a full-screen ad of any network
     bool click(const ShowingAd& ad);
     std::vector<AdCall> takeCalls() { return log_.take(); }  // the calls since the last take
 

@@ -543,6 +543,22 @@ std::vector<ShowingAd> SimNet1::showing() const {
     return result;
 }
 
+std::uint64_t SimNet1::shownFingerprint() const {
+    std::lock_guard lock(core_->mutex);
+    std::uint64_t h = detail::kEmptyFingerprint;
+    // In the order of showing(): by showing id (a handful of ads; appearances only grow).
+    std::uint64_t after = 0;
+    for (;;) {
+        const AdState* next = nullptr;
+        for (const auto& ad : core_->ads)
+            if (ad->showingId > after && (!next || ad->showingId < next->showingId)) next = ad.get();
+        if (!next) return h;
+        h = detail::foldShown(h, NetworkId::First, next->showingId, next->kind, next->adUnitId,
+                              next->position, next->size);
+        after = next->showingId;
+    }
+}
+
 bool SimNet1::close(std::uint64_t showingId) {
     std::lock_guard lock(core_->mutex);
     std::shared_ptr<AdState> ad = core_->onScreen(showingId);

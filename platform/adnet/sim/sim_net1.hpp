@@ -53,8 +53,11 @@ class SimNet1 final : public net1::Network {
     // How many appearances have begun so far: it changes exactly when something new comes on screen.
     std::uint64_t appearances() const;
     std::vector<ShowingAd> showing() const;  // visible banners and full-screen ads, oldest first
-    bool close(std::uint64_t showingId);     // a full-screen ad: raises closed; false if not showing
-    bool click(std::uint64_t showingId);     // raises opening (banners) and leaving-application
+    // A fingerprint of showing(): equal fingerprints, equal lists (but for a 64-bit hash collision). Cheap:
+    // no list is built, nothing is allocated.
+    std::uint64_t shownFingerprint() const;
+    bool close(std::uint64_t showingId);  // a full-screen ad: raises closed; false if not showing
+    bool click(std::uint64_t showingId);  // raises opening (banners) and leaving-application
 
     struct Core;  // shared with the ad objects, which may outlive the network
 

@@ -312,6 +312,20 @@ std::vector<ShowingAd> SimNet2::showing() const {
     return result;
 }
 
+std::uint64_t SimNet2::shownFingerprint() const {
+    std::uint64_t h = detail::kEmptyFingerprint;
+    std::uint64_t after = 0;  // in the order of showing(), by showing id
+    for (;;) {
+        const AdState* next = nullptr;
+        for (const auto& ad : core_->ads)
+            if (ad->showingId > after && (!next || ad->showingId < next->showingId)) next = ad.get();
+        if (!next) return h;
+        h = detail::foldShown(h, NetworkId::Second, next->showingId, next->kind, next->placementId,
+                              next->position, next->kind == AdKind::Banner ? next->size : BannerDims{});
+        after = next->showingId;
+    }
+}
+
 bool SimNet2::close(std::uint64_t showingId) {
     std::shared_ptr<AdState> ad = core_->fullScreen(showingId);
     if (!ad) return false;

@@ -43,7 +43,9 @@ class SimNet2 final : public net2::Network {
     void advance(double seconds);
     // How many appearances have begun so far: it changes exactly when something new comes on screen.
     std::uint64_t appearances() const;
-    std::vector<ShowingAd> showing() const;         // shown banners and full-screen ads, oldest first
+    std::vector<ShowingAd> showing() const;  // shown banners and full-screen ads, oldest first
+    // A fingerprint of showing(), built without the list (no allocation).
+    std::uint64_t shownFingerprint() const;
     bool close(std::uint64_t showingId);            // a full-screen ad: closed, then activity-destroyed
     bool destroyActivity(std::uint64_t showingId);  // a full-screen ad gone without a close
     bool click(std::uint64_t showingId);

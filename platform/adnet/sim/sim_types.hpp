@@ -11,9 +11,11 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/device/reachability.hpp"
@@ -131,6 +133,21 @@ Micros toMicros(double seconds);
 // The failure message of a load requested now, or nothing if it will fill.
 std::optional<std::string> loadFailure(const Behaviour& behaviour, const Reachability& reachability,
                                        const std::string& adId);
+
+// Folds one on-screen ad (every field its ShowingAd would hold) into a running fingerprint of what a
+// network shows, without building the ShowingAd: the window asks every frame, and building the list of
+// what is showing allocates (a vector, and strings longer than the short-string buffer).
+inline constexpr std::uint64_t kEmptyFingerprint = 1469598103934665603ull;
+inline std::uint64_t foldShown(std::uint64_t h, NetworkId network, std::uint64_t id, AdKind kind,
+                               std::string_view adId, ScreenPosition position, BannerDims size) {
+    for (std::uint64_t v :
+         {static_cast<std::uint64_t>(network), id, static_cast<std::uint64_t>(kind),
+          static_cast<std::uint64_t>(std::hash<std::string_view>{}(adId)),
+          static_cast<std::uint64_t>(position), static_cast<std::uint64_t>(size.width),
+          static_cast<std::uint64_t>(size.height), static_cast<std::uint64_t>(size.fullWidth)})
+        h = (h ^ v) * 1099511628211ull;
+    return h;
+}
 
 }  // namespace detail
 

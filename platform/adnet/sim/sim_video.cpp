@@ -227,6 +227,23 @@ std::vector<ShowingAd> SimVideo::showing() const {
     return result;
 }
 
+std::uint64_t SimVideo::shownFingerprint() const {
+    std::uint64_t h = detail::kEmptyFingerprint;
+    std::uint64_t after = 0;  // in the order of showing(), by showing id
+    for (;;) {
+        const std::string* name = nullptr;
+        std::uint64_t id = 0;
+        for (const auto& [n, placement] : core_->placements)
+            if (placement.showingId > after && (!name || placement.showingId < id)) {
+                name = &n;
+                id = placement.showingId;
+            }
+        if (!name) return h;
+        h = detail::foldShown(h, NetworkId::Video, id, AdKind::Video, *name, ScreenPosition::FullScreen, {});
+        after = id;
+    }
+}
+
 bool SimVideo::close(std::uint64_t showingId) {
     if (showingId == 0) return false;
     for (auto& [name, placement] : core_->placements) {

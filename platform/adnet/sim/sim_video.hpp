@@ -48,6 +48,8 @@ class SimVideo final : public video::Network {
     // How many appearances have begun so far: it changes exactly when something new comes on screen.
     std::uint64_t appearances() const;
     std::vector<ShowingAd> showing() const;  // videos on screen, oldest first
+    // A fingerprint of showing(), built without the list (no allocation).
+    std::uint64_t shownFingerprint() const;
     bool close(std::uint64_t showingId);
 
     struct Core;  // shared with the content objects, which may outlive the network
