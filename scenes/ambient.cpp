@@ -3,15 +3,16 @@
 #include "engine/media/sprite.hpp"
 #include "game/frontend/RotateToZaxis.hpp"
 #include "game/frontend/closeEyes.hpp"
+#include "scenes/kit.hpp"
 
 namespace scenes {
 
 void addBlink(eng::World& w, eng::GameObject& figure, int customer, eng::Vec2 size, int order) {
-    auto& closed = w.create("closedEyes", &figure);
-    closed.setLocalPosition({0, 0, 0});
-    closed
-        .add<eng::SpriteRenderer>(eng::Sprite{"customer" + std::to_string(customer) + "_closed", size}, order)
-        .setEnabled(false);
+    auto& closed = addSpriteObject(w, {.name = "closedEyes", .parent = &figure},
+                                   {.image = "customer" + std::to_string(customer) + "_closed",
+                                    .size = size,
+                                    .order = order,
+                                    .shown = false});
     figure.add<closeEyes>().closeEye = &closed;
 }
 
@@ -28,10 +29,9 @@ eng::GameObject& addDecoration(eng::World& w, Decoration kind, eng::GameObject* 
         {"decoration_spool", {0.8f, 1.0f}},
     };
     const Look& look = looks[static_cast<int>(kind)];
-    auto& o = w.create(look.name, parent);
-    o.setLocalPosition(at);
-    o.setLocalEulerAngles({0, 0, -swing});
-    o.add<eng::SpriteRenderer>(eng::Sprite{look.name, {look.size.x * scale, look.size.y * scale}}, order);
+    auto& o = addSpriteObject(
+        w, {.name = look.name, .parent = parent, .at = at, .angles = {0, 0, -swing}},
+        {.image = look.name, .size = {look.size.x * scale, look.size.y * scale}, .order = order});
     o.add<RotateToZaxis>().zValue = swing;
     return o;
 }

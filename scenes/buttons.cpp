@@ -9,7 +9,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/flow/Order.hpp"
 #include "game/stages/tailoring/ButtonScript.hpp"
-#include "scenes/stage_controls.hpp"
+#include "scenes/kit.hpp"
 #include "scenes/validate.hpp"
 
 namespace scenes {
@@ -30,6 +30,7 @@ constexpr eng::Vec3 kTextureAt{-0.55f, -2.05f, 0.0f};
 constexpr eng::Vec3 kTextureButtonAt{6.2f, 0.8f, 0.0f};
 constexpr eng::Vec3 kButtonButtonAt{6.2f, -1.6f, 0.0f};
 constexpr float kRoundButton = 1.5f;
+constexpr eng::Vec2 kButtonSize{1.5f, 1.5f};  // the button being sewn on, big
 
 // Where each needle's point goes into the button (two holes at the top and one stitch low in the middle)
 // and how its sewing goes: three stitches down through the button and back up, with a little sway.
@@ -38,18 +39,6 @@ constexpr float kNeedleLength = 2.0f;
 constexpr float kStitchDepth = 0.55f;
 constexpr float kStitchTime = 0.8f;  // one stitch: down and up again
 constexpr int kStitchesPerNeedle = 3;
-
-eng::Sprite sprite(const std::string& image, eng::Vec2 size) {
-    return eng::Sprite{image, size};
-}
-
-eng::GameObject& spriteObject(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec3 at,
-                              const eng::Sprite& s, int order, bool shown = true) {
-    eng::GameObject& o = w.create(name, parent);
-    o.setLocalPosition(at);
-    o.add<eng::SpriteRenderer>(s, order).setEnabled(shown);
-    return o;
-}
 
 eng::AnimationClip sewingClip(int k, float restY) {
     eng::AnimationClip clip;
@@ -75,36 +64,38 @@ eng::AnimationClip sewingClip(int k, float restY) {
 eng::GameObject& needle(eng::World& w, int k) {
     eng::Vec2 hole = kHoles[k - 1];
     eng::Vec3 at{kButtonAt.x + hole.x, kButtonAt.y + hole.y + kNeedleLength * 0.5f, 0.0f};
-    eng::GameObject& n = w.create("needle" + std::to_string(k), nullptr, false);
-    n.setLocalPosition(at);
-    n.add<eng::SpriteRenderer>(sprite("needle_threaded#11", {0.3f, kNeedleLength}), 12);
-    n.add<eng::BoxCollider>(eng::Vec2{1.4f, kNeedleLength + 0.2f});  // wider than the needle: a finger
-    n.add<eng::Animator>(std::vector<eng::AnimationClip>{sewingClip(k, at.y)}).setEnabled(false);
+    eng::GameObject& n =
+        addSpriteObject(w, {.name = "needle" + std::to_string(k), .at = at, .active = false},
+                        {.image = "needle_threaded#11", .size = {0.3f, kNeedleLength}, .order = 12});
+    addCollider(n, {.size = {1.4f, kNeedleLength + 0.2f}});  // wider than the needle: a finger
+    addAnimator(n, {.clips = {sewingClip(k, at.y)}});
     return n;
 }
 
 eng::GameObject& roundButton(eng::World& w, const std::string& name, eng::Vec3 at, const std::string& image,
-                             eng::ObjectId target, const std::string& operation) {
-    eng::GameObject& b = w.create(name);
-    b.setLocalPosition(at);
-    b.add<eng::UIImage>(sprite(image, {kRoundButton, kRoundButton}), 2);
-    b.add<eng::UIButton>(eng::Vec2{kRoundButton, kRoundButton}, eng::ButtonAction{target, operation, {}});
-    return b;
+                             eng::ObjectId target, const std::string& operation, bool enabled = true) {
+    return addButtonObject(w, {.name = name, .at = at},
+                           {.image = image,
+                            .size = {kRoundButton, kRoundButton},
+                            .order = 2,
+                            .target = target,
+                            .operation = operation,
+                            .enabled = enabled});
 }
 
 // A hint hand pointing at a round button from its left (the picture points down; a quarter turn
 // counter-clockwise points it right, with the fingertip at the button's edge).
 void hintHand(eng::World& w, const std::string& name, eng::Vec3 button, bool shown) {
     eng::Vec3 at{button.x - kRoundButton * 0.5f - 0.75f, button.y, 0.0f};
-    eng::GameObject& hand = spriteObject(w, name, nullptr, at, sprite("hand_hint", {1.2f, 1.5f}), 13, shown);
-    hand.setLocalEulerAngles({0, 0, 90});
+    addSpriteObject(w, {.name = name, .at = at, .angles = {0, 0, 90}},
+                    {.image = "hand_hint", .size = {1.2f, 1.5f}, .order = 13, .shown = shown});
 }
 
 }  // namespace
 
 void buildButtons(eng::Engine& engine) {
     eng::World& w = engine.world();
-    spriteObject(w, "table", nullptr, {0, 0, 0}, sprite("bg_table", {15, 10}), -10);
+    addSpriteObject(w, {.name = "table"}, {.image = "bg_table", .size = {15, 10}, .order = -10});
 
     w.create("NotToDestroy");
 
@@ -117,48 +108,50 @@ void buildButtons(eng::Engine& engine) {
     // turned back by a quarter: upright in both scenes. Its box, turned with it, still covers the upright
     // dress; the button and the texture, hung under "5" at the end keeping their world pose, take the
     // same turn back with them.
-    eng::GameObject& five = w.create("5");
-    five.setLocalPosition(kDressAt);
-    five.setLocalEulerAngles({0, 0, kFiveTurn});
-    five.add<eng::SpriteRenderer>(sprite("", {4 * kDressScale, 3 * kDressScale}), 2);
-    five.add<eng::BoxCollider>(eng::Vec2{4 * kDressScale, 3 * kDressScale});
+    const eng::Vec2 turnedSize{4 * kDressScale, 3 * kDressScale};
+    eng::GameObject& five = addSpriteObject(w, {.name = "5", .at = kDressAt, .angles = {0, 0, kFiveTurn}},
+                                            {.size = turnedSize, .order = 2});
+    addCollider(five, {.size = turnedSize});
     std::vector<eng::GameObject*> dresses(order::Dress.slots(), nullptr);
     for (int n : order::Dress.values()) {
-        eng::GameObject& d = w.create("Dress (" + std::to_string(n) + ")", &five, false);
-        d.setLocalEulerAngles({0, 0, -kFiveTurn});
-        d.setLocalScale({kDressScale, kDressScale, 1.0f});
-        for (int k : order::kDressPatterns) {
-            eng::GameObject& pattern = w.create("pattern (" + std::to_string(k) + ")", &d, false);
-            pattern.add<eng::SpriteRenderer>(
-                sprite("dress" + std::to_string(n) + "#" + std::to_string(k), {3, 4}), 7);
-        }
+        eng::GameObject& d = addObject(w, {.name = "Dress (" + std::to_string(n) + ")",
+                                           .parent = &five,
+                                           .angles = {0, 0, -kFiveTurn},
+                                           .scale = {kDressScale, kDressScale, 1.0f},
+                                           .active = false});
+        for (const Variant& v : variants(
+                 {.name = "pattern", .image = "dress" + std::to_string(n), .numbers = order::kDressPatterns}))
+            addSpriteObject(w, {.name = v.name, .parent = &d, .active = false},
+                            {.image = v.image, .size = {3, 4}, .order = 7});
         dresses[static_cast<std::size_t>(n)] = &d;
     }
 
-    spriteObject(w, "texture", nullptr, kTextureAt, sprite("decoration_flower", {1.1f, 1.1f}), 8, false);
+    addSpriteObject(w, {.name = "texture", .at = kTextureAt},
+                    {.image = "decoration_flower", .size = {1.1f, 1.1f}, .order = 8, .shown = false});
     eng::GameObject& button =
-        spriteObject(w, "button", nullptr, kButtonAt, sprite("button_big#1", {1.5f, 1.5f}), 9, false);
-    spriteObject(w, "button_top", &button, {0, 0, 0}, sprite("button_top#1", {1.5f, 1.5f}), 10, false);
-    spriteObject(w, "thread_up1", &button, {0, 0, 0}, sprite("thread_up", {0.36f, 0.09f}), 11, false)
-        .setLocalEulerAngles({0, 0, 45});
-    spriteObject(w, "thread_up2", &button, {0, 0, 0}, sprite("thread_up", {0.36f, 0.09f}), 11, false)
-        .setLocalEulerAngles({0, 0, -45});
-    w.create("button_target_position").setLocalPosition(kButtonTarget);
+        addSpriteObject(w, {.name = "button", .at = kButtonAt},
+                        {.image = "button_big#1", .size = kButtonSize, .order = 9, .shown = false});
+    addSpriteObject(w, {.name = "button_top", .parent = &button},
+                    {.image = "button_top#1", .size = kButtonSize, .order = 10, .shown = false});
+    const SpriteDef threadUp{.image = "thread_up", .size = {0.36f, 0.09f}, .order = 11, .shown = false};
+    addSpriteObject(w, {.name = "thread_up1", .parent = &button, .angles = {0, 0, 45}}, threadUp);
+    addSpriteObject(w, {.name = "thread_up2", .parent = &button, .angles = {0, 0, -45}}, threadUp);
+    addObject(w, {.name = "button_target_position", .at = kButtonTarget});
 
     eng::GameObject* needles[3] = {&needle(w, 1), &needle(w, 2), &needle(w, 3)};
 
-    w.create("Click").add<eng::AudioSource>("click");
+    addSound(w, {.name = "Click", .clip = "click"});
 
     eng::GameObject& scriptObject = w.create("buttonScript");
     roundButton(w, "textureButton", kTextureButtonAt, "texture_button", scriptObject.id(),
                 "OnClickTextrueButtn");
-    roundButton(w, "buttonButton", kButtonButtonAt, "sew_button_icon", scriptObject.id(), "OnClickButtonBtn")
-        .get<eng::UIButton>()
-        ->setEnabled(false);
+    roundButton(w, "buttonButton", kButtonButtonAt, "sew_button_icon", scriptObject.id(), "OnClickButtonBtn",
+                false);
     hintHand(w, "hand", kTextureButtonAt, true);
     hintHand(w, "hand (1)", kButtonButtonAt, false);
 
-    addNextButton(w, eng::Vec3{2.6f, -7.0f, 0}, 9);  // below the view; springs up to y -1.5 at the end
+    // Below the view; springs up to y -1.5 at the end.
+    addNextButton(w, {.at = {2.6f, -7.0f, 0}, .toStage = 9});
 
     addBackButton(w);
 
@@ -167,13 +160,9 @@ void buildButtons(eng::Engine& engine) {
     script.needle1 = needles[0];
     script.needle2 = needles[1];
     script.needle3 = needles[2];
-    script.button.assign(order::button.slots(), {});
-    script.button_top.assign(order::button.slots(), {});
-    for (int v : order::button.values()) {
-        script.button[static_cast<std::size_t>(v)] = sprite("button_big#" + std::to_string(v), {1.5f, 1.5f});
-        script.button_top[static_cast<std::size_t>(v)] =
-            sprite("button_top#" + std::to_string(v), {1.5f, 1.5f});
-    }
+    script.button = variantSprites({.image = "button_big", .numbers = order::button.values()}, kButtonSize);
+    script.button_top =
+        variantSprites({.image = "button_top", .numbers = order::button.values()}, kButtonSize);
     // Each needle's own copy: its press and release run its animator, its animation's end moves the
     // sewing on.
     for (eng::GameObject* n : needles) {

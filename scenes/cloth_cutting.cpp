@@ -16,7 +16,7 @@
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/cuttingMouseDown.hpp"
 #include "game/stages/tailoring/cuttingclothes.hpp"
-#include "scenes/stage_controls.hpp"
+#include "scenes/kit.hpp"
 #include "scenes/validate.hpp"
 #include "scenes/waiting_tool.hpp"
 
@@ -39,14 +39,6 @@ constexpr Vec3 kScissorsHome{5.6f, -3.3f, 0};   // the scissors, waiting
 constexpr Vec3 kScissorsLaid{-4.45f, 3.4f, 0};  // where the scissors are laid: above the line
 constexpr Vec3 kNextButtonAt{5.6f, -6.5f, 0};   // below the screen until the stage is done
 constexpr float kHandLift = 0.75f;              // a target hand stands this far above the point it shows
-
-eng::GameObject& spriteObject(eng::World& w, const std::string& name, eng::GameObject* parent, Vec3 worldAt,
-                              eng::Sprite sprite, int order, bool active = true) {
-    auto& o = w.create(name, parent, active);
-    o.setPosition(worldAt);
-    o.add<eng::SpriteRenderer>(std::move(sprite), order);
-    return o;
-}
 
 eng::AnimTrack track(AnimProperty p, std::vector<eng::Keyframe> keys, std::string path = "") {
     return eng::AnimTrack{std::move(path), p, std::move(keys)};
@@ -138,25 +130,23 @@ eng::AnimationClip snipSparkles() {
     return c;
 }
 
+// The hint hand's picture, hidden until the stage shows it.
+const SpriteDef kHand{.image = "hand_hint", .size = {0.8f, 1.0f}, .order = 20, .shown = false};
+
 // A target hand: a hidden hint pointing down at `point`, with a disabled trigger there.
 eng::GameObject& targetHand(eng::World& w, const std::string& name, Vec3 point) {
-    auto& hand =
-        spriteObject(w, name, nullptr, {point.x, point.y + kHandLift, 0}, {"hand_hint", {0.8f, 1.0f}}, 20);
-    hand.get<eng::SpriteRenderer>()->setEnabled(false);
-    hand.add<eng::BoxCollider>(eng::Vec2{1.0f, 1.0f}, true, eng::Vec2{0, -kHandLift}).setEnabled(false);
+    auto& hand = addSpriteObject(w, {.name = name, .worldAt = Vec3{point.x, point.y + kHandLift, 0}}, kHand);
+    addCollider(hand, {.size = {1.0f, 1.0f}, .offset = {0, -kHandLift}, .trigger = true, .enabled = false});
     hand.add<cuttingMouseDown>();
     return hand;
-}
-
-void sound(eng::World& w, const std::string& name, const std::string& clip, bool loop = false) {
-    w.create(name).add<eng::AudioSource>(clip, loop);
 }
 
 }  // namespace
 
 void buildClothCutting(eng::Engine& engine) {
     eng::World& w = engine.world();
-    spriteObject(w, "Background", nullptr, {0, 0, 0}, {"bg_table", {15, 10}}, -10);
+    addSpriteObject(w, {.name = "Background", .worldAt = Vec3{0, 0, 0}},
+                    {.image = "bg_table", .size = {15, 10}, .order = -10});
 
     auto& stage = w.create("cuttingclothes").add<cuttingclothes>();
     stage.ClothRolls.assign(order::Dress_Color.slots(), nullptr);
@@ -165,86 +155,84 @@ void buildClothCutting(eng::Engine& engine) {
     stage.sissors.assign(order::sissor.slots(), nullptr);
 
     // One roll and one unrolled length per cloth: only the ordered one is switched on.
-    auto& rolls = w.create("Cloth Rolls");
-    rolls.setPosition(kRollGroupAt);
+    auto& rolls = addObject(w, {.name = "Cloth Rolls", .worldAt = kRollGroupAt});
     for (int k : order::Dress_Color.values()) {
         const std::string n = std::to_string(k);
-        auto& roll =
-            spriteObject(w, "cloth roll (" + n + ")", &rolls, kRollAt, {"cloth_roll#" + n, {2, 5}}, 4, false);
-        roll.tag = "roll";
-        roll.add<eng::BoxCollider>(
-            eng::Vec2{1.8f, 4.6f});  // a little inside the picture, clear of the targets
+        auto& roll = addSpriteObject(w,
+                                     {.name = "cloth roll (" + n + ")",
+                                      .parent = &rolls,
+                                      .worldAt = kRollAt,
+                                      .active = false,
+                                      .tag = "roll"},
+                                     {.image = "cloth_roll#" + n, .size = {2, 5}, .order = 4});
+        addCollider(roll, {.size = {1.8f, 4.6f}});  // a little inside the picture, clear of the targets
         roll.add<cuttingMouseDown>();
-        roll.add<eng::Animator>(std::vector<eng::AnimationClip>{rollUnrolling()}).setEnabled(false);
+        addAnimator(roll, {.clips = {rollUnrolling()}});
         stage.ClothRolls[static_cast<std::size_t>(k)] = &roll;
 
-        auto& cloth = w.create("cloth (" + n + ")", nullptr, false);
-        cloth.setPosition({kClothLeft, kRollAt.y, 0});
-        cloth.setLocalScale({0.02f, 1, 1});
-        auto& length = w.create("cloth", &cloth);
-        length.setLocalPosition({4.5f, 0, 0});
-        length.add<eng::SpriteRenderer>(eng::Sprite{"cloth_unrolled#" + n, {9, 4}}, 2);
-        cloth.add<eng::Animator>(std::vector<eng::AnimationClip>{clothUnrolling()}).setEnabled(false);
+        auto& cloth = addObject(w, {.name = "cloth (" + n + ")",
+                                    .worldAt = Vec3{kClothLeft, kRollAt.y, 0},
+                                    .scale = {0.02f, 1, 1},
+                                    .active = false});
+        addSpriteObject(w, {.name = "cloth", .parent = &cloth, .at = {4.5f, 0, 0}},
+                        {.image = "cloth_unrolled#" + n, .size = {9, 4}, .order = 2});
+        addAnimator(cloth, {.clips = {clothUnrolling()}});
         stage.Clothes[static_cast<std::size_t>(k)] = &cloth;
     }
-    spriteObject(w, "chalk-line", nullptr, {kCutX, kRollAt.y, 0}, {"cut_line", {0.3f, 4.4f}}, 6)
-        .get<eng::SpriteRenderer>()
-        ->setEnabled(false);
-    spriteObject(w, "hand", nullptr, {kRollAt.x, kRollAt.y + 0.6f, 0}, {"hand_hint", {1.0f, 1.25f}}, 20);
+    addSpriteObject(w, {.name = "chalk-line", .worldAt = Vec3{kCutX, kRollAt.y, 0}},
+                    {.image = "cut_line", .size = {0.3f, 4.4f}, .order = 6, .shown = false});
+    addSpriteObject(w, {.name = "hand", .worldAt = Vec3{kRollAt.x, kRollAt.y + 0.6f, 0}},
+                    {.image = "hand_hint", .size = {1.0f, 1.25f}, .order = 20});
 
     // The inch tapes in their group; each carries its own strip "tap" that runs out while measuring.
-    auto& tapes = w.create("InciTaps");
-    tapes.setPosition(kTapeGroupAt);
+    auto& tapes = addObject(w, {.name = "InciTaps", .worldAt = kTapeGroupAt});
     const Vec3 laidLocal = kTapeLaid - kTapeGroupAt;
     for (int k : order::inchitap.values()) {
         const std::string n = std::to_string(k);
-        auto& tape =
-            spriteObject(w, "inch tape (" + n + ")", &tapes, kTapeHome, {"inchtape#" + n, {1, 1}}, 8, false);
-        tape.tag = "inchitap";
-        tape.add<eng::BoxCollider>(eng::Vec2{1.4f, 1.4f}).setEnabled(false);  // round the roll, for a finger
-        tape.add<eng::Animator>(std::vector<eng::AnimationClip>{tapeLaying(laidLocal)}).setEnabled(false);
+        auto& tape = addSpriteObject(w,
+                                     {.name = "inch tape (" + n + ")",
+                                      .parent = &tapes,
+                                      .worldAt = kTapeHome,
+                                      .active = false,
+                                      .tag = "inchitap"},
+                                     {.image = "inchtape#" + n, .size = {1, 1}, .order = 8});
+        addCollider(tape, {.size = {1.4f, 1.4f}, .enabled = false});  // round the roll, for a finger
+        addAnimator(tape, {.clips = {tapeLaying(laidLocal)}});
         tape.add<Drag>();
-        auto& tap = w.create("tap", &tape);
-        tap.setLocalPosition({0, 0.1f, 0});
-        tap.setLocalScale({0.02f, 1, 1});
-        auto& strip = w.create("strip", &tap);
-        strip.setLocalPosition({4, 0, 0});
-        strip.add<eng::SpriteRenderer>(eng::Sprite{"inchtape_open#" + n, {8, 0.6f}}, 7);
-        tap.add<eng::Animator>(std::vector<eng::AnimationClip>{tapeMeasuring()}).setEnabled(false);
+        auto& tap =
+            addObject(w, {.name = "tap", .parent = &tape, .at = {0, 0.1f, 0}, .scale = {0.02f, 1, 1}});
+        addSpriteObject(w, {.name = "strip", .parent = &tap, .at = {4, 0, 0}},
+                        {.image = "inchtape_open#" + n, .size = {8, 0.6f}, .order = 7});
+        addAnimator(tap, {.clips = {tapeMeasuring()}});
         stage.Inchitap[static_cast<std::size_t>(k)] = &tape;
     }
-    spriteObject(w, "hand-inchitap", nullptr, {kTapeHome.x, kTapeHome.y + kHandLift, 0},
-                 {"hand_hint", {0.8f, 1.0f}}, 20)
-        .get<eng::SpriteRenderer>()
-        ->setEnabled(false);
+    addSpriteObject(w, {.name = "hand-inchitap", .worldAt = Vec3{kTapeHome.x, kTapeHome.y + kHandLift, 0}},
+                    kHand);
     targetHand(w, "hand (1)", kTapeLaid);
 
     // The scissors: the chosen picture is hung under "SissorMain"; its first child sparkles while it cuts.
-    auto& scissors = w.create("SissorMain");
-    scissors.setPosition(kScissorsHome);
-    scissors.add<eng::BoxCollider>(eng::Vec2{1.6f, 1.6f}).setEnabled(false);
-    scissors.add<eng::Animator>(std::vector<eng::AnimationClip>{scissorsCutting()}).setEnabled(false);
+    auto& scissors = addObject(w, {.name = "SissorMain", .worldAt = kScissorsHome});
+    addCollider(scissors, {.size = {1.6f, 1.6f}, .enabled = false});
+    addAnimator(scissors, {.clips = {scissorsCutting()}});
     scissors.add<Drag>();
-    auto& sparkle = w.create("snip", &scissors);
-    sparkle.setLocalPosition({0, 0.75f, 0});
-    auto& sparkleSprite = sparkle.add<eng::SpriteRenderer>(eng::Sprite{"sparkle", {0.6f, 0.6f}}, 12);
-    sparkleSprite.color.a = 0;
-    sparkle.add<eng::Animator>(std::vector<eng::AnimationClip>{snipSparkles()}).setEnabled(false);
+    auto& sparkle = addSpriteObject(w, {.name = "snip", .parent = &scissors, .at = {0, 0.75f, 0}},
+                                    {.image = "sparkle", .size = {0.6f, 0.6f}, .order = 12, .alpha = 0});
+    addAnimator(sparkle, {.clips = {snipSparkles()}});
     for (int k : order::sissor.values()) {
         const std::string n = std::to_string(k);
         stage.sissors[static_cast<std::size_t>(k)] =
-            &spriteObject(w, "scissors (" + n + ")", nullptr, kScissorsHome,
-                          {"scissors_big#" + n, {1.8f, 1.8f}}, 11, false);
+            &addSpriteObject(w, {.name = "scissors (" + n + ")", .worldAt = kScissorsHome, .active = false},
+                             {.image = "scissors_big#" + n, .size = {1.8f, 1.8f}, .order = 11});
     }
     targetHand(w, "hand (2)", kScissorsLaid);
 
-    sound(w, "btnclick", "click");
-    sound(w, "roll_sound", "slide");
-    sound(w, "scissor_cutting sound", "scissors", true);
-    sound(w, "note", "pop");
+    addSound(w, {.name = "btnclick", .clip = "click"});
+    addSound(w, {.name = "roll_sound", .clip = "slide"});
+    addSound(w, {.name = "scissor_cutting sound", .clip = "scissors", .loop = true});
+    addSound(w, {.name = "note", .clip = "pop"});
 
     addBackButton(w);
-    addNextButton(w, kNextButtonAt, 5);
+    addNextButton(w, {.at = kNextButtonAt, .toStage = 5});
 
     // A touch on the tape or the scissors before their turn: "not now".
     addNotNowSound(w);
@@ -275,8 +263,8 @@ void buildClothCutting(eng::Engine& engine) {
     });
     // The hand glides to the very point a target hand shows (its trigger's middle), and the stage's own
     // hands there step aside meanwhile.
-    w.create("tape place").setPosition(kTapeLaid);
-    w.create("scissors place").setPosition(kScissorsLaid);
+    addObject(w, {.name = "tape place", .worldAt = kTapeLaid});
+    addObject(w, {.name = "scissors place", .worldAt = kScissorsLaid});
     idle.quiet = {w.find("hand"), w.findIncludingInactive("hand-inchitap"), w.find("hand (1)"),
                   w.find("hand (2)")};
 }

@@ -19,7 +19,7 @@
 #include "game/stages/shopping/HeartDrawer.hpp"
 #include "game/stages/shopping/counterScene.hpp"
 #include "scenes/ambient.hpp"
-#include "scenes/stage_controls.hpp"
+#include "scenes/kit.hpp"
 #include "scenes/validate.hpp"
 
 namespace scenes {
@@ -35,35 +35,21 @@ constexpr float kCellItemSize = 0.62f;
 constexpr int kListOrder = 20;
 
 // One picture per value of the order field, indexed with the value: "kind#low" .. "kind#high".
-std::vector<eng::Sprite> variants(const std::string& kind, const order::Range& range, eng::Vec2 size) {
-    std::vector<eng::Sprite> out(range.slots());
-    for (int i : range.values()) out[static_cast<std::size_t>(i)] = {kind + "#" + std::to_string(i), size};
-    return out;
-}
-
-eng::GameObject& sprite(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec3 at,
-                        eng::Sprite picture, int order) {
-    auto& o = w.create(name, parent);
-    o.setLocalPosition(at);
-    o.add<eng::SpriteRenderer>(std::move(picture), order);
-    return o;
-}
-
-void hide(eng::GameObject& o) {
-    o.get<eng::SpriteRenderer>()->setEnabled(false);
+std::vector<eng::Sprite> pictures(const std::string& kind, const order::Range& range, eng::Vec2 size) {
+    return variantSprites({.image = kind, .numbers = range.values()}, size);
 }
 
 // The clipboard: the dress of each customer (inactive until drawn) and eight cells, three per row.
 eng::GameObject& buildShoppingList(eng::World& w, std::vector<eng::GameObject*>& dresses) {
-    auto& list = sprite(w, "Grid_not_Destroy", nullptr, kListAt, {"list_board", kListSize}, kListOrder);
+    auto& list = addSpriteObject(w, {.name = "Grid_not_Destroy", .at = kListAt},
+                                 {.image = "list_board", .size = kListSize, .order = kListOrder});
 
     dresses.assign(order::Dress.slots(), nullptr);
     for (int c : order::Dress.values()) {
         std::string n = std::to_string(c);
-        auto& dress = sprite(w, "Dress (" + n + ")", &list, kDressOnList, {"dress" + n + "#2", kDressSize},
-                             kListOrder + 2);
-        dress.tag = "dress";
-        hide(dress);
+        auto& dress = addSpriteObject(
+            w, {.name = "Dress (" + n + ")", .parent = &list, .at = kDressOnList, .tag = "dress"},
+            {.image = "dress" + n + "#2", .size = kDressSize, .order = kListOrder + 2, .shown = false});
         dress.SetActive(false);
         dresses[static_cast<std::size_t>(c)] = &dress;
     }
@@ -81,9 +67,11 @@ eng::GameObject& buildShoppingList(eng::World& w, std::vector<eng::GameObject*>&
     };
     for (const Cell& c : cells) {
         auto& frame =
-            sprite(w, "cell", &list, {c.x, c.y, 0}, {"grid_cell", {kCellSize, kCellSize}}, kListOrder + 1);
-        auto& item = sprite(w, c.name, &frame, {0, 0.03f, 0}, {}, kListOrder + 2);
-        hide(item);
+            addSpriteObject(w, {.name = "cell", .parent = &list, .at = {c.x, c.y, 0}},
+                            {.image = "grid_cell", .size = {kCellSize, kCellSize}, .order = kListOrder + 1});
+        // The item's picture, set when the order is drawn.
+        addSpriteObject(w, {.name = c.name, .parent = &frame, .at = {0, 0.03f, 0}},
+                        {.order = kListOrder + 2, .shown = false});
     }
     return list;
 }
@@ -126,17 +114,18 @@ void buildDrawers(eng::World& w) {
 void buildCounterScene(eng::Engine& engine) {
     eng::World& w = engine.world();
 
-    sprite(w, "background", nullptr, {0, 0, 0}, {"bg_counter", {15, 10}}, -10);
+    addSpriteObject(w, {.name = "background"}, {.image = "bg_counter", .size = {15, 10}, .order = -10});
 
     // The four customers stand behind the counter (its top at y -2); the drawn one is shown, and blinks.
     for (int c : order::character.values()) {
         std::string n = std::to_string(c);
         auto& customer =
-            sprite(w, "character (" + n + ")", nullptr, {-3.0f, -0.6f, 0}, {"customer" + n, {3, 6}}, -5);
-        hide(customer);
+            addSpriteObject(w, {.name = "character (" + n + ")", .at = {-3.0f, -0.6f, 0}},
+                            {.image = "customer" + n, .size = {3, 6}, .order = -5, .shown = false});
         addBlink(w, customer, c, {3, 6}, -5);
     }
-    sprite(w, "counter", nullptr, {0, -3.5f, 0}, {"counter_front", {15, 3}}, -4);
+    addSpriteObject(w, {.name = "counter", .at = {0, -3.5f, 0}},
+                    {.image = "counter_front", .size = {15, 3}, .order = -4});
     buildDrawers(w);
     // On the counter top between the customer and the list, and a star under the ceiling.
     addDecoration(w, Decoration::flower, nullptr, {0.2f, -1.5f, 0}, 8.0f, -3);
@@ -148,7 +137,7 @@ void buildCounterScene(eng::Engine& engine) {
     buildShoppingList(w, counter.Dress);
     for (int c : order::character.values()) {
         std::vector<eng::Sprite> designs =
-            variants("dress" + std::to_string(c), order::Dress_Color, kDressSize);
+            pictures("dress" + std::to_string(c), order::Dress_Color, kDressSize);
         switch (c) {
             case 1:
                 counter.design1 = designs;
@@ -165,20 +154,20 @@ void buildCounterScene(eng::Engine& engine) {
         }
     }
     const eng::Vec2 item{kCellItemSize, kCellItemSize};
-    counter.thread = variants("thread", order::thread_color, item);
-    counter.needleBox = variants("needlebox", order::needle, item);
-    counter.buttons = variants("button", order::button, item);
-    counter.Chalk = variants("chalk", order::chalk, item);
-    counter.inchitap = variants("inchtape", order::inchitap, item);
-    counter.Iron = variants("iron", order::iron, item);
-    counter.sissor = variants("scissors", order::sissor, item);
-    counter.Shower = variants("shower", order::shower, item);
+    counter.thread = pictures("thread", order::thread_color, item);
+    counter.needleBox = pictures("needlebox", order::needle, item);
+    counter.buttons = pictures("button", order::button, item);
+    counter.Chalk = pictures("chalk", order::chalk, item);
+    counter.inchitap = pictures("inchtape", order::inchitap, item);
+    counter.Iron = pictures("iron", order::iron, item);
+    counter.sissor = pictures("scissors", order::sissor, item);
+    counter.Shower = pictures("shower", order::shower, item);
 
     auto& selection = w.create("selection");
     counter.selection = &selection.add<eng::AudioSource>("pop");
 
     // Drops in between the customer and the list when the whole order is on the list.
-    addNextButton(w, {1.4f, 7.0f, 0}, 2);
+    addNextButton(w, {.at = {1.4f, 7.0f, 0}, .toStage = 2});
     addBackButton(w);
 
     // Once the next button has dropped in and stands still, the hand shows it to a child who waits.

@@ -27,7 +27,7 @@
 #include "game/stages/tailoring/CuttingDress.hpp"
 #include "game/stages/tailoring/cuttingDressTrigger.hpp"
 #include "scenes/dress_outline.hpp"
-#include "scenes/stage_controls.hpp"
+#include "scenes/kit.hpp"
 #include "scenes/trace_hint.hpp"
 #include "scenes/validate.hpp"
 #include "scenes/waiting_tool.hpp"
@@ -91,14 +91,6 @@ float cutStart(int dress) {
         sum += sides[i] - elapsed / total;
     }
     return sum / 4.0f;
-}
-
-eng::GameObject& spriteObject(eng::World& w, const std::string& name, eng::GameObject* parent, Vec3 worldAt,
-                              eng::Sprite sprite, int order, bool active = true) {
-    auto& o = w.create(name, parent, active);
-    o.setPosition(worldAt);
-    o.add<eng::SpriteRenderer>(std::move(sprite), order);
-    return o;
 }
 
 // The scissors carrier's cut: along the outline at an even speed, blades first, then off the table.
@@ -198,51 +190,54 @@ void addPieces(eng::World& w, eng::GameObject& pattern, int dress, int colour) {
                 from.y = move.y - (5.0f + kClear - drawn.minY);
                 break;
         }
-        auto& piece = w.create(move.name, &pattern);
-        piece.setPosition(from);
+        auto& piece = addObject(w, {.name = move.name, .parent = &pattern, .worldAt = from});
         const float width = drawn.maxX - drawn.minX;
         const float height = drawn.maxY - drawn.minY;
         const Vec3 middle{(drawn.minX + drawn.maxX) * 0.5f, (drawn.minY + drawn.maxY) * 0.5f, 0};
-        auto& cloth = w.create("cloth", &piece);
-        cloth.setPosition(middle);
         // The side pieces are cut pieces of cloth, the strips across are lengths of it.
         const std::string picture = side % 2 == 0 ? "cloth_piece#" : "cloth_unrolled#";
-        cloth.add<eng::SpriteRenderer>(eng::Sprite{picture + n, {width, height}}, 1);
+        addSpriteObject(w, {.name = "cloth", .parent = &piece, .worldAt = middle},
+                        {.image = picture + n, .size = {width, height}, .order = 1});
     }
 }
 
 void buildDress(eng::World& w, CuttingDress& stage, int dress) {
     const Vec2 c = dressCentre(dress);
     const std::string d = std::to_string(dress);
-    auto& model = w.create("cutting dress (" + d + ")", nullptr, false);
-    model.setPosition({c.x, c.y, 0});
+    auto& model =
+        addObject(w, {.name = "cutting dress (" + d + ")", .worldAt = Vec3{c.x, c.y, 0}, .active = false});
     stage.Dresses[static_cast<std::size_t>(dress)] = &model;
-    for (int colour : order::kDressPatterns) {
-        auto& pattern = spriteObject(
-            w, "design (" + std::to_string(colour) + ")", &model, {c.x, c.y, 0},
-            {"dress" + d + "#" + std::to_string(colour), {3 * kDressScale, 4 * kDressScale}}, 3, false);
-        addPieces(w, pattern, dress, colour);
+    for (const Variant& v :
+         variants({.name = "design", .image = "dress" + d, .numbers = order::kDressPatterns})) {
+        auto& pattern = addSpriteObject(
+            w, {.name = v.name, .parent = &model, .worldAt = Vec3{c.x, c.y, 0}, .active = false},
+            {.image = v.image, .size = {3 * kDressScale, 4 * kDressScale}, .order = 3});
+        addPieces(w, pattern, dress, v.number);
     }
     // On the picture's drawn edge, the line the child follows with the chalk.
     const auto dots = dressOutlineDots(dress, dressDotCount(dress), kDressScale, c, kDressEdgeInset);
     for (std::size_t i = 0; i < dots.size(); ++i) {
-        auto& dot = spriteObject(w, "dot (" + std::to_string(i + 1) + ")", &model, {dots[i].x, dots[i].y, 0},
-                                 {"dot#1", {kDotSize, kDotSize}}, 4);
-        dot.tag = "dots";
-        dot.get<eng::SpriteRenderer>()->setEnabled(false);
-        dot.add<eng::BoxCollider>(Vec2{kDotTrigger, kDotTrigger}, true);
+        auto& dot =
+            addSpriteObject(w,
+                            {.name = "dot (" + std::to_string(i + 1) + ")",
+                             .parent = &model,
+                             .worldAt = Vec3{dots[i].x, dots[i].y, 0},
+                             .tag = "dots"},
+                            {.image = "dot#1", .size = {kDotSize, kDotSize}, .order = 4, .shown = false});
+        addCollider(dot, {.size = {kDotTrigger, kDotTrigger}, .trigger = true});
     }
     const Vec2 start = dressOutlinePoint(dress, cutStart(dress));
     const Vec3 cutAt{c.x + start.x * kDressScale, c.y + start.y * kDressScale, 0};
     auto& hand =
-        spriteObject(w, "hand", &model, cutAt + Vec3{0, kHandLift, 0}, {"hand_hint", {0.8f, 1.0f}}, 20);
-    hand.get<eng::SpriteRenderer>()->setEnabled(false);
-    hand.add<eng::BoxCollider>(Vec2{1.0f, 1.0f}, true, Vec2{0, -kHandLift}).setEnabled(false);
+        addSpriteObject(w, {.name = "hand", .parent = &model, .worldAt = cutAt + Vec3{0, kHandLift, 0}},
+                        {.image = "hand_hint", .size = {0.8f, 1.0f}, .order = 20, .shown = false});
+    addCollider(hand, {.size = {1.0f, 1.0f}, .offset = {0, -kHandLift}, .trigger = true, .enabled = false});
     hand.add<cuttingDressTrigger>();
     if (!dots.empty()) {
-        auto& hint = spriteObject(w, "Points", &model, {dots[0].x, dots[0].y + kHandLift, 0},
-                                  {"hand_hint", {0.8f, 1.0f}}, 20);
-        hint.add<eng::Animator>(std::vector<eng::AnimationClip>{pulsing()});
+        auto& hint = addSpriteObject(
+            w, {.name = "Points", .parent = &model, .worldAt = Vec3{dots[0].x, dots[0].y + kHandLift, 0}},
+            {.image = "hand_hint", .size = {0.8f, 1.0f}, .order = 20});
+        addAnimator(hint, {.clips = {pulsing()}, .playing = true});
     }
 }
 
@@ -250,7 +245,8 @@ void buildDress(eng::World& w, CuttingDress& stage, int dress) {
 
 void buildDressCutting(eng::Engine& engine) {
     eng::World& w = engine.world();
-    spriteObject(w, "Background", nullptr, {0, 0, 0}, {"bg_table", {15, 10}}, -10);
+    addSpriteObject(w, {.name = "Background", .worldAt = Vec3{0, 0, 0}},
+                    {.image = "bg_table", .size = {15, 10}, .order = -10});
 
     auto& stage = w.create("CuttingDress").add<CuttingDress>();
     stage.Dresses.assign(order::Dress.slots(), nullptr);
@@ -264,40 +260,40 @@ void buildDressCutting(eng::Engine& engine) {
         stage.chalks[static_cast<std::size_t>(k)] = {"chalk_big#" + std::to_string(k), {0.8f, 1.6f}};
     for (int dress : order::Dress.values()) buildDress(w, stage, dress);
 
-    auto& chalk = spriteObject(w, "Chalk", nullptr, kChalkHome, {"chalk_big#1", {0.8f, 1.6f}}, 12);
-    chalk.add<eng::BoxCollider>(Vec2{1.4f, 1.4f}, false,
-                                Vec2{0, 0.2f});  // the body and round it, for a finger
+    auto& chalk = addSpriteObject(w, {.name = "Chalk", .worldAt = kChalkHome},
+                                  {.image = "chalk_big#1", .size = {0.8f, 1.6f}, .order = 12});
+    addCollider(chalk, {.size = {1.4f, 1.4f}, .offset = {0, 0.2f}});  // the body and round it, for a finger
     chalk.add<Drag>();
     chalk.add<TouchAnswer>().sound = "btnclick";  // taken up: a click and a little pop
-    auto& tip = w.create("chalk_collider", &chalk);
-    tip.setLocalPosition({0, kChalkTip, 0});
-    tip.add<eng::BoxCollider>(Vec2{kChalkCatch, kChalkCatch}, true);
+    auto& tip = addObject(w, {.name = "chalk_collider", .parent = &chalk, .at = {0, kChalkTip, 0}});
+    addCollider(tip, {.size = {kChalkCatch, kChalkCatch}, .trigger = true});
     tip.add<cuttingDressTrigger>();
 
     // One scissors carrier per dress, all waiting at the same place; the ordered scissors picture is hung
     // under the carrier of the ordered dress.
     for (int dress : order::Dress.values()) {
-        auto& carrier = w.create("Dress " + std::to_string(dress) + " Animation");
-        carrier.tag = "SissorMain";
-        carrier.setPosition(kScissorsHome);
-        carrier.add<eng::BoxCollider>(Vec2{1.5f, 1.5f}).setEnabled(false);
+        auto& carrier = addObject(w, {.name = "Dress " + std::to_string(dress) + " Animation",
+                                      .worldAt = kScissorsHome,
+                                      .tag = "SissorMain"});
+        addCollider(carrier, {.size = {1.5f, 1.5f}, .enabled = false});
         carrier.add<Drag>();
-        carrier.add<eng::Animator>(std::vector<eng::AnimationClip>{carrierCut(dress)}).setEnabled(false);
+        addAnimator(carrier, {.clips = {carrierCut(dress)}});
     }
     for (int k : order::sissor.values()) {
         const std::string n = std::to_string(k);
-        auto& picture = spriteObject(w, "scissors (" + n + ")", nullptr, kScissorsHome,
-                                     {"scissors_big#" + n, {1.6f, 1.6f}}, 9, false);
-        picture.add<eng::Animator>(std::vector<eng::AnimationClip>{snipping(k)}).setEnabled(false);
+        auto& picture =
+            addSpriteObject(w, {.name = "scissors (" + n + ")", .worldAt = kScissorsHome, .active = false},
+                            {.image = "scissors_big#" + n, .size = {1.6f, 1.6f}, .order = 9});
+        addAnimator(picture, {.clips = {snipping(k)}});
         stage.Sissor[static_cast<std::size_t>(k)] = &picture;
     }
 
-    w.create("chalk_sound").add<eng::AudioSource>("chalk");
-    w.create("scissor_sound").add<eng::AudioSource>("scissors", true);
-    w.create("btnclick").add<eng::AudioSource>("click");
+    addSound(w, {.name = "chalk_sound", .clip = "chalk"});
+    addSound(w, {.name = "scissor_sound", .clip = "scissors", .loop = true});
+    addSound(w, {.name = "btnclick", .clip = "click"});
 
     addBackButton(w);
-    addNextButton(w, kNextButtonAt, 7);
+    addNextButton(w, {.at = kNextButtonAt, .toStage = 7});
 
     // A touch on the scissors before their turn: "not now".
     addNotNowSound(w);

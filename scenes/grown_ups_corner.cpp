@@ -5,6 +5,7 @@
 #include "engine/media/sprite.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/frontend/GrownUpsCorner.hpp"
+#include "scenes/kit.hpp"
 
 namespace scenes {
 
@@ -12,23 +13,20 @@ namespace {
 
 constexpr int kCornerOrder = 50;
 
-eng::UIText& line(eng::World& w, eng::GameObject& parent, const std::string& text, eng::Vec3 at, float height,
-                  int order) {
-    auto& o = w.create("cornerText", &parent);
-    o.setLocalPosition(at);
-    auto& t = o.add<eng::UIText>(text, height);
-    t.sortingOrder = order;
-    return t;
+// A line of the corner's text.
+eng::UIText& line(eng::World& w, eng::GameObject& parent, eng::Vec3 at, const TextDef& text) {
+    return addText(addObject(w, {.name = "cornerText", .parent = &parent, .at = at}), text);
 }
 
-eng::GameObject& button(eng::World& w, eng::GameObject* parent, const char* name, const char* image,
-                        eng::Vec2 size, eng::Vec3 at, int order, eng::ObjectId target,
-                        const char* operation) {
-    auto& o = w.create(name, parent);
-    o.setLocalPosition(at);
-    o.add<eng::UIImage>(eng::Sprite{image, size}, order);
-    o.add<eng::UIButton>(size, eng::ButtonAction{target, operation, {}}).sortingOrder = order;
-    return o;
+// One of the panel's three keys, in its row at `x`.
+eng::GameObject& key(eng::World& w, eng::GameObject& panel, const char* name, float x, eng::ObjectId corner,
+                     const char* operation) {
+    return addButtonObject(w, {.name = name, .parent = &panel, .at = {x, 2.0f, 0}},
+                           {.image = "key#1",
+                            .size = {3.3f, 1.4f},
+                            .order = kCornerOrder + 2,
+                            .target = corner,
+                            .operation = operation});
 }
 
 }  // namespace
@@ -38,26 +36,25 @@ void addGrownUpsCorner(eng::World& w) {
     auto& corner = object.add<GrownUpsCorner>();
 
     // A plain button with a word on it: a grown-up finds it, and the gate stands behind it anyway.
-    auto& open = button(w, nullptr, "grownUpsButton", "panel#2", {2.0f, 1.4f}, {6.4f, -4.25f, 0}, 1,
-                        object.id(), "open");
-    line(w, open, "Grown-ups", {0, 0, 0}, 0.3f, 2);
+    auto& open = addButtonObject(
+        w, {.name = "grownUpsButton", .at = {6.4f, -4.25f, 0}},
+        {.image = "panel#2", .size = {2.0f, 1.4f}, .order = 1, .target = object.id(), .operation = "open"});
+    line(w, open, {0, 0, 0}, {.text = "Grown-ups", .height = 0.3f, .order = 2});
 
-    auto& panel = w.create("grownUpsPanel", nullptr, false);
-    auto& backdrop = w.create("cornerBackdrop", &panel);
-    backdrop.add<eng::UIButton>(eng::Vec2{15, 10}, eng::ButtonAction{}).sortingOrder = kCornerOrder;
-    auto& frame = w.create("cornerFrame", &panel);
-    frame.add<eng::UIImage>(eng::Sprite{"panel#4", {13.0f, 8.6f}}, kCornerOrder + 1);
-    line(w, panel, "For grown-ups", {0, 3.55f, 0}, 0.6f, kCornerOrder + 2);
+    auto& panel = addObject(w, {.name = "grownUpsPanel", .active = false});
+    addBackdrop(w, {.name = "cornerBackdrop", .parent = &panel}, kCornerOrder);
+    addImage(addObject(w, {.name = "cornerFrame", .parent = &panel}),
+             {.image = "panel#4", .size = {13.0f, 8.6f}, .order = kCornerOrder + 1});
+    line(w, panel, {0, 3.55f, 0}, {.text = "For grown-ups", .height = 0.6f, .order = kCornerOrder + 2});
 
-    auto& music = button(w, &panel, "musicSwitch", "key#1", {3.3f, 1.4f}, {-3.7f, 2.0f, 0}, kCornerOrder + 2,
-                         object.id(), "toggleMusic");
-    corner.musicLabel = &line(w, music, "Music: on", {0, 0, 0}, 0.42f, kCornerOrder + 3);
-    auto& sounds = button(w, &panel, "soundSwitch", "key#1", {3.3f, 1.4f}, {0, 2.0f, 0}, kCornerOrder + 2,
-                          object.id(), "toggleSounds");
-    corner.soundsLabel = &line(w, sounds, "Sounds: on", {0, 0, 0}, 0.42f, kCornerOrder + 3);
-    auto& policy = button(w, &panel, "cornerPrivacyPolicy", "key#1", {3.3f, 1.4f}, {3.7f, 2.0f, 0},
-                          kCornerOrder + 2, object.id(), "openPrivacyPolicy");
-    line(w, policy, "Privacy policy", {0, 0, 0}, 0.32f, kCornerOrder + 3);
+    auto& music = key(w, panel, "musicSwitch", -3.7f, object.id(), "toggleMusic");
+    corner.musicLabel =
+        &line(w, music, {0, 0, 0}, {.text = "Music: on", .height = 0.42f, .order = kCornerOrder + 3});
+    auto& sounds = key(w, panel, "soundSwitch", 0, object.id(), "toggleSounds");
+    corner.soundsLabel =
+        &line(w, sounds, {0, 0, 0}, {.text = "Sounds: on", .height = 0.42f, .order = kCornerOrder + 3});
+    auto& policy = key(w, panel, "cornerPrivacyPolicy", 3.7f, object.id(), "openPrivacyPolicy");
+    line(w, policy, {0, 0, 0}, {.text = "Privacy policy", .height = 0.32f, .order = kCornerOrder + 3});
 
     const char* collected[] = {
         "What this game keeps and sends:",
@@ -69,12 +66,16 @@ void addGrownUpsCorner(eng::World& w) {
     };
     float y = 0.55f;
     for (const char* text : collected) {
-        line(w, panel, text, {0, y, 0}, 0.3f, kCornerOrder + 2);
+        line(w, panel, {0, y, 0}, {.text = text, .height = 0.3f, .order = kCornerOrder + 2});
         y -= 0.55f;
     }
 
-    button(w, &panel, "cornerClose", "button_close", {1.4f, 1.4f}, {5.75f, 3.55f, 0}, kCornerOrder + 3,
-           object.id(), "close");
+    addButtonObject(w, {.name = "cornerClose", .parent = &panel, .at = {5.75f, 3.55f, 0}},
+                    {.image = "button_close",
+                     .size = {1.4f, 1.4f},
+                     .order = kCornerOrder + 3,
+                     .target = object.id(),
+                     .operation = "close"});
     corner.panel = &panel;
 }
 

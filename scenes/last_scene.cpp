@@ -11,7 +11,7 @@
 #include "game/input/Drag.hpp"
 #include "game/stages/tailoring/lastScene.hpp"
 #include "scenes/ambient.hpp"
-#include "scenes/stage_controls.hpp"
+#include "scenes/kit.hpp"
 #include "scenes/validate.hpp"
 
 namespace scenes {
@@ -37,23 +37,18 @@ constexpr eng::Vec2 kReceiver{0.3f, 2.0f};
 constexpr eng::Vec3 kScreenAt{6.2f, -1.0f, 0.0f};
 constexpr eng::Vec2 kScreenSize{2.9f, 8.4f};  // x 4.75 .. 7.65, y -5.2 .. 3.2
 
-eng::Sprite sprite(const std::string& image, eng::Vec2 size) {
-    return eng::Sprite{image, size};
-}
-
 }  // namespace
 
 void buildLastScene(eng::Engine& engine) {
     eng::World& w = engine.world();
-    eng::GameObject& stage = w.create("stage");
-    stage.add<eng::SpriteRenderer>(sprite("bg_showcase", {15, 10}), -10);
+    addSpriteObject(w, {.name = "stage"}, {.image = "bg_showcase", .size = {15, 10}, .order = -10});
 
     w.create("Destroysound");
 
     for (int n : order::character.values()) {
-        eng::GameObject& figure = w.create("character (" + std::to_string(n) + ")");
-        figure.setLocalPosition(kCustomerAt);
-        figure.add<eng::SpriteRenderer>(sprite("customer" + std::to_string(n), {3, 6}), 3).setEnabled(false);
+        eng::GameObject& figure = addSpriteObject(
+            w, {.name = "character (" + std::to_string(n) + ")", .at = kCustomerAt},
+            {.image = "customer" + std::to_string(n), .size = {3, 6}, .order = 3, .shown = false});
         addBlink(w, figure, n, {3, 6}, 3);  // only the shown one blinks
     }
     // Balloons tied at the curtains, a star under the lights, a flower and a spool on the floor; behind the
@@ -65,35 +60,23 @@ void buildLastScene(eng::Engine& engine) {
     addDecoration(w, Decoration::spool, nullptr, {-2.5f, -4.3f, 0}, 10.0f, 2, 0.8f);
 
     // The dressing screen the customer walks behind, in front of her and of the dress she holds.
-    eng::GameObject& screen = w.create("dressing_screen");
-    screen.setLocalPosition(kScreenAt);
-    screen.add<eng::SpriteRenderer>(sprite("dressing_screen", kScreenSize), 15);
+    addSpriteObject(w, {.name = "dressing_screen", .at = kScreenAt},
+                    {.image = "dressing_screen", .size = kScreenSize, .order = 15});
 
     // The celebration when the customer takes the dress: a cheer and a shower of sparkles over her.
-    eng::ParticleDef sparkles;
-    sparkles.sprite = {"sparkle", {0.5f, 0.5f}};
-    sparkles.rate = 0.0f;
-    sparkles.burst = 40;
-    sparkles.lifetime = 1.4f;
-    sparkles.speed = 4.0f;
-    sparkles.direction = 90.0f;
-    sparkles.spread = 160.0f;
-    sparkles.gravity = 3.0f;
-    sparkles.duration = 0.05f;
-    eng::GameObject& celebration = w.create("celebration");
-    celebration.setLocalPosition({kCustomerAt.x, kCustomerAt.y + 1.5f, 0.0f});
-    celebration.add<eng::ParticleSystem>(sparkles);
-    w.create("cheersound").add<eng::AudioSource>("cheer");
+    addObject(w, {.name = "celebration", .at = {kCustomerAt.x, kCustomerAt.y + 1.5f, 0.0f}})
+        .add<eng::ParticleSystem>(sparkleBurst(
+            {.size = 0.5f, .count = 40, .lifetime = 1.4f, .speed = 4.0f, .spread = 160.0f, .gravity = 3.0f}));
+    addSound(w, {.name = "cheersound", .clip = "cheer"});
 
-    addNextButton(w, eng::Vec3{0.0f, -7.0f, 0},
-                  10);  // below the view; comes up to y -2.3 once the customer leaves
+    // Below the view; comes up to y -2.3 once the customer leaves.
+    addNextButton(w, {.at = {0.0f, -7.0f, 0}, .toStage = 10});
 
     addBackButton(w);
 
     // Created last: its enable step looks up the figures and the kept dress.
-    eng::GameObject& receiver = w.create("dressReceiver");
-    receiver.setLocalPosition(kReceiverAt);
-    receiver.add<eng::BoxCollider>(kReceiver, true);
+    eng::GameObject& receiver = addObject(w, {.name = "dressReceiver", .at = kReceiverAt});
+    addCollider(receiver, {.size = kReceiver, .trigger = true});
     receiver.add<lastScene>();
 
     // The hint: the dress, while it can still be dragged, onto the customer.

@@ -3,7 +3,7 @@
 #include "engine/media/sprite.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/LoadingScene.hpp"
-#include "scenes/profile.hpp"
+#include "scenes/kit.hpp"
 #include "scenes/validate.hpp"
 
 namespace scenes {
@@ -18,27 +18,20 @@ constexpr int kAboveKept = 1000;
 void buildLoadingScene(eng::Engine& engine) {
     eng::World& w = engine.world();
 
-    w.create("Background").add<eng::SpriteRenderer>(eng::Sprite{"bg_loading", {15, 10}}, kAboveKept);
-
-    auto& logo = w.create("logo");
-    logo.setLocalPosition({0, 1.5f, 0});
-    logo.add<eng::SpriteRenderer>(eng::Sprite{"logo", {8, 3}}, kAboveKept + 1);
+    addSpriteObject(w, {.name = "Background"},
+                    {.image = "bg_loading", .size = {15, 10}, .order = kAboveKept});
+    addSpriteObject(w, {.name = "logo", .at = {0, 1.5f, 0}},
+                    {.image = "logo", .size = {8, 3}, .order = kAboveKept + 1});
 
     // The bar: an empty track and, over it, the fill growing from the left.
-    auto& track = w.create("LoadingBarBack");
-    track.setLocalPosition({0, -2.0f, 0});
-    track.add<eng::UIImage>(eng::Sprite{"loading_bar_back", {8, 0.8f}}, 0);
-
-    auto& bar = w.create("LoadingBar");
-    bar.setLocalPosition({0, -2.0f, 0});
-    auto& fill = bar.add<eng::UIImage>(eng::Sprite{"loading_bar_fill", {8, 0.8f}}, 1);
-    fill.filled = true;
+    addImage(addObject(w, {.name = "LoadingBarBack", .at = {0, -2.0f, 0}}),
+             {.image = "loading_bar_back", .size = {8, 0.8f}, .order = 0});
+    auto& fill = addImage(addObject(w, {.name = "LoadingBar", .at = {0, -2.0f, 0}}),
+                          {.image = "loading_bar_fill", .size = {8, 0.8f}, .order = 1, .filled = true});
     fill.setFillAmount(0.0f);
 
-    auto& percentage = w.create("percentageText");
-    percentage.setLocalPosition({0, -3.1f, 0});
-    auto& text = percentage.add<eng::UIText>("0", 0.7f);
-    text.sortingOrder = 2;
+    auto& text = addText(addObject(w, {.name = "percentageText", .at = {0, -3.1f, 0}}),
+                         {.text = "0", .height = 0.7f, .order = 2});
 
     auto& script = w.create("LoadingScene").add<LoadingScene>();
     if (profile() == Profile::kids) {

@@ -17,7 +17,7 @@
 #include "game/stages/tailoring/IronWarmUp.hpp"
 #include "game/stages/tailoring/PressingScene.hpp"
 #include "game/stages/tailoring/pressingTrigger.hpp"
-#include "scenes/stage_controls.hpp"
+#include "scenes/kit.hpp"
 #include "scenes/validate.hpp"
 
 namespace scenes {
@@ -34,14 +34,6 @@ constexpr Vec3 kIronHome{5.2f, 0.8f, 0};
 constexpr Vec2 kIronNose{-1.2f, -0.75f};  // where the steam comes out
 constexpr Vec3 kNextButtonAt{5.6f, -6.5f, 0};
 constexpr Vec3 kSpots[3] = {{-2.0f, 1.0f, 0}, {1.8f, 1.2f, 0}, {0.2f, -1.1f, 0}};
-
-eng::GameObject& spriteObject(eng::World& w, const std::string& name, eng::GameObject* parent, Vec3 worldAt,
-                              eng::Sprite sprite, int order, bool active = true) {
-    auto& o = w.create(name, parent, active);
-    o.setPosition(worldAt);
-    o.add<eng::SpriteRenderer>(std::move(sprite), order);
-    return o;
-}
 
 // The bottle tips forward and back while the trigger is squeezed.
 eng::AnimationClip squeezing() {
@@ -111,29 +103,30 @@ eng::ParticleDef warmUpPuffs() {
 
 void buildPressing(eng::Engine& engine) {
     eng::World& w = engine.world();
-    spriteObject(w, "Background", nullptr, {0, 0, 0}, {"bg_table", {15, 10}}, -10);
+    addSpriteObject(w, {.name = "Background", .worldAt = Vec3{0, 0, 0}},
+                    {.image = "bg_table", .size = {15, 10}, .order = -10});
 
     auto& stage = w.create("PressingScene").add<PressingScene>();
-    stage.ironSprite.assign(order::iron.slots(), {});
-    stage.clothesSprite.assign(order::Dress_Color.slots(), {});
+    stage.ironSprite = variantSprites({.image = "iron_big", .numbers = order::iron.values()}, {3, 2});
+    stage.clothesSprite =
+        variantSprites({.image = "cloth_piece", .numbers = order::Dress_Color.values()}, kClothSize);
     stage.shower.assign(order::shower.slots(), nullptr);
-    for (int k : order::iron.values())
-        stage.ironSprite[static_cast<std::size_t>(k)] = {"iron_big#" + std::to_string(k), {3, 2}};
-    for (int k : order::Dress_Color.values())
-        stage.clothesSprite[static_cast<std::size_t>(k)] = {"cloth_piece#" + std::to_string(k), kClothSize};
 
-    spriteObject(w, "Main_cloth", nullptr, {0, 0, 0}, {"cloth_piece#5", kClothSize}, 1);
-    spriteObject(w, "wrinkles", nullptr, {0, 0, 0}, {"wrinkles", kClothSize}, 2);
+    addSpriteObject(w, {.name = "Main_cloth", .worldAt = Vec3{0, 0, 0}},
+                    {.image = "cloth_piece#5", .size = kClothSize, .order = 1});
+    addSpriteObject(w, {.name = "wrinkles", .worldAt = Vec3{0, 0, 0}},
+                    {.image = "wrinkles", .size = kClothSize, .order = 2});
     for (int i = 0; i < 3; ++i) {
-        auto& spot = spriteObject(w, "water_dots " + std::to_string(i + 1), nullptr, kSpots[i],
-                                  {"water_dots", {1.3f, 1.3f}}, 3);
-        spot.tag = "water";
-        spot.add<eng::BoxCollider>(Vec2{1.1f, 1.1f}, true);
+        auto& spot = addSpriteObject(
+            w, {.name = "water_dots " + std::to_string(i + 1), .worldAt = kSpots[i], .tag = "water"},
+            {.image = "water_dots", .size = {1.3f, 1.3f}, .order = 3});
+        addCollider(spot, {.size = {1.1f, 1.1f}, .trigger = true});
         spot.add<pressingTrigger>();
         // A few drops around the wet spot.
-        spriteObject(w, "drop", &spot, kSpots[i] + Vec3{0.62f, 0.35f, 0}, {"water_drop", {0.18f, 0.24f}}, 4);
-        spriteObject(w, "drop", &spot, kSpots[i] + Vec3{-0.55f, -0.45f, 0}, {"water_drop", {0.14f, 0.19f}},
-                     4);
+        addSpriteObject(w, {.name = "drop", .parent = &spot, .worldAt = kSpots[i] + Vec3{0.62f, 0.35f, 0}},
+                        {.image = "water_drop", .size = {0.18f, 0.24f}, .order = 4});
+        addSpriteObject(w, {.name = "drop", .parent = &spot, .worldAt = kSpots[i] + Vec3{-0.55f, -0.45f, 0}},
+                        {.image = "water_drop", .size = {0.14f, 0.19f}, .order = 4});
         // Drawn clear from the first frame (the stage also fades them out as it wakes).
         eng::setAlphaRecursive(spot, 0.0f);
     }
@@ -141,39 +134,43 @@ void buildPressing(eng::Engine& engine) {
     // The spray bottles: the ordered one is switched on and made draggable; the box reaches over the
     // spray in front of the nozzle, so the spray wets what it reaches.
     for (int k : order::shower.values()) {
-        auto& bottle = spriteObject(w, "shower (" + std::to_string(k) + ")", nullptr, kShowerHome,
-                                    {"shower_big#" + std::to_string(k), {1.5f, 3}}, 8, false);
+        auto& bottle =
+            addSpriteObject(w,
+                            {.name = "shower (" + std::to_string(k) + ")",
+                             .worldAt = kShowerHome,
+                             .active = false,
+                             .tag = "shower"},
+                            {.image = "shower_big#" + std::to_string(k), .size = {1.5f, 3}, .order = 8});
         bottle.get<eng::SpriteRenderer>()->flipX = true;
-        bottle.tag = "shower";
-        bottle.add<eng::BoxCollider>(Vec2{2.5f, 3.0f}, false, Vec2{0.65f, 0.2f});
-        bottle.add<eng::Animator>(std::vector<eng::AnimationClip>{squeezing()}).setEnabled(false);
+        addCollider(bottle, {.size = {2.5f, 3.0f}, .offset = {0.65f, 0.2f}});
+        addAnimator(bottle, {.clips = {squeezing()}});
         stage.shower[static_cast<std::size_t>(k)] = &bottle;
     }
-    auto& spray = w.create("Water Spray");
-    spray.setPosition({kShowerHome.x + kNozzle.x, kShowerHome.y + kNozzle.y, 0});
+    auto& spray = addObject(
+        w, {.name = "Water Spray", .worldAt = Vec3{kShowerHome.x + kNozzle.x, kShowerHome.y + kNozzle.y, 0}});
     stage.showrParticle = &spray.add<eng::ParticleSystem>(waterSpray());
 
-    auto& iron = spriteObject(w, "Main_iron", nullptr, kIronHome, {"iron_big#1", {3, 2}}, 9);
-    iron.add<eng::BoxCollider>(Vec2{2.8f, 1.8f}).setEnabled(false);
+    auto& iron = addSpriteObject(w, {.name = "Main_iron", .worldAt = kIronHome},
+                                 {.image = "iron_big#1", .size = {3, 2}, .order = 9});
+    addCollider(iron, {.size = {2.8f, 1.8f}, .enabled = false});
     iron.add<Drag>();
-    auto& puff = w.create("Steam", &iron);
-    puff.setLocalPosition({kIronNose.x, kIronNose.y, 0});
-    puff.add<eng::ParticleSystem>(steam());
+    addObject(w, {.name = "Steam", .parent = &iron, .at = {kIronNose.x, kIronNose.y, 0}})
+        .add<eng::ParticleSystem>(steam());
     // The sign that it is heating up while the sprayed cloth soaks: a warm glow behind it and puffs from
     // its top (after the steam, which stays the iron's first child).
-    auto& warmUp = w.create("ironWarmUp", &iron);
-    warmUp.setLocalPosition({0, 0, 0});
+    auto& warmUp = addObject(w, {.name = "ironWarmUp", .parent = &iron});
     auto& sign = warmUp.add<IronWarmUp>();
-    sign.glow = &spriteObject(w, "ironGlow", &warmUp, kIronHome, {"iron_glow", {4.6f, 3.0f}}, 8, false);
-    auto& puffs = w.create("ironWarmUpPuffs", &warmUp);
-    puffs.setLocalPosition({0.3f, 0.7f, 0});
+    sign.glow =
+        &addSpriteObject(w, {.name = "ironGlow", .parent = &warmUp, .worldAt = kIronHome, .active = false},
+                         {.image = "iron_glow", .size = {4.6f, 3.0f}, .order = 8});
+    auto& puffs = addObject(w, {.name = "ironWarmUpPuffs", .parent = &warmUp, .at = {0.3f, 0.7f, 0}});
     sign.puffs = &puffs.add<eng::ParticleSystem>(warmUpPuffs());
 
-    w.create("spray_sound").add<eng::AudioSource>("spray", true);
-    w.create("iron_sound").add<eng::AudioSource>("iron", true);
+    addSound(w, {.name = "spray_sound", .clip = "spray", .loop = true});
+    addSound(w, {.name = "iron_sound", .clip = "iron", .loop = true});
 
     addBackButton(w);
-    addNextButton(w, kNextButtonAt, 6);
+    addNextButton(w, {.at = kNextButtonAt, .toStage = 6});
 
     // The hint: the bottle (then, once armed, the iron) to the first spot still to spray (or iron).
     addIdleHint(w, [] {

@@ -23,17 +23,16 @@
 #include "engine/media/sprite.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/flow/BackButton.hpp"
 #include "game/flow/NotNow.hpp"
 #include "game/flow/Order.hpp"
-#include "game/flow/nextSceneScript.hpp"
 #include "game/input/Drag.hpp"
 #include "game/stages/shopping/Shopping.hpp"
 #include "game/stages/shopping/shopingTrigger.hpp"
 #include "game/stages/shopping/shoppingMouseDown.hpp"
 #include "scenes/ambient.hpp"
-#include "scenes/stage_controls.hpp"
+#include "scenes/kit.hpp"
 #include "scenes/validate.hpp"
+#include "scenes/waiting_tool.hpp"
 
 namespace scenes {
 
@@ -51,14 +50,6 @@ float bayCentre(int bay) {
     return kFirstPost + kBayWidth * (static_cast<float>(bay) + 0.5f);
 }
 
-eng::GameObject& sprite(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec3 at,
-                        eng::Sprite picture, int order) {
-    auto& o = w.create(name, parent);
-    o.setLocalPosition(at);
-    o.add<eng::SpriteRenderer>(std::move(picture), order);
-    return o;
-}
-
 struct Kind {
     const char* name;              // the game's name of the item ("needlebottle (3)")
     const char* picture;           // the art ("needlebox#3")
@@ -70,19 +61,17 @@ struct Kind {
 // One bay of a kind: variants in reading order, top board first.
 void shelf(eng::World& w, eng::GameObject& bgs, const Kind& k) {
     const float left = bayCentre(k.bay) - kColumnStep * static_cast<float>(k.columns - 1) / 2.0f;
-    for (int v : k.variants.values()) {
-        const int slot = v - k.variants.low;
+    for (const Variant& v : variants({.name = k.name, .image = k.picture, .numbers = k.variants.values()})) {
+        const int slot = v.number - k.variants.low;
         const int row = slot / k.columns;
         const int col = slot % k.columns;
         const float x = left + kColumnStep * static_cast<float>(col);
         // The top board's items stand a little forward and low on it, so that their touch areas keep clear
         // of the banner at the top (the aisle scrolls every bay under it).
         const float y = kShelfTops[row] + kItemSize * 0.48f - (row == 0 ? 0.4f : 0.0f);
-        const std::string n = std::to_string(v);
-        auto& item = sprite(w, std::string(k.name) + " (" + n + ")", &bgs, {x, y, 0},
-                            {std::string(k.picture) + "#" + n, {kItemSize, kItemSize}}, kItemOrder);
-        item.tag = "things";
-        item.add<eng::BoxCollider>(eng::Vec2{kItemCollider, kItemCollider});
+        auto& item = addSpriteObject(w, {.name = v.name, .parent = &bgs, .at = {x, y, 0}, .tag = "things"},
+                                     {.image = v.image, .size = {kItemSize, kItemSize}, .order = kItemOrder});
+        addCollider(item, {.size = {kItemCollider, kItemCollider}});
         // Not on the list: a wiggle and a soft sound. A listed item can be picked up (it has its Drag).
         item.add<NotNow>().usableNow = [](const eng::GameObject& o) { return o.get<Drag>() != nullptr; };
     }
@@ -122,10 +111,12 @@ void buildAisle(eng::World& w) {
     // Segments centred so that their posts fall on kFirstPost + 7.5 k; they cover Bgs x -9 to 96, the
     // view at the two ends shows Bgs x -7.5 to 93.5.
     for (int s = 0; s < 7; ++s)
-        sprite(w, "aisle", &bgs, {kFirstPost + 15.0f * static_cast<float>(s), 0, 0},
-               {"aisle_segment", {15, 10}}, -10);
-    sprite(w, "aisle_start", &bgs, {-6.0f, 0, 0}, {"aisle_end", {3, 10}}, -9);
-    sprite(w, "aisle_end", &bgs, {92.0f, 0, 0}, {"aisle_end", {3, 10}}, -9);
+        addSpriteObject(
+            w, {.name = "aisle", .parent = &bgs, .at = {kFirstPost + 15.0f * static_cast<float>(s), 0, 0}},
+            {.image = "aisle_segment", .size = {15, 10}, .order = -10});
+    const SpriteDef end{.image = "aisle_end", .size = {3, 10}, .order = -9};
+    addSpriteObject(w, {.name = "aisle_start", .parent = &bgs, .at = {-6.0f, 0, 0}}, end);
+    addSpriteObject(w, {.name = "aisle_end", .parent = &bgs, .at = {92.0f, 0, 0}}, end);
 
     const Kind kinds[] = {
         {"thread", "thread", order::thread_color, 4, 0},    {"button", "button", order::button, 2, 1},
@@ -140,52 +131,37 @@ void buildAisle(eng::World& w) {
 
 void buildCustomerAndCart(eng::World& w) {
     // The customer walks (two pictures) while an arrow is held; the animator starts disabled.
-    auto& customer = sprite(w, "character", nullptr, {-2.3f, -2.1f, 0}, {"shopper", {2, 4}}, 7);
+    auto& customer = addSpriteObject(w, {.name = "character", .at = {-2.3f, -2.1f, 0}},
+                                     {.image = "shopper", .size = {2, 4}, .order = 7});
     eng::AnimationClip walk;
     walk.name = "walk";
     walk.length = 0.5f;
     walk.loop = true;
     walk.spriteTracks.push_back({"", {{0.0f, {"shopper", {2, 4}}}, {0.25f, {"shopper_step", {2, 4}}}}});
-    customer.add<eng::Animator>(std::vector<eng::AnimationClip>{walk}).setEnabled(false);
+    addAnimator(customer, {.clips = {walk}});
 
     // The basket: its back, the caught items (order 9), its front lip over them.
-    auto& cart = sprite(w, "cart", nullptr, {0.0f, -3.5f, 0}, {"cart", {3.5f, 3.0f}}, 8);
-    sprite(w, "cart_front", &cart, {0, 0, 0}, {"cart_front", {3.5f, 3.0f}}, 10);
+    auto& cart = addSpriteObject(w, {.name = "cart", .at = {0.0f, -3.5f, 0}},
+                                 {.image = "cart", .size = {3.5f, 3.0f}, .order = 8});
+    addSpriteObject(w, {.name = "cart_front", .parent = &cart},
+                    {.image = "cart_front", .size = {3.5f, 3.0f}, .order = 10});
 
     // Live only while an item is held (Drag turns it on and off).
-    auto& catcher = w.create("objectCollider");
-    catcher.setLocalPosition({0.0f, -3.45f, 0});
-    catcher.add<eng::BoxCollider>(eng::Vec2{2.0f, 0.8f}, true).setEnabled(false);
+    auto& catcher = addObject(w, {.name = "objectCollider", .at = {0.0f, -3.45f, 0}});
+    addCollider(catcher, {.size = {2.0f, 0.8f}, .trigger = true, .enabled = false});
     catcher.add<shopingTrigger>();
 
-    eng::ParticleDef sparkle;
-    sparkle.sprite = {"sparkle", {0.45f, 0.45f}};
-    sparkle.rate = 0.0f;
-    sparkle.burst = 16;
-    sparkle.lifetime = 0.7f;
-    sparkle.speed = 3.0f;
-    sparkle.direction = 90.0f;
-    sparkle.spread = 140.0f;
-    sparkle.gravity = 4.0f;
-    sparkle.duration = 0.05f;
-    auto& particles = w.create("collide_particle");
-    particles.setLocalPosition({0.0f, -2.7f, 0});
-    particles.add<eng::ParticleSystem>(sparkle);
-    w.create("cart_sound").add<eng::AudioSource>("sparkle");
+    // Sparkles where a caught item drops in.
+    addObject(w, {.name = "collide_particle", .at = {0.0f, -2.7f, 0}})
+        .add<eng::ParticleSystem>(sparkleBurst({}));
+    addSound(w, {.name = "cart_sound", .clip = "sparkle"});
 }
 
 void arrow(eng::World& w, const char* name, const char* picture, float x) {
-    auto& a = sprite(w, name, nullptr, {x, -4.1f, 0}, {picture, {1.6f, 1.6f}}, 30);
-    a.add<eng::BoxCollider>(eng::Vec2{1.6f, 1.6f});
+    auto& a = addSpriteObject(w, {.name = name, .at = {x, -4.1f, 0}},
+                              {.image = picture, .size = {1.6f, 1.6f}, .order = 30});
+    addCollider(a, {.size = {1.6f, 1.6f}});
     a.add<shoppingMouseDown>();
-}
-
-void nextButton(eng::World& w, eng::Vec3 offScreen, int stage) {
-    auto& b = w.create("nextButton");
-    b.setLocalPosition(offScreen);
-    b.add<eng::UIImage>(eng::Sprite{"button_next", {2.4f, 1.6f}}, 5);
-    b.add<eng::UIButton>(eng::Vec2{2.4f, 1.6f}, eng::ButtonAction{b.id(), "OnClickNextButtoN", stage});
-    b.add<nextSceneScript>();
 }
 
 }  // namespace
@@ -215,12 +191,12 @@ void buildShoppingScene(eng::Engine& engine) {
         }
         return step;
     });
-    w.create("ButtonClickOff").add<eng::AudioSource>("click");
-    w.create("notNowSound").add<eng::AudioSource>("pop").volume = 0.5f;
+    addSound(w, {.name = "ButtonClickOff", .clip = "click"});
+    addNotNowSound(w);
     // Drops in where the shopping list was, once the list is gone.
-    nextButton(w, {4.7f, 7.0f, 0}, 3);
+    addNextButton(w, {.at = {4.7f, 7.0f, 0}, .toStage = 3});
     w.create("Shopping").add<Shopping>();
-    w.create("BackButton").add<BackButton>();
+    addBackButton(w);
 }
 
 }  // namespace scenes

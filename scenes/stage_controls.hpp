@@ -1,23 +1,17 @@
-// The two controls every stage scene carries: the back key's way to the menu, and the next button,
-// placed off screen until the stage moves it into view.
+// The controls every stage carries now live in the scene-building kit (kit.hpp); this header keeps the
+// next button's positional form for the builders not yet written with the kit's definitions (the cash
+// register). It goes when that is.
 #pragma once
 
 #include <string>
 
-#include "engine/core/engine.hpp"
-#include "game/flow/IdleHint.hpp"
+#include "scenes/kit.hpp"
 
 namespace scenes {
 
-// A BackButton whose back key loads "0MainScene".
-eng::GameObject& addBackButton(eng::World& w);
-
-// The next button: a UI button showing "button_next" whose tap passes `toStage` to its nextSceneScript.
-eng::GameObject& addNextButton(eng::World& w, eng::Vec3 at, int toStage,
-                               const std::string& name = "nextButton");
-
-// The idle hint of a stage: a holder "idleHint" with its hand "idleHand" (the hint picture, drawn above
-// the stage), asking `next` for the step to show.
-IdleHint& addIdleHint(eng::World& w, std::function<IdleHint::Step()> next, double patience = 3.0);
+inline eng::GameObject& addNextButton(eng::World& w, eng::Vec3 at, int toStage,
+                                      const std::string& name = "nextButton") {
+    return addNextButton(w, NextButtonDef{.at = at, .toStage = toStage, .name = name});
+}
 
 }  // namespace scenes

@@ -12,7 +12,7 @@
 #include "game/stages/tailoring/stiching.hpp"
 #include "game/stages/tailoring/stichingTrigger.hpp"
 #include "scenes/dress_seams.hpp"
-#include "scenes/stage_controls.hpp"
+#include "scenes/kit.hpp"
 #include "scenes/trace_hint.hpp"
 #include "scenes/validate.hpp"
 
@@ -43,37 +43,26 @@ constexpr eng::Vec3 kStitchingPoint{-1.8f, -1.05f, 0.0f};  // just above the bed
 constexpr eng::Vec2 kStitchingCatch{1.4f, 1.4f};
 constexpr eng::Vec2 kStitchSize{0.06f, 0.045f};  // a stitch at dress scale 1 (stretched per dress)
 
-eng::Sprite sprite(const std::string& image, eng::Vec2 size) {
-    return eng::Sprite{image, size};
-}
-
-eng::GameObject& spriteObject(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec3 at,
-                              const eng::Sprite& s, int order) {
-    eng::GameObject& o = w.create(name, parent);
-    o.setLocalPosition(at);
-    o.add<eng::SpriteRenderer>(s, order);
-    return o;
-}
-
 // A dress model: tagged "dress", carried by Drag, with its twelve cloth patterns (inactive) followed by
 // the hidden stitch dots of its seams. Its own renderer has no picture: its sorting order, above the
 // stitches, makes a press anywhere on the dress pick up the dress rather than one of its dots.
 eng::GameObject& dress(eng::World& w, int n) {
-    eng::GameObject& d = w.create("Dress (" + std::to_string(n) + ")", nullptr, false);
-    d.tag = "dress";
-    d.setLocalPosition(kDressRest);
-    d.setLocalScale({kDressScale, kDressScale, 1.0f});
-    d.add<eng::SpriteRenderer>(sprite("", {3, 4}), 12);
+    eng::GameObject& d = addSpriteObject(w,
+                                         {.name = "Dress (" + std::to_string(n) + ")",
+                                          .at = kDressRest,
+                                          .scale = {kDressScale, kDressScale, 1.0f},
+                                          .active = false,
+                                          .tag = "dress"},
+                                         {.size = {3, 4}, .order = 12});
     // The hem's last 0.3 units take no press: at rest it would lie within reach of the banner at the
     // bottom left, which takes the taps there.
-    d.add<eng::BoxCollider>(eng::Vec2{3, 3.7f}).offset = {0.0f, 0.15f};
+    addCollider(d, {.size = {3, 3.7f}, .offset = {0.0f, 0.15f}});
     d.add<Drag>();
-    for (int k : order::kDressPatterns) {
-        eng::GameObject& pattern = w.create("pattern (" + std::to_string(k) + ")", &d, false);
-        pattern.add<eng::SpriteRenderer>(
-            sprite("dress" + std::to_string(n) + "#" + std::to_string(k), {3, 4}), 8);
-    }
-    addSeamDots(w, d, n, sprite("stitch#1", kStitchSize), 9);
+    for (const Variant& v : variants(
+             {.name = "pattern", .image = "dress" + std::to_string(n), .numbers = order::kDressPatterns}))
+        addSpriteObject(w, {.name = v.name, .parent = &d, .active = false},
+                        {.image = v.image, .size = {3, 4}, .order = 8});
+    addSeamDots(w, d, n, eng::Sprite{"stitch#1", kStitchSize}, 9);
     return d;
 }
 
@@ -81,37 +70,40 @@ eng::GameObject& dress(eng::World& w, int n) {
 
 void buildStitching(eng::Engine& engine) {
     eng::World& w = engine.world();
-    spriteObject(w, "table", nullptr, {0, 0, 0}, sprite("bg_table", {15, 10}), -10);
+    addSpriteObject(w, {.name = "table"}, {.image = "bg_table", .size = {15, 10}, .order = -10});
 
     std::vector<eng::GameObject*> dresses(order::Dress.slots(), nullptr);
     for (int n : order::Dress.values()) dresses[static_cast<std::size_t>(n)] = &dress(w, n);
 
-    eng::GameObject& carrier = w.create("machine");
-    carrier.setLocalPosition(kMachineAt);
+    eng::GameObject& carrier = addObject(w, {.name = "machine", .at = kMachineAt});
     // The picture and every part of the machine hang from the body, in the picture's own frame.
     eng::GameObject& machine =
-        spriteObject(w, "machine_body", &carrier, {0, kBodyAboveMachine, 0}, sprite("machine", {7, 5}), 6);
-    eng::GameObject& bar = w.create("needle_bar", &machine);
-    bar.setLocalPosition(kNeedleBar);
-    spriteObject(w, "needle", &bar, {0, -1.4f, 0}, sprite("machine_needle#1", {0.4f, 2}), 10);
-    spriteObject(w, "thread_dori", &machine, {-1.23f, 0.8f, 0}, sprite("thread_dori#1", {0.3f, 1}), 7);
-    eng::GameObject& thread = spriteObject(w, "machineThread", &machine, {-1.66f, -0.3f, 0},
-                                           sprite("machine_thread#1", {0.2f, 2}), 10);
-    thread.setLocalEulerAngles({0, 0, 3});  // the machine thread's rest angle
-    spriteObject(w, "wheel", &machine, {3.0f, 0.7f, 0}, sprite("machine_wheel", {1.4f, 1.4f}), 7);
-    eng::GameObject& point = w.create("stitchingPoint", &machine);
-    point.setLocalPosition(kStitchingPoint);
-    point.add<eng::BoxCollider>(kStitchingCatch, true);
+        addSpriteObject(w, {.name = "machine_body", .parent = &carrier, .at = {0, kBodyAboveMachine, 0}},
+                        {.image = "machine", .size = {7, 5}, .order = 6});
+    eng::GameObject& bar = addObject(w, {.name = "needle_bar", .parent = &machine, .at = kNeedleBar});
+    addSpriteObject(w, {.name = "needle", .parent = &bar, .at = {0, -1.4f, 0}},
+                    {.image = "machine_needle#1", .size = {0.4f, 2}, .order = 10});
+    addSpriteObject(w, {.name = "thread_dori", .parent = &machine, .at = {-1.23f, 0.8f, 0}},
+                    {.image = "thread_dori#1", .size = {0.3f, 1}, .order = 7});
+    // The machine thread at its rest angle.
+    addSpriteObject(
+        w, {.name = "machineThread", .parent = &machine, .at = {-1.66f, -0.3f, 0}, .angles = {0, 0, 3}},
+        {.image = "machine_thread#1", .size = {0.2f, 2}, .order = 10});
+    addSpriteObject(w, {.name = "wheel", .parent = &machine, .at = {3.0f, 0.7f, 0}},
+                    {.image = "machine_wheel", .size = {1.4f, 1.4f}, .order = 7});
+    eng::GameObject& point =
+        addObject(w, {.name = "stitchingPoint", .parent = &machine, .at = kStitchingPoint});
+    addCollider(point, {.size = kStitchingCatch, .trigger = true});
     point.add<stichingTrigger>();
 
-    w.create("stitching_sound").add<eng::AudioSource>("sewing", true);
+    addSound(w, {.name = "stitching_sound", .clip = "sewing", .loop = true});
 
     // The hint hand, shown by the stage script: it shows which part of the dress to take to the needle.
-    eng::GameObject& hint =
-        spriteObject(w, "hand", nullptr, kDressRest, sprite("hand_hint", {0.8f, 1.0f}), 20);
-    hint.SetActive(false);
+    eng::GameObject& hint = addSpriteObject(w, {.name = "hand", .at = kDressRest, .active = false},
+                                            {.image = "hand_hint", .size = {0.8f, 1.0f}, .order = 20});
 
-    addNextButton(w, eng::Vec3{5.0f, 7.0f, 0}, 8);  // above the view; drops to y 0 when the dress is sewn
+    // Above the view; drops to y 0 when the dress is sewn.
+    addNextButton(w, {.at = {5.0f, 7.0f, 0}, .toStage = 8});
 
     // The idle hint, for a child who waits: the dress's way that takes the next stretch of its seams
     // still to sew under the needle.
@@ -135,19 +127,11 @@ void buildStitching(eng::Engine& engine) {
 
     auto& script = w.create("stichingScript").add<stiching>();
     script.Dresses = dresses;
-    script.thread_dot_Sprite.assign(order::thread_color.slots(), {});
-    script.machineThread.assign(order::thread_color.slots(), {});
-    script.Thread_dori.assign(order::thread_color.slots(), {});
-    for (int c : order::thread_color.values()) {
-        const std::string k = "#" + std::to_string(c);
-        const auto i = static_cast<std::size_t>(c);
-        script.thread_dot_Sprite[i] = sprite("stitch" + k, kStitchSize);
-        script.machineThread[i] = sprite("machine_thread" + k, {0.2f, 2});
-        script.Thread_dori[i] = sprite("thread_dori" + k, {0.3f, 1});
-    }
-    script.Needle.assign(order::needle.slots(), {});
-    for (int v : order::needle.values())
-        script.Needle[static_cast<std::size_t>(v)] = sprite("machine_needle#" + std::to_string(v), {0.4f, 2});
+    const order::Values threads = order::thread_color.values();
+    script.thread_dot_Sprite = variantSprites({.image = "stitch", .numbers = threads}, kStitchSize);
+    script.machineThread = variantSprites({.image = "machine_thread", .numbers = threads}, {0.2f, 2});
+    script.Thread_dori = variantSprites({.image = "thread_dori", .numbers = threads}, {0.3f, 1});
+    script.Needle = variantSprites({.image = "machine_needle", .numbers = order::needle.values()}, {0.4f, 2});
 }
 
 }  // namespace scenes

@@ -9,6 +9,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
+#include "scenes/kit.hpp"
 #include "scenes/validate.hpp"
 
 namespace scenes {
@@ -84,28 +85,23 @@ class TestSceneScript : public eng::Behaviour {
 
 void buildTestScene(eng::Engine& engine) {
     eng::World& w = engine.world();
-    auto& bg = w.create("background");
-    bg.add<eng::SpriteRenderer>(eng::Sprite{"bg_menu", {15, 10}}, -10);
+    addSpriteObject(w, {.name = "background"}, {.image = "bg_menu", .size = {15, 10}, .order = -10});
 
     // A fade, a spin, a bouncing move and a draggable.
-    auto& spinner = w.create("spinner");
-    spinner.setLocalPosition({-5, 2.5f, 0});
-    spinner.add<eng::SpriteRenderer>(eng::Sprite{"decoration_star", {2, 2}}, 1);
-    auto& fader = w.create("fader");
-    fader.setLocalPosition({0, 2.5f, 0});
-    fader.add<eng::SpriteRenderer>(eng::Sprite{"thread#3", {1.5f, 1.5f}}, 1);
-    auto& mover = w.create("mover");
-    mover.setLocalPosition({-5, -2.5f, 0});
-    mover.add<eng::SpriteRenderer>(eng::Sprite{"button#2", {1.2f, 1.2f}}, 1);
-    auto& drag = w.create("draggable");
-    drag.setLocalPosition({3, 0, 0});
-    drag.add<eng::SpriteRenderer>(eng::Sprite{"iron#5", {2, 2}}, 2);
-    drag.add<eng::BoxCollider>(eng::Vec2{2, 2});
+    auto& spinner = addSpriteObject(w, {.name = "spinner", .at = {-5, 2.5f, 0}},
+                                    {.image = "decoration_star", .size = {2, 2}, .order = 1});
+    addSpriteObject(w, {.name = "fader", .at = {0, 2.5f, 0}},
+                    {.image = "thread#3", .size = {1.5f, 1.5f}, .order = 1});
+    addSpriteObject(w, {.name = "mover", .at = {-5, -2.5f, 0}},
+                    {.image = "button#2", .size = {1.2f, 1.2f}, .order = 1});
+    auto& drag = addSpriteObject(w, {.name = "draggable", .at = {3, 0, 0}},
+                                 {.image = "iron#5", .size = {2, 2}, .order = 2});
+    addCollider(drag, {.size = {2, 2}});
     drag.add<FollowPointer>();
     drag.add<eng::AudioSource>("click");
 
     // Sparkles rising from the star (particles in world space).
-    auto& sparkles = w.create("sparkles", &spinner);
+    auto& sparkles = addObject(w, {.name = "sparkles", .parent = &spinner});
     eng::ParticleDef sparkle;
     sparkle.sprite = {"sparkle", {0.5f, 0.5f}};
     sparkle.rate = 8;
@@ -117,39 +113,32 @@ void buildTestScene(eng::Engine& engine) {
     sparkles.add<eng::ParticleSystem>(sparkle);
 
     // A tray rocking with its spools on it (children follow the parent's turn), one mirrored by scale.
-    auto& tray = w.create("tray");
-    tray.setLocalPosition({5.2f, 3.2f, 0});
-    tray.add<eng::SpriteRenderer>(eng::Sprite{"panel#2", {3.2f, 1.6f}}, 0);
-    for (int i = 0; i < 3; ++i) {
-        auto& spool = w.create("spool" + std::to_string(i + 1), &tray);
-        spool.setLocalPosition({-0.9f + 0.9f * static_cast<float>(i), 0, 0});
-        spool.add<eng::SpriteRenderer>(eng::Sprite{"thread#" + std::to_string(6 + i), {0.8f, 0.8f}}, 1);
-        if (i == 2) spool.setLocalScale({-1, 1, 1});
-    }
+    auto& tray = addSpriteObject(w, {.name = "tray", .at = {5.2f, 3.2f, 0}},
+                                 {.image = "panel#2", .size = {3.2f, 1.6f}, .order = 0});
+    for (int i = 0; i < 3; ++i)
+        addSpriteObject(w,
+                        {.name = "spool" + std::to_string(i + 1),
+                         .parent = &tray,
+                         .at = {-0.9f + 0.9f * static_cast<float>(i), 0, 0},
+                         .scale = {i == 2 ? -1.0f : 1.0f, 1, 1}},
+                        {.image = "thread#" + std::to_string(6 + i), .size = {0.8f, 0.8f}, .order = 1});
 
     // A card turning about y (drawn as a horizontal squash).
-    auto& card = w.create("card");
-    card.setLocalPosition({0, -2.6f, 0});
-    card.add<eng::SpriteRenderer>(eng::Sprite{"price_tag", {1.6f, 1.6f}}, 1);
-    card.add<TurnOver>();
+    addSpriteObject(w, {.name = "card", .at = {0, -2.6f, 0}},
+                    {.image = "price_tag", .size = {1.6f, 1.6f}, .order = 1})
+        .add<TurnOver>();
 
     // The UI layer: a filling bar with its percentage, and a title.
-    auto& barBack = w.create("barBack");
-    barBack.setLocalPosition({0, -4.3f, 0});
-    barBack.add<eng::UIImage>(eng::Sprite{"loading_bar_back", {6, 0.6f}}, 0);
-    auto& barFill = w.create("barFill", &barBack);
-    auto& fill = barFill.add<eng::UIImage>(eng::Sprite{"loading_bar_fill", {6, 0.6f}}, 1);
-    fill.filled = true;
-    auto& percent = w.create("percent", &barBack);
-    percent.setLocalPosition({3.6f, 0, 0});
-    auto& label = percent.add<eng::UIText>("0%", 0.45f);
-    label.align = eng::UIText::Align::Left;
+    auto& barBack = addObject(w, {.name = "barBack", .at = {0, -4.3f, 0}});
+    addImage(barBack, {.image = "loading_bar_back", .size = {6, 0.6f}, .order = 0});
+    auto& fill = addImage(addObject(w, {.name = "barFill", .parent = &barBack}),
+                          {.image = "loading_bar_fill", .size = {6, 0.6f}, .order = 1, .filled = true});
+    auto& label = addText(addObject(w, {.name = "percent", .parent = &barBack, .at = {3.6f, 0, 0}}),
+                          {.text = "0%", .height = 0.45f, .align = eng::UIText::Align::Left});
     auto& bar = barBack.add<FillBar>();
     bar.fill = &fill;
     bar.label = &label;
-    auto& title = w.create("title");
-    title.setLocalPosition({0, 4.4f, 0});
-    title.add<eng::UIText>("Drag the iron", 0.5f);
+    addText(addObject(w, {.name = "title", .at = {0, 4.4f, 0}}), {.text = "Drag the iron", .height = 0.5f});
 
     w.create("script").add<TestSceneScript>();
 }

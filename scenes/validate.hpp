@@ -34,6 +34,7 @@
 #include "engine/core/engine.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/Order.hpp"
+#include "scenes/kit.hpp"
 
 namespace scenes {
 
@@ -124,13 +125,11 @@ using SceneCheck = std::function<void(SceneChecker&)>;
 // The check registered for a scene (validate.cpp), or none.
 SceneCheck checkFor(const std::string& scene);
 
-// Sizes for small fingers. Everything a child touches (a UI button, or a collider on an object whose
-// scripts answer a press; a trigger only when it is dragged) is at least kMinTouchSize world units each
-// way, active or not; of those that take a touch at the moment on screen, no two come closer than
-// kMinTouchGap. What a shown panel's backdrop (or any UI button above it) wholly covers takes no touch at
-// the moment. Run on a scene after its first frame.
-inline constexpr float kMinTouchSize = 1.4f;
-inline constexpr float kMinTouchGap = 0.15f;
+// Sizes for small fingers (kMinTouchSize and kMinTouchGap, in the scene kit). Everything a child touches
+// (a UI button, or a collider on an object whose scripts answer a press; a trigger only when it is
+// dragged) is at least kMinTouchSize world units each way, active or not; of those that take a touch at
+// the moment on screen, no two come closer than kMinTouchGap. What a shown panel's backdrop (or any UI
+// button above it) wholly covers takes no touch at the moment. Run on a scene after its first frame.
 void checkTouchAreas(SceneChecker& c);
 
 // Validates a registered scene (see the file's note). Returns the problems found; empty when sound.

@@ -5,15 +5,15 @@
 #include "engine/physics/physics.hpp"
 #include "game/flow/NotNow.hpp"
 #include "game/input/Drag.hpp"
+#include "scenes/kit.hpp"
 
 namespace scenes {
 
 eng::GameObject& addWaitingCatcher(eng::World& w, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                                    std::function<eng::GameObject*()> tool) {
-    eng::GameObject& catcher = w.create(name);
-    catcher.setPosition(at);
-    catcher.add<eng::SpriteRenderer>(eng::Sprite{"", size}, -1);
-    catcher.add<eng::BoxCollider>(size);
+    // No picture: its renderer only sorts it, under the tool, so that an armed tool takes the touch.
+    eng::GameObject& catcher = addSpriteObject(w, {.name = name, .worldAt = at}, {.size = size, .order = -1});
+    addCollider(catcher, {.size = size});
     NotNow& answer = catcher.add<NotNow>();
     answer.shows = tool;
     answer.usableNow = [tool](const eng::GameObject&) {
@@ -26,7 +26,7 @@ eng::GameObject& addWaitingCatcher(eng::World& w, const std::string& name, eng::
 }
 
 void addNotNowSound(eng::World& w) {
-    w.create("notNowSound").add<eng::AudioSource>("pop").volume = 0.5f;
+    addSound(w, {.name = "notNowSound", .clip = "pop", .volume = 0.5f});
 }
 
 }  // namespace scenes

@@ -15,8 +15,8 @@
 #include "game/flow/IdleHint.hpp"
 #include "game/flow/LoadingScene.hpp"
 #include "game/stages/shopping/HeartDrawer.hpp"
+#include "scenes/kit.hpp"
 #include "scenes/scenes.hpp"
-#include "scenes/stage_controls.hpp"
 #include "tests/game/checkout_fixture.hpp"
 
 namespace {
