@@ -31,6 +31,8 @@ eng::sdl::ClipProvider gameClips() {
     };
 }
 
-std::vector<std::string> gameClipNames() { return dm::gameSoundNames(); }
+std::vector<std::string> gameClipNames() {
+    return dm::gameSoundNames();
+}
 
 }  // namespace app

@@ -4,7 +4,9 @@
 // are 3 x 4 units at scale 1 and centred on their object), so that dots laid along it sit on the cloth next
 // to the dark edge instead of on it. It was traced from the union of every shape of the picture, with gaps
 // narrower than half a unit closed (the space between dress 3's straps, the corners under the sleeves) so
-// that a finger can follow it in one smooth stroke, and smoothed.
+// that a finger can follow it in one smooth stroke, and smoothed. The points are kept with the drawing code
+// (tools/art/dress_outlines.py, checked against the pictures' shapes by tools/art/check.py) and reach the
+// game as scenes/dress_art.gen.hpp, which tools/art/generate.py writes with the pictures.
 //
 // Conventions shared by every function here:
 // - coordinates are the dress picture's own: x to the right, y up, origin at the picture's centre, in world

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev googletest libgmock-dev libbenchmark-dev libbox2d-dev libtweeny-dev nlohmann-json3-dev
   xvfb xauth imagemagick
   valgrind clang libclang-rt-14-dev
+  clang-format python3
 )
 if [ "${1:-}" = "web" ]; then
   packages+=(emscripten dpkg-dev xz-utils librsvg2-bin fonttools chromium)

@@ -4,6 +4,8 @@
 
 namespace autoplay {
 
-bool playCounterScene(Bot& bot) { return bot.leaveByNextButton(); }
+bool playCounterScene(Bot& bot) {
+    return bot.leaveByNextButton();
+}
 
 }  // namespace autoplay

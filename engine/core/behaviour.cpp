@@ -20,8 +20,12 @@ RoutineId Behaviour::StartCoroutine(std::string_view name) {
     return StartCoroutine(it->second());
 }
 
-void Behaviour::StopCoroutine(RoutineId id) { Engine::current().routines().stop(id); }
-void Behaviour::StopAllCoroutines() { Engine::current().routines().stopAll(*this); }
+void Behaviour::StopCoroutine(RoutineId id) {
+    Engine::current().routines().stop(id);
+}
+void Behaviour::StopAllCoroutines() {
+    Engine::current().routines().stopAll(*this);
+}
 
 void Behaviour::Invoke(std::string operation, double seconds) {
     if (destroyed()) return;  // it would outlive the behaviour's memory
@@ -29,14 +33,20 @@ void Behaviour::Invoke(std::string operation, double seconds) {
     e.routines().invoke(*this, std::move(operation), e.time() + seconds);
 }
 
-void Behaviour::CancelInvoke() { Engine::current().routines().cancelInvokes(*this); }
+void Behaviour::CancelInvoke() {
+    Engine::current().routines().cancelInvokes(*this);
+}
 
 bool Behaviour::IsInvoking(const std::string& operation) const {
     return Engine::current().routines().isInvoking(*this, operation);
 }
 
-void Behaviour::bind(std::string name, std::function<void()> op) { ops_[std::move(name)] = std::move(op); }
-void Behaviour::bind(std::string name, std::function<void(int)> op) { ops_[std::move(name)] = std::move(op); }
+void Behaviour::bind(std::string name, std::function<void()> op) {
+    ops_[std::move(name)] = std::move(op);
+}
+void Behaviour::bind(std::string name, std::function<void(int)> op) {
+    ops_[std::move(name)] = std::move(op);
+}
 void Behaviour::bind(std::string name, std::function<void(const std::string&)> op) {
     ops_[std::move(name)] = std::move(op);
 }

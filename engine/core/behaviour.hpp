@@ -31,7 +31,7 @@ namespace eng {
 using Arg = std::variant<std::monostate, int, std::string>;
 
 class Behaviour : public Component {
-public:
+  public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -66,7 +66,7 @@ public:
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 
-private:
+  private:
     friend class World;
     friend class Engine;
     using Op = std::variant<std::function<void()>, std::function<void(int)>,

@@ -34,7 +34,7 @@ struct PointerEvent {
 };
 
 class Input {
-public:
+  public:
     void push(PointerEvent e) { queue_.push_back(e); }
     void setBackKey(bool held) {
         back_ = held;
@@ -54,7 +54,7 @@ public:
     std::vector<PointerEvent>& queue() { return queue_; }
     void setPointer(Vec2 screen, bool down) { screen_ = screen, down_ = down; }
 
-private:
+  private:
     std::vector<PointerEvent> queue_;
     Vec2 screen_{};
     bool down_ = false;

@@ -66,13 +66,27 @@ void Animator::apply() {
         Vec3 r = o->localEulerAngles();
         Vec3 s = o->localScale();
         switch (tr.property) {
-            case AnimProperty::PosX: p.x = v, o->setLocalPosition(p); break;
-            case AnimProperty::PosY: p.y = v, o->setLocalPosition(p); break;
-            case AnimProperty::RotZ: r.z = v, o->setLocalEulerAngles(r); break;
-            case AnimProperty::RotY: r.y = v, o->setLocalEulerAngles(r); break;
-            case AnimProperty::ScaleX: s.x = v, o->setLocalScale(s); break;
-            case AnimProperty::ScaleY: s.y = v, o->setLocalScale(s); break;
-            case AnimProperty::Alpha: setAlphaRecursive(*o, v); break;
+            case AnimProperty::PosX:
+                p.x = v, o->setLocalPosition(p);
+                break;
+            case AnimProperty::PosY:
+                p.y = v, o->setLocalPosition(p);
+                break;
+            case AnimProperty::RotZ:
+                r.z = v, o->setLocalEulerAngles(r);
+                break;
+            case AnimProperty::RotY:
+                r.y = v, o->setLocalEulerAngles(r);
+                break;
+            case AnimProperty::ScaleX:
+                s.x = v, o->setLocalScale(s);
+                break;
+            case AnimProperty::ScaleY:
+                s.y = v, o->setLocalScale(s);
+                break;
+            case AnimProperty::Alpha:
+                setAlphaRecursive(*o, v);
+                break;
         }
     }
     for (const SpriteTrack& st : clip->spriteTracks) {

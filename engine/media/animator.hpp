@@ -48,7 +48,7 @@ struct AnimationClip {
 };
 
 class Animator : public Component {
-public:
+  public:
     std::vector<AnimationClip> clips;
     float speed = 1.0f;
 
@@ -65,7 +65,7 @@ public:
     // Engine internal: advances and applies the current clip.
     void step(float dt);
 
-private:
+  private:
     void apply();
     int current_ = 0;
     float time_ = 0.0f;

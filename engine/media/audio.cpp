@@ -38,6 +38,8 @@ void AudioSource::wake() {
     if (playOnAwake && enabled() && !playing_) Play();
 }
 
-void AudioSource::silence() { Stop(); }
+void AudioSource::silence() {
+    Stop();
+}
 
 }  // namespace eng

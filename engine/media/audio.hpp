@@ -20,7 +20,7 @@
 namespace eng {
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // `voice` identifies the source (its serial); playing again restarts it.
     virtual void play(std::uint64_t voice, const std::string& clip, bool loop, float volume) = 0;
@@ -33,7 +33,7 @@ public:
 // Records plays and stops; the default device of the headless backend. A long headless run plays into
 // it too, so it keeps only the most recent events: once kKeptEvents are held, the older half goes.
 class RecordingAudioDevice : public AudioDevice {
-public:
+  public:
     struct Event {
         std::string clip;
         bool play = true;
@@ -47,7 +47,7 @@ public:
     void stop(std::uint64_t) override { add({"", false, false}); }
     std::vector<Event> events;
 
-private:
+  private:
     void add(Event e) {
         if (events.size() >= kKeptEvents)
             events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(kKeptEvents / 2));
@@ -56,7 +56,7 @@ private:
 };
 
 class AudioSource : public Component {
-public:
+  public:
     std::string clip;
     bool loop = false;
     bool playOnAwake = false;
@@ -80,7 +80,7 @@ public:
     void silence();
     void switched();
 
-private:
+  private:
     bool playing_ = false;
     double startedAt_ = 0.0;
     int playCount_ = 0;

@@ -14,7 +14,9 @@ void ParticleSystem::Play() {
         particles_.reserve(static_cast<std::size_t>(def.capacity));
 }
 
-void ParticleSystem::Stop() { emitting_ = false; }
+void ParticleSystem::Stop() {
+    emitting_ = false;
+}
 
 void ParticleSystem::emit(float r1, float r2) {
     if (particles_.size() >= static_cast<std::size_t>(def.capacity)) return;

@@ -15,18 +15,18 @@ namespace eng {
 
 struct ParticleDef {
     Sprite sprite{"sparkle", {0.3f, 0.3f}};
-    float rate = 20.0f;           // particles per second while emitting
-    int burst = 0;                // particles emitted at once on Play
-    float lifetime = 1.0f;        // seconds
-    float speed = 2.0f;           // world units per second
-    float direction = 90.0f;      // degrees, 90 = up
-    float spread = 360.0f;        // full cone angle in degrees
-    float gravity = 0.0f;         // world units per second squared, downwards
-    float startSize = 1.0f;       // scale of the sprite at birth
-    float endSize = 0.3f;         // scale at death
+    float rate = 20.0f;       // particles per second while emitting
+    int burst = 0;            // particles emitted at once on Play
+    float lifetime = 1.0f;    // seconds
+    float speed = 2.0f;       // world units per second
+    float direction = 90.0f;  // degrees, 90 = up
+    float spread = 360.0f;    // full cone angle in degrees
+    float gravity = 0.0f;     // world units per second squared, downwards
+    float startSize = 1.0f;   // scale of the sprite at birth
+    float endSize = 0.3f;     // scale at death
     Color startColor{};
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    float duration = 0.0f;        // seconds of emission per Play; 0 = until stopped
+    float duration = 0.0f;  // seconds of emission per Play; 0 = until stopped
     int sortingOrder = 50;
     int capacity = 128;
 };
@@ -39,7 +39,7 @@ struct Particle {
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     ParticleDef def;
 
     ParticleSystem() = default;
@@ -55,7 +55,7 @@ public:
     void step(float dt, Rng&& random01);
     const std::vector<Particle>& particles() const { return particles_; }
 
-private:
+  private:
     void emit(float r1, float r2);
     std::vector<Particle> particles_;
     bool emitting_ = false;

@@ -20,7 +20,7 @@ struct Sprite {
 // Draws a sprite at its object's transform. `enabled` is "shown": a hidden sprite is not drawn.
 // Higher sorting orders draw on top; at equal order, nearer z (smaller) draws on top, then later objects.
 class SpriteRenderer : public Component {
-public:
+  public:
     Sprite sprite;
     int sortingOrder = 0;
     Color color{};

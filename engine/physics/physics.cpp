@@ -89,7 +89,8 @@ void Physics::sortForSweep() {
     }
     if (!sorted) {
         keys_.clear();
-        for (std::size_t i = 0; i < n; ++i) keys_.emplace_back(gathered_[i].minX, static_cast<std::uint32_t>(i));
+        for (std::size_t i = 0; i < n; ++i)
+            keys_.emplace_back(gathered_[i].minX, static_cast<std::uint32_t>(i));
         std::sort(keys_.begin(), keys_.end());
     }
     sorted_.clear();
@@ -131,14 +132,16 @@ void Physics::step(World& world) {
         if (proxies_[sortedIndex_[i]].trigger) {
             for (std::size_t j = i + 1; j < n && b[j].minX <= a.maxX; ++j) {
                 out[found] = static_cast<std::uint32_t>(j);
-                found += static_cast<std::size_t>(b[j].minY <= a.maxY) & static_cast<std::size_t>(a.minY <= b[j].maxY);
+                found += static_cast<std::size_t>(b[j].minY <= a.maxY) &
+                         static_cast<std::size_t>(a.minY <= b[j].maxY);
             }
         } else {
             for (std::size_t k = firstTriggerAfter; k < triggers_.size(); ++k) {
                 std::uint32_t j = triggers_[k];
                 if (b[j].minX > a.maxX) break;
                 out[found] = j;
-                found += static_cast<std::size_t>(b[j].minY <= a.maxY) & static_cast<std::size_t>(a.minY <= b[j].maxY);
+                found += static_cast<std::size_t>(b[j].minY <= a.maxY) &
+                         static_cast<std::size_t>(a.minY <= b[j].maxY);
             }
         }
         for (std::size_t c = 0; c < found; ++c) addPair(i, out[c]);
@@ -152,8 +155,10 @@ void Physics::step(World& world) {
     }
     enters_.clear();
     exits_.clear();
-    std::set_difference(next_.begin(), next_.end(), current_.begin(), current_.end(), std::back_inserter(enters_));
-    std::set_difference(current_.begin(), current_.end(), next_.begin(), next_.end(), std::back_inserter(exits_));
+    std::set_difference(next_.begin(), next_.end(), current_.begin(), current_.end(),
+                        std::back_inserter(enters_));
+    std::set_difference(current_.begin(), current_.end(), next_.begin(), next_.end(),
+                        std::back_inserter(exits_));
     current_.swap(next_);
     // Exits name their colliders by serial: a pointer kept from an earlier step may dangle, the list of
     // colliders never does. A collider that is gone has no entry; one that is disabled or inactive is
@@ -197,7 +202,8 @@ void Physics::dispatch(const Pair& p, bool enter) {
         bs.clear();
         self.getAll(bs);
         for (Behaviour* beh : bs) {
-            if (beh->destroyed() || !beh->enabled() || self.destroyed() || !self.activeInHierarchy()) continue;
+            if (beh->destroyed() || !beh->enabled() || self.destroyed() || !self.activeInHierarchy())
+                continue;
             if (enter)
                 beh->OnTriggerEnter(other);
             else

@@ -21,7 +21,8 @@
 //   never through a pointer kept from an earlier frame.
 // - Only pairs with a trigger are wanted, so a trigger is swept against every box after it and any other
 //   box only against the triggers after it: scenes of many solids and a few triggers pay for the few.
-// - The step reuses its buffers: no allocation per step once they have grown (handlers aside). The list of colliders is
+// - The step reuses its buffers: no allocation per step once they have grown (handlers aside). The list of
+// colliders is
 //   kept between steps and rebuilt only when the world's version says components came or went; the
 //   sweep order of the last step is the starting point of this step's sort (boxes move little).
 #pragma once
@@ -35,7 +36,7 @@
 namespace eng {
 
 class BoxCollider : public Component {
-public:
+  public:
     Vec2 size{1.0f, 1.0f};
     Vec2 offset{};
     bool isTrigger = false;
@@ -48,7 +49,7 @@ public:
 };
 
 class Physics {
-public:
+  public:
     // Finds contacts among the colliders of `world` and dispatches enter/exit events.
     void step(World& world);
     // The collider that a press at `point` hits: topmost by draw order of the object's sprite
@@ -59,7 +60,7 @@ public:
     std::size_t contactCount() const { return current_.size(); }
     void clear();
 
-private:
+  private:
     // A collider taking part in this step, in gather order.
     struct Proxy {
         BoxCollider* collider;
@@ -83,18 +84,18 @@ private:
     void dispatch(const Pair& p, bool enter);
 
     std::vector<Proxy> proxies_;
-    std::vector<Bounds> gathered_;                         // bounds in gather order
-    std::vector<std::pair<float, std::uint32_t>> keys_;    // (left edge, gather index), sorted
-    std::vector<Bounds> sorted_;                           // bounds in sweep order
-    std::vector<std::uint32_t> sortedIndex_;               // gather index at each sweep position
+    std::vector<Bounds> gathered_;                       // bounds in gather order
+    std::vector<std::pair<float, std::uint32_t>> keys_;  // (left edge, gather index), sorted
+    std::vector<Bounds> sorted_;                         // bounds in sweep order
+    std::vector<std::uint32_t> sortedIndex_;             // gather index at each sweep position
     std::vector<Pair> current_;
     std::vector<Pair> next_;
     std::vector<Pair> enters_;
     std::vector<Pair> exits_;
-    std::vector<std::uint32_t> triggers_;           // sweep positions of the triggers
-    std::vector<std::uint32_t> candidates_;         // sweep positions that passed the y test
-    std::vector<std::uint64_t> pairKeys_;           // this step's pairs as (gather index << 32 | index)
-    std::vector<Behaviour*> listeners_;             // the behaviours told of one contact
+    std::vector<std::uint32_t> triggers_;    // sweep positions of the triggers
+    std::vector<std::uint32_t> candidates_;  // sweep positions that passed the y test
+    std::vector<std::uint64_t> pairKeys_;    // this step's pairs as (gather index << 32 | index)
+    std::vector<Behaviour*> listeners_;      // the behaviours told of one contact
     // Every collider of the world in serial order, rebuilt when the world's version changes (no casts
     // per step; its pointers stay valid until then).
     std::vector<BoxCollider*> colliders_;

@@ -11,7 +11,9 @@ namespace {
 constexpr int kMaxStepsPerFrame = 10000;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    clear();
+}
 
 void RoutineScheduler::clear() {
     for (auto& e : entries_)

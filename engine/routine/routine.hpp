@@ -25,26 +25,29 @@
 //   resumes them); a routine does not co_await another routine.
 #pragma once
 
-#include "engine/routine/coroutine.hpp"
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/routine/coroutine.hpp"
+
 namespace eng {
 
 class Behaviour;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         // Clock value the routine's current step is running "at" (the target of its last wait).
         double base = 0.0;
         double wakeAt = 0.0;
         bool frameWait = false;
 
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -69,7 +72,7 @@ public:
     Handle release() { return std::exchange(handle_, {}); }
     bool valid() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -103,7 +106,7 @@ using RoutineId = std::uint64_t;
 constexpr double kClockTolerance = 1e-6;
 
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -129,7 +132,7 @@ public:
     std::size_t running(const Behaviour& owner) const;
     void clear();
 
-private:
+  private:
     struct Entry {
         Routine::Handle handle{};
         Behaviour* owner = nullptr;

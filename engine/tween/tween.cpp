@@ -27,8 +27,12 @@ TweenBuilder& TweenBuilder::z(float v) {
     if (auto* d = manager_->data(id_)) d->has[2] = true, d->value.z = v;
     return *this;
 }
-TweenBuilder& TweenBuilder::to(Vec3 v) { return x(v.x).y(v.y).z(v.z); }
-TweenBuilder& TweenBuilder::alpha(float a) { return x(a); }
+TweenBuilder& TweenBuilder::to(Vec3 v) {
+    return x(v.x).y(v.y).z(v.z);
+}
+TweenBuilder& TweenBuilder::alpha(float a) {
+    return x(a);
+}
 TweenBuilder& TweenBuilder::time(float seconds) {
     if (auto* d = manager_->data(id_)) d->duration = seconds, d->speed = 0.0f;
     return *this;
@@ -84,11 +88,15 @@ namespace {
 
 Vec3 current(TweenKind kind, bool local, const GameObject& obj) {
     switch (kind) {
-        case TweenKind::Move: return local ? obj.localPosition() : obj.position();
+        case TweenKind::Move:
+            return local ? obj.localPosition() : obj.position();
         case TweenKind::Rotate:
-        case TweenKind::RotateBy: return local ? obj.localEulerAngles() : obj.eulerAngles();
-        case TweenKind::Scale: return obj.localScale();
-        case TweenKind::Fade: return {alphaOf(obj), 0.0f, 0.0f};
+        case TweenKind::RotateBy:
+            return local ? obj.localEulerAngles() : obj.eulerAngles();
+        case TweenKind::Scale:
+            return obj.localScale();
+        case TweenKind::Fade:
+            return {alphaOf(obj), 0.0f, 0.0f};
     }
     return {};
 }
@@ -115,11 +123,19 @@ void TweenManager::begin(Data& d, GameObject& obj) {
 void TweenManager::apply(Data& d, GameObject& obj, float progress) {
     Vec3 v = lerp(d.from, d.end, progress);
     switch (d.kind) {
-        case TweenKind::Move: d.local ? obj.setLocalPosition(v) : obj.setPosition(v); break;
+        case TweenKind::Move:
+            d.local ? obj.setLocalPosition(v) : obj.setPosition(v);
+            break;
         case TweenKind::Rotate:
-        case TweenKind::RotateBy: d.local ? obj.setLocalEulerAngles(v) : obj.setEulerAngles(v); break;
-        case TweenKind::Scale: obj.setLocalScale(v); break;
-        case TweenKind::Fade: setAlphaRecursive(obj, v.x); break;
+        case TweenKind::RotateBy:
+            d.local ? obj.setLocalEulerAngles(v) : obj.setEulerAngles(v);
+            break;
+        case TweenKind::Scale:
+            obj.setLocalScale(v);
+            break;
+        case TweenKind::Fade:
+            setAlphaRecursive(obj, v.x);
+            break;
     }
 }
 
@@ -211,9 +227,8 @@ void TweenManager::stop(TweenId id) {
 }
 
 bool TweenManager::isTweening(const GameObject& obj) const {
-    return std::any_of(active_.begin(), active_.end(), [&](std::uint32_t i) {
-        return slots_[i].live && slots_[i].target == obj.id();
-    });
+    return std::any_of(active_.begin(), active_.end(),
+                       [&](std::uint32_t i) { return slots_[i].live && slots_[i].target == obj.id(); });
 }
 
 bool TweenManager::running(TweenId id) const {
@@ -248,13 +263,27 @@ float alphaOf(const GameObject& obj) {
 }
 
 namespace Tween {
-TweenBuilder Move(GameObject& obj) { return Engine::current().tweens().make(TweenKind::Move, obj); }
-TweenBuilder Rotate(GameObject& obj) { return Engine::current().tweens().make(TweenKind::Rotate, obj); }
-TweenBuilder RotateBy(GameObject& obj) { return Engine::current().tweens().make(TweenKind::RotateBy, obj); }
-TweenBuilder Scale(GameObject& obj) { return Engine::current().tweens().make(TweenKind::Scale, obj); }
-TweenBuilder Fade(GameObject& obj) { return Engine::current().tweens().make(TweenKind::Fade, obj); }
-void StopAll(GameObject& obj) { Engine::current().tweens().stopAll(obj); }
-bool IsTweening(const GameObject& obj) { return Engine::current().tweens().isTweening(obj); }
+TweenBuilder Move(GameObject& obj) {
+    return Engine::current().tweens().make(TweenKind::Move, obj);
+}
+TweenBuilder Rotate(GameObject& obj) {
+    return Engine::current().tweens().make(TweenKind::Rotate, obj);
+}
+TweenBuilder RotateBy(GameObject& obj) {
+    return Engine::current().tweens().make(TweenKind::RotateBy, obj);
+}
+TweenBuilder Scale(GameObject& obj) {
+    return Engine::current().tweens().make(TweenKind::Scale, obj);
+}
+TweenBuilder Fade(GameObject& obj) {
+    return Engine::current().tweens().make(TweenKind::Fade, obj);
+}
+void StopAll(GameObject& obj) {
+    Engine::current().tweens().stopAll(obj);
+}
+bool IsTweening(const GameObject& obj) {
+    return Engine::current().tweens().isTweening(obj);
+}
 }  // namespace Tween
 
 }  // namespace eng

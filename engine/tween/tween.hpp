@@ -42,7 +42,7 @@ struct TweenId {
 class TweenManager;
 
 class TweenBuilder {
-public:
+  public:
     TweenBuilder(TweenManager& m, TweenId id) : manager_(&m), id_(id) {}
     TweenBuilder& x(float v);
     TweenBuilder& y(float v);
@@ -58,13 +58,13 @@ public:
     TweenBuilder& onComplete(std::function<void()> f);
     TweenId id() const { return id_; }
 
-private:
+  private:
     TweenManager* manager_;
     TweenId id_;
 };
 
 class TweenManager {
-public:
+  public:
     TweenBuilder make(TweenKind kind, GameObject& obj);
     // Advances every tween by `dt` seconds.
     void update(float dt);
@@ -75,7 +75,7 @@ public:
     std::size_t count() const;
     void clear();
 
-private:
+  private:
     friend class TweenBuilder;
     struct Data {
         TweenKind kind = TweenKind::Move;

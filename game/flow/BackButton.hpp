@@ -6,7 +6,7 @@
 #include "engine/core/behaviour.hpp"
 
 class BackButton : public eng::Behaviour {
-public:
+  public:
     std::string goToScene = "0MainScene";
     bool stop = false;
 

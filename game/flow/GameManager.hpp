@@ -7,13 +7,13 @@
 #include "engine/core/math.hpp"
 
 class GameManager {
-public:
+  public:
     // The single instance, created with the initial values on the first call.
     static GameManager& Instance();
 
     eng::Vec3 is_old_position{0.0f, 0.0f, 0.0f};  // where the last picked-up object returns to
-    std::int32_t things = 0;                       // purchases still to bag at the cash register
-    bool zero = false;                             // calculator took the "1" of a two-digit price
+    std::int32_t things = 0;                      // purchases still to bag at the cash register
+    bool zero = false;                            // calculator took the "1" of a two-digit price
     bool dollar10 = false;
     bool dollar50 = false;
     std::int32_t inchitap = 1;
@@ -41,7 +41,7 @@ public:
     // Tests only: puts every field back to its initial value (a fresh process).
     static void resetForTests();
 
-private:
+  private:
     GameManager() = default;
     static GameManager* instance;
 };

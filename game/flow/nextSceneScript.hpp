@@ -4,7 +4,7 @@
 #include "engine/core/behaviour.hpp"
 
 class nextSceneScript : public eng::Behaviour {
-public:
+  public:
     nextSceneScript();
     // Bound to the tap of a next button; the button passes the stage number.
     void OnClickNextButtoN(int sceneNumber);

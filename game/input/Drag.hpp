@@ -23,13 +23,15 @@
 
 // A parameterless multicast notification; handlers are removed by the id `add` returned.
 class DragEvent {
-public:
+  public:
     using Handler = std::function<void()>;
     int add(Handler h) {
         handlers_.push_back({nextId_, std::move(h)});
         return nextId_++;
     }
-    void remove(int id) { std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; }); }
+    void remove(int id) {
+        std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
+    }
     void raise() const {
         auto copy = handlers_;
         for (const auto& e : copy)
@@ -37,7 +39,7 @@ public:
     }
     bool empty() const { return handlers_.empty(); }
 
-private:
+  private:
     struct Entry {
         int id;
         Handler handler;
@@ -47,7 +49,7 @@ private:
 };
 
 class Drag : public eng::Behaviour {
-public:
+  public:
     eng::Vec3 offset{};
     DragEvent ActionDownEvent;
     DragEvent ActionMoveEvent;
@@ -57,7 +59,7 @@ public:
     void OnMouseDrag() override;
     void OnMouseUp() override;
 
-private:
+  private:
     eng::Vec3 pointerWorld() const;
     bool held_ = false;  // this Drag received the press of the finger that is down
     void startSewingMachine();

@@ -16,7 +16,7 @@ namespace platform {
 bool isOpenableUrl(const std::string& url);
 
 class Device {
-public:
+  public:
     virtual ~Device() = default;
     // Opens the address in the system's browser or store. Returns false when refused or failed.
     bool openUrl(const std::string& url);
@@ -28,11 +28,11 @@ public:
 
     const std::vector<std::string>& openedUrls() const { return opened_; }
 
-protected:
+  protected:
     // Actually opens a checked address.
     virtual bool openChecked(const std::string& url);
 
-private:
+  private:
     std::vector<std::string> opened_;
     bool quitRequested_ = false;
     bool reachable_ = true;
@@ -40,7 +40,7 @@ private:
 
 // Records addresses instead of opening them (headless runs and tests).
 class RecordingDevice : public Device {
-protected:
+  protected:
     bool openChecked(const std::string&) override { return true; }
 };
 

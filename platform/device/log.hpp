@@ -10,7 +10,7 @@
 namespace platform {
 
 class Log {
-public:
+  public:
     // Writes one line (from any thread).
     static void line(std::string_view text);
 
@@ -22,7 +22,7 @@ public:
     // An extra sink that receives every line (the control protocol, the debug overlay).
     static void setSink(std::function<void(std::string_view)> sink);
 
-private:
+  private:
     static std::mutex& mutex();
 };
 

@@ -555,6 +555,20 @@ TEST(ReliabilityMonkey, InTheChildrensProfileNothingLeavesTheGame) {
     EXPECT_GT(gates, games);  // the monkey did knock at the gate
 }
 
+// Reads a saved recording back, replays it in a fresh game and hands that game to `check`.
+template <class Check>
+void replaySaved(std::stringstream& file, Check&& check) {
+    std::string error;
+    std::optional<eng::Recording> read = eng::Recording::read(file, error);
+    ASSERT_TRUE(read) << error;
+    WholeGame game({.seed = read->seed});
+    game.engine.camera().screenSize = read->screen;
+    game.engine.loadSceneNow(read->scene);
+    eng::Replayer replay(std::move(*read));
+    while (!replay.done()) game.engine.step(replay.beforeStep(game.engine));
+    check(game);
+}
+
 // A saved failure is only useful if it plays back to the same picture: the recording of a monkey game,
 // written and read back as the saved file is, replayed frame for frame in a fresh game (as
 // `dressmaker --headless --replay` does) ends in the same scene with the same world.
@@ -565,17 +579,10 @@ TEST(ReliabilityMonkey, AGameSavedAsAReplayPlaysBackToTheSamePicture) {
     ASSERT_EQ(played.status, "ok");
     std::stringstream file;
     played.recording.write(file);
-    std::string error;
-    std::optional<eng::Recording> read = eng::Recording::read(file, error);
-    ASSERT_TRUE(read) << error;
-
-    WholeGame game({.seed = read->seed});
-    game.engine.camera().screenSize = read->screen;
-    game.engine.loadSceneNow(read->scene);
-    eng::Replayer replay(std::move(*read));
-    while (!replay.done()) game.engine.step(replay.beforeStep(game.engine));
-    EXPECT_EQ(game.engine.activeScene(), played.endScene);
-    EXPECT_EQ(eng::worldHash(game.engine.world()), played.endHash);
+    replaySaved(file, [&](WholeGame& game) {
+        EXPECT_EQ(game.engine.activeScene(), played.endScene);
+        EXPECT_EQ(eng::worldHash(game.engine.world()), played.endHash);
+    });
 }
 
 // The same for a game the autoplay played through (the buttons stage's player makes a choice of its own):
@@ -598,17 +605,11 @@ TEST(ReliabilityMonkey, AnAutoplayedGameSavedAsAReplayPlaysBackToTheSamePicture)
             recorder.recording().write(file);
             nextDraw = played.engine.random().Range(0, 1 << 30);
         }
-        std::string error;
-        std::optional<eng::Recording> read = eng::Recording::read(file, error);
-        ASSERT_TRUE(read) << error;
-        WholeGame game({.seed = read->seed});
-        game.engine.camera().screenSize = read->screen;
-        game.engine.loadSceneNow(read->scene);
-        eng::Replayer replay(std::move(*read));
-        while (!replay.done()) game.engine.step(replay.beforeStep(game.engine));
-        EXPECT_EQ(game.engine.activeScene(), endScene);
-        EXPECT_EQ(eng::worldHash(game.engine.world()), endHash);
-        EXPECT_EQ(game.engine.random().Range(0, 1 << 30), nextDraw);
+        replaySaved(file, [&](WholeGame& game) {
+            EXPECT_EQ(game.engine.activeScene(), endScene);
+            EXPECT_EQ(eng::worldHash(game.engine.world()), endHash);
+            EXPECT_EQ(game.engine.random().Range(0, 1 << 30), nextDraw);
+        });
     }
 }
 

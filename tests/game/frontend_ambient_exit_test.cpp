@@ -115,8 +115,8 @@ TEST_F(ExitFixture, UnsetMenuButtonsAreSkippedAndLinksOpenTheSettings) {
     popup->rateButton();
     popup->moreFunButton();
     EXPECT_TRUE(panel->activeSelf());  // links leave the dialog open
-    EXPECT_EQ(engine.device().openedUrls(),
-              (std::vector<std::string>{"https://example.com/store/dressmaker", "https://example.com/games"}));
+    EXPECT_EQ(engine.device().openedUrls(), (std::vector<std::string>{"https://example.com/store/dressmaker",
+                                                                      "https://example.com/games"}));
     EXPECT_EQ(popup->buttonAudioSource->playCount(), 2);
     popup->YesButton();
     EXPECT_TRUE(engine.device().quitRequested());

@@ -25,7 +25,8 @@ using Events = std::vector<std::string>;
 
 class FirstNetworkBase : public testing::Test {
   protected:
-    explicit FirstNetworkBase(sim::EventThread eventThread) : net{reachability, log, behaviour, eventThread} {}
+    explicit FirstNetworkBase(sim::EventThread eventThread)
+        : net{reachability, log, behaviour, eventThread} {}
 
     void step(double seconds) {
         net.advance(seconds);
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Both, FirstNetwork, testing::Values(sim::EventThread::O
 INSTANTIATE_TEST_SUITE_P(Own, FirstNetworkOnItsThread, testing::Values(sim::EventThread::Own), threadName);
 // What only a network without a thread shows.
 class FirstNetworkWithoutThread : public FirstNetwork {};
-INSTANTIATE_TEST_SUITE_P(Caller, FirstNetworkWithoutThread, testing::Values(sim::EventThread::Caller), threadName);
+INSTANTIATE_TEST_SUITE_P(Caller, FirstNetworkWithoutThread, testing::Values(sim::EventThread::Caller),
+                         threadName);
 
 // --- threading ---
 

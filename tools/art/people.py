@@ -2,11 +2,10 @@
 walking shopper (shopper.svg, shopper_step.svg, 2 x 4 units, viewBox 200x400)."""
 
 import math
-import sys
 
-from svgkit import OUTLINE, svg, write
+from palette import OUTLINE
+from svg import svg
 
-OUT = "assets/art"
 SW = 9
 
 
@@ -335,13 +334,12 @@ def foot(x, y, colour, sw):
     return shape(d, colour, sw)
 
 
-def main():
+def art():
+    """The customers (eyes open and closed) and the walking shopper: file name -> text."""
+    files = {}
     for i, make in enumerate((customer1, customer2, customer3, customer4), 1):
-        write(f"{OUT}/customer{i}.svg", make(True))
-        write(f"{OUT}/customer{i}_closed.svg", make(False))
-    write(f"{OUT}/shopper.svg", shopper(False))
-    write(f"{OUT}/shopper_step.svg", shopper(True))
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+        files[f"customer{i}.svg"] = make(True)
+        files[f"customer{i}_closed.svg"] = make(False)
+    files["shopper.svg"] = shopper(False)
+    files["shopper_step.svg"] = shopper(True)
+    return files

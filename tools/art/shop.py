@@ -1,10 +1,9 @@
 """Writes the shop: the tiling aisle segment, its end cap, the cart and the cart's front lip."""
 
-import sys
 
-from svgkit import OUTLINE, svg, write
+from palette import OUTLINE
+from svg import svg
 
-OUT = "assets/art"
 
 
 def wires(paths, colour, width, sw=5):
@@ -181,12 +180,11 @@ def aisle_end():
     return svg(W, H, b, "end cap of the shop aisle")
 
 
-def main():
-    write(f"{OUT}/cart.svg", cart())
-    write(f"{OUT}/cart_front.svg", cart_front())
-    write(f"{OUT}/aisle_segment.svg", aisle_segment())
-    write(f"{OUT}/aisle_end.svg", aisle_end())
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+def art():
+    """The shop's cart and aisle: file name -> text."""
+    return {
+        "cart.svg": cart(),
+        "cart_front.svg": cart_front(),
+        "aisle_segment.svg": aisle_segment(),
+        "aisle_end.svg": aisle_end(),
+    }

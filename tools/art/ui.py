@@ -1,11 +1,10 @@
 """Writes the buttons, hint hand, dialog panel, loading bar, logo, ad badge and the small ornaments."""
 
 import math
-import sys
 
-from svgkit import (OUTLINE, circle_pts, clip_convex, multi_d, poly_d, rrect_pts, star_pts, svg, write)
+from palette import OUTLINE
+from svg import circle_pts, clip_convex, multi_d, poly_d, rrect_pts, star_pts, svg
 
-OUT = "assets/art"
 
 
 def ring_button(colour, dark, icon, size=200, sw=8):
@@ -82,9 +81,21 @@ def button_more():
 
 
 def button_privacy():
+    """The privacy policy's link: a shield with a page's lines on it."""
     icon = icon_shape("M100 42 Q126 56 150 56 Q152 118 100 152 Q48 118 50 56 Q74 56 100 42 Z")
-    icon += bold_stroke("M80 98 L95 113 L122 82", "#43c15a", 12, 5)
+    icon += (f'<path d="M80 80 L120 80 M80 98 L120 98 M80 116 L108 116" fill="none" stroke="{OUTLINE}" '
+             'stroke-width="9" stroke-linecap="round"/>\n')
     return ring_button("#26a69a", "#147a70", icon)
+
+
+def button_watch():
+    """The rewarded video offer's button: a screen with a play sign on its stand."""
+    icon = (f'<rect x="46" y="58" width="108" height="78" rx="14" fill="#ffffff" stroke="{OUTLINE}" '
+            'stroke-width="7" stroke-linejoin="round"/>\n')
+    icon += f'<path d="M78 146 L122 146" stroke="{OUTLINE}" stroke-width="9" stroke-linecap="round"/>\n'
+    icon += (f'<path d="M88 78 Q88 72 94 75 L124 93 Q129 97 124 101 L94 119 Q88 122 88 116 Z" fill="#ffca28" '
+             f'stroke="{OUTLINE}" stroke-width="6" stroke-linejoin="round"/>\n')
+    return ring_button("#9c6ad6", "#6a3fa0", icon)
 
 
 def button_accept():
@@ -112,6 +123,18 @@ def button_yes():
 
 def button_no():
     return pill_button("#ef5350", "#b8322f", bold_stroke("M96 38 L144 86 M144 38 L96 86", width=20))
+
+
+def button_leave():
+    """The exit dialog's leave button: a door with an arrow going out of it."""
+    icon = (f'<rect x="76" y="28" width="50" height="72" rx="6" fill="#ffffff" stroke="{OUTLINE}" stroke-width="7" '
+            'stroke-linejoin="round"/>\n')
+    icon += f'<circle cx="115" cy="66" r="5" fill="{OUTLINE}"/>\n'
+    arrow_d = "M134 64 L168 64 M154 50 L168 64 L154 78"
+    for colour, width in ((OUTLINE, 20), ("#ffffff", 9)):
+        icon += (f'<path d="{arrow_d}" fill="none" stroke="{colour}" stroke-width="{width}" stroke-linecap="round" '
+                 'stroke-linejoin="round"/>\n')
+    return pill_button("#8fa4c2", "#5a6f8c", icon)
 
 
 def arrow(direction):
@@ -435,21 +458,19 @@ def list_board():
     return svg(w, h, b, "clipboard for the shopping list")
 
 
-def main():
+def art():
+    """The interface: buttons, arrows, hint hand, panels, loading bar, logo, ornaments: file name -> text."""
     files = {
         "button_play": button_play(), "button_next": button_next(), "button_rate": button_rate(),
         "button_more": button_more(), "button_privacy": button_privacy(), "button_accept": button_accept(),
         "button_close": button_close(), "button_yes": button_yes(), "button_no": button_no(),
+        "button_leave": button_leave(), "button_watch": button_watch(),
         "arrow_left": arrow(-1), "arrow_right": arrow(1), "hand_hint": hand_hint(), "panel": panel(),
         "loading_bar_back": loading_bar_back(), "loading_bar_fill": loading_bar_fill(), "logo": logo(),
         "ad_badge": ad_badge(), "sparkle": sparkle(), "decoration_flower": decoration_flower(),
         "decoration_star": decoration_star(), "decoration_balloon": decoration_balloon(),
         "decoration_spool": decoration_spool(), "grid_cell": grid_cell(), "list_board": list_board(),
     }
-    for name, text in files.items():
-        write(f"{OUT}/{name}.svg", text)
-    write(f"{OUT}/panel.pal", PANEL_PAL)
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    out = {f"{name}.svg": text for name, text in files.items()}
+    out["panel.pal"] = PANEL_PAL
+    return out

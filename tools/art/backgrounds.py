@@ -3,11 +3,10 @@
 Backgrounds use thinner outlines (6-8 px) than the sprites so that the figures and items in front stand out."""
 
 import math
-import sys
 
-from svgkit import OUTLINE, cubic, dashes, quad, star_pts, svg, vgradient, write
+from palette import OUTLINE
+from svg import cubic, dashes, quad, star_pts, svg, vgradient
 
-OUT = "assets/art"
 
 
 def o(sw=7):
@@ -453,15 +452,14 @@ def dressing_screen():
     return svg(w, h, b, "final showcase: a folding dressing screen in front of the right curtain")
 
 
-def main():
-    write(f"{OUT}/bg_loading.svg", bg_loading())
-    write(f"{OUT}/bg_menu.svg", bg_menu())
-    write(f"{OUT}/bg_counter.svg", bg_counter())
-    write(f"{OUT}/counter_front.svg", counter_front())
-    write(f"{OUT}/counter_drawer.svg", counter_drawer())
-    write(f"{OUT}/bg_showcase.svg", bg_showcase())
-    write(f"{OUT}/dressing_screen.svg", dressing_screen())
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+def art():
+    """The full-view backgrounds, the counter's front and drawer, the showcase's screen: file name -> text."""
+    return {
+        "bg_loading.svg": bg_loading(),
+        "bg_menu.svg": bg_menu(),
+        "bg_counter.svg": bg_counter(),
+        "counter_front.svg": counter_front(),
+        "counter_drawer.svg": counter_drawer(),
+        "bg_showcase.svg": bg_showcase(),
+        "dressing_screen.svg": dressing_screen(),
+    }

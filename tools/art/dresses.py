@@ -1,12 +1,15 @@
-"""Writes the four dress models dress1..dress4.svg (3 x 4 units, viewBox 300x400) and their cloth palettes."""
+"""The four dress models: their pictures dress1..dress4.svg (3 x 4 units, viewBox 300x400) with their cloth
+palettes, and in the same pixels the seams the stitching stage sews and the dots of each dress; their traced
+outlines are in dress_outlines.py. generate.py writes the seams, outlines and dot counts into the game
+(scenes/dress_art.gen.hpp)."""
 
-import sys
+import struct
 
-from svgkit import (CLOTH_PAL, arc, OUTLINE, circle_pts, cloth_part, ellipse_pts, heart_pts, mirror_x, poly_d, svg,
-                    trace, transform, write)
+
+from palette import CLOTH_PAL, OUTLINE
+from svg import arc, circle_pts, cloth_part, ellipse_pts, heart_pts, mirror_x, poly_d, svg, trace, transform
 
 SW = 9  # outline width: 3% of the 300 px side
-OUT = "assets/art"
 
 
 def outline_only(points, fill, sw=SW, extra=""):
@@ -167,12 +170,110 @@ def dress4():
     return svg(300, 400, b, "dress 4: long gown; cloth palette slots as in CLOTH_PATTERNS.md")
 
 
-def main():
+# ---------------------------------------------------------------- seams and dots
+
+# The dots the dress cutting stage marks along a dress's outline, and the stitches the stitching stage sews
+# along its seams (dress 1 to 4): the same number for both stages. The game's order facts hold them too
+# (kDressDots in game/flow/Order.hpp); scenes/dress_outline.cpp does not build when the two disagree.
+DOTS = {1: 167, 2: 171, 3: 143, 4: 150}
+
+# The machine seams of each picture, in its viewBox pixels (300 x 400, y down): just inside the outline and
+# along the inner edges drawn above (hem, side seams, bodice sides, sleeves, panels, pockets). A seam is
+# (start, pieces); a piece is ("L", end), ("Q", control, end) or ("C", control1, control2, end) from the
+# current point, or a whole seam along an ellipse: ("A", centre, rx, ry, turn, from, to), angles in degrees
+# in the y-down frame. The stitching stage spreads a dress's stitches over its seams by length
+# (scenes/dress_seams.cpp), so the seams are listed in sewing order.
+
+
+def seam_arc(centre, rx, ry, turn, start, end):
+    return ((0, 0), [("A", centre, rx, ry, turn, start, end)])
+
+
+def seam_mirrored(seam):
+    """The seam on the other side of the dress (mirrored at x = 150)."""
+    start, pieces = seam
+
+    def m(p):
+        return (300 - p[0], p[1])
+
+    out = []
+    for piece in pieces:
+        if piece[0] == "A":
+            _, centre, rx, ry, turn, a0, a1 = piece
+            out.append(("A", m(centre), rx, ry, -float(turn), 180 - a0, 180 - a1))
+        else:
+            out.append((piece[0],) + tuple(m(p) for p in piece[1:]))
+    # an arc seam starts on its ellipse: it has no start point of its own
+    return (start if pieces[0][0] == "A" else m(start), out)
+
+
+def f32(v):
+    """v rounded to a 32-bit float, as the game's float arithmetic rounds every step."""
+    return struct.unpack("<f", struct.pack("<f", v))[0]
+
+
+def seam_scallops(right, left, y, count, depth):
+    """A row of scallops from x `right` to x `left` at height y, following a ruffled hem. The seam's scallops
+    are rounder at their tips than the hem's (0.3 of a scallop's width to the controls, not 0.05): a seam
+    that turned right back on itself there would put the stitches on either side of a tip on top of each
+    other. Computed in 32-bit floats step by step, as the game computed them before they were generated."""
+    out = []
+    w = f32(f32(right - left) / count)
+    in_w = f32(w * f32(0.3))
+    low = f32(y + f32(depth * f32(1.3)))
+    for k in range(count):
+        xa = f32(right - f32(k * w))
+        xb = f32(xa - w)
+        out.append(("C", (f32(xa - in_w), low), (f32(xb + in_w), low), (xb, y)))
+    return out
+
+
+def seams1():
+    """Dress 1, the A-line dress: hem, a band above it, skirt sides, bodice sides, the two cap sleeves."""
+    skirt_side = ((110, 176), [("L", (32, 352))])
+    bodice_side = ((112, 106), [("L", (116, 142))])
+    sleeve = seam_arc((84, 66), 24, 18, -30, 60, 250)
+    return [((32, 352), [("Q", (150, 396), (268, 352))]), skirt_side, seam_mirrored(skirt_side),
+            ((56, 300), [("Q", (150, 340), (244, 300))]), bodice_side, seam_mirrored(bodice_side), sleeve,
+            seam_mirrored(sleeve)]
+
+
+def seams2():
+    """Dress 2, the princess dress: both scalloped hems, skirt sides, the pointed waist, bodice sides, sleeves."""
+    skirt_side = ((184, 164), [("C", (200, 236), (250, 266), (262, 310))])
+    sleeve = seam_arc((80, 66), 30, 27, 0, 95, 265)
+    return [((280, 350), seam_scallops(280, 20, 350, 6, 17)), ((264, 312), seam_scallops(264, 36, 312, 5, 16)),
+            skirt_side, seam_mirrored(skirt_side), ((120, 150), [("L", (150, 174)), ("L", (180, 150))]),
+            ((117, 68), [("L", (121, 146))]), ((183, 68), [("L", (179, 146))]), sleeve, seam_mirrored(sleeve)]
+
+
+def seams3():
+    """Dress 3, the sundress: wavy hem, skirt sides, bodice top and sides, waist, pocket tops."""
+    xs = [282, 216, 150, 84, 18]
+    waves = [("C", (xs[k] - 20, 388), (xs[k + 1] + 20, 388), (xs[k + 1], 356)) for k in range(4)]
+    skirt_side = ((200, 160), [("C", (230, 226), (268, 292), (281, 352))])
+    pocket = ((76, 255), [("L", (120, 250))])
+    return [((282, 356), waves), skirt_side, seam_mirrored(skirt_side), ((110, 82), [("Q", (150, 64), (190, 82))]),
+            ((109, 88), [("L", (109, 144))]), ((191, 88), [("L", (191, 144))]), ((110, 160), [("L", (190, 160))]),
+            pocket, seam_mirrored(pocket)]
+
+
+def seams4():
+    """Dress 4, the long gown: hem, skirt sides, the front panel's edges, long sleeves, bodice sides."""
+    skirt_side = ((190, 166), [("C", (208, 246), (254, 302), (272, 360))])
+    sleeve = ((80, 86), [("L", (46, 226))])
+    return [((28, 362), [("Q", (150, 392), (272, 362))]), skirt_side, seam_mirrored(skirt_side),
+            ((137, 170), [("L", (113, 362))]), ((163, 170), [("L", (187, 362))]), sleeve, seam_mirrored(sleeve),
+            ((107, 52), [("L", (113, 128))]), ((193, 52), [("L", (187, 128))])]
+
+
+SEAMS = {1: seams1, 2: seams2, 3: seams3, 4: seams4}
+
+
+def art():
+    """The dress pictures and their cloth palettes: file name -> text."""
+    files = {}
     for i, make in enumerate((dress1, dress2, dress3, dress4), 1):
-        write(f"{OUT}/dress{i}.svg", make())
-    for i in range(1, 5):
-        write(f"{OUT}/dress{i}.pal", CLOTH_PAL)
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+        files[f"dress{i}.svg"] = make()
+        files[f"dress{i}.pal"] = CLOTH_PAL
+    return files
