@@ -45,16 +45,21 @@ std::string joined(const std::vector<std::string>& problems) {
     return out;
 }
 
-TEST(SceneValidator, EveryRegisteredSceneIsSound) {
-    GameManager::resetForTests();
-    platform::Log::capture(true);
-    eng::Engine engine;
-    scenes::registerAll(engine);
+// Every scene the engine has registered passes the validator.
+void expectEveryRegisteredSceneSound(eng::Engine& engine) {
     for (const std::string& scene : engine.sceneNames()) {
         SCOPED_TRACE(scene);
         auto problems = scenes::validateScene(engine, scene);
         EXPECT_TRUE(problems.empty()) << joined(problems);
     }
+}
+
+TEST(SceneValidator, EveryRegisteredSceneIsSound) {
+    GameManager::resetForTests();
+    platform::Log::capture(true);
+    eng::Engine engine;
+    scenes::registerAll(engine);
+    expectEveryRegisteredSceneSound(engine);
     platform::Log::capture(false);
 }
 
@@ -434,11 +439,7 @@ TEST(SceneValidator, InTheChildrensProfileEverySceneHasItsGate) {
     platform::Log::capture(true);
     eng::Engine engine;
     scenes::registerAll(engine);
-    for (const std::string& scene : engine.sceneNames()) {
-        SCOPED_TRACE(scene);
-        auto problems = scenes::validateScene(engine, scene);
-        EXPECT_TRUE(problems.empty()) << joined(problems);
-    }
+    expectEveryRegisteredSceneSound(engine);
     engine.registerScene("NoGate", [](eng::Engine& e) { buildBannerClash(e, 2.0f); });
     EXPECT_TRUE(mentions(scenes::validateScene(engine, "NoGate"), "parental gate"));
     platform::Log::capture(false);

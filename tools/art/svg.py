@@ -575,17 +575,7 @@ class Shape:
 
 
 def rounded_rect_shape(x, y, w, h, r):
-    def dx(yy):
-        if yy < y + r:
-            t = y + r - yy
-        elif yy > y + h - r:
-            t = yy - (y + h - r)
-        else:
-            return 0.0
-        t = min(t, r)
-        return r - math.sqrt(max(r * r - t * t, 0.0))
-
-    return Shape(y, y + h, lambda yy: x + dx(yy), lambda yy: x + w - dx(yy))
+    return slab_shape(x, y, w, h, r, r)
 
 
 def band_polys(shape, a, b, steps=60):
