@@ -340,6 +340,8 @@ int main(int argc, char** argv) {
         double peakRss = 0.0;
         std::size_t peakFrame = 0;
         ResidentKinds peakKinds;
+        eng::sdl::ArtStats peakArt;
+        std::size_t peakPending = 0;
         std::vector<std::pair<int, double>> menuMemory;  // (game, MB)
         // At the same moments: the heap in use (malloc's own count, the main and the threads' arenas),
         // the art cache's textures and the text cache's runs, to tell which of them grows.
@@ -397,6 +399,8 @@ int main(int argc, char** argv) {
             scenePeak = std::max(scenePeak, rssNow);
             if (rssNow > peakRss + 0.5) {  // where the peak is, by mapping (a new high of half a MB)
                 peakKinds = residentKinds();
+                peakArt = window.scene().art().stats();
+                peakPending = window.scene().art().pendingRasters();
                 peakFrame = framesUsed - 1;
                 if (!o.smapsAtPeak.empty()) {
                     std::ifstream from("/proc/self/smaps");
@@ -489,9 +493,10 @@ int main(int argc, char** argv) {
             rss, hwm, art.textures, static_cast<double>(art.bytes) / (1024.0 * 1024.0), art.rasterisations);
         std::printf(
             "highest resident after a frame: %.1f MB, in %s (frame %zu; main heap / anonymous / files "
-            "%.1f/%.1f/%.1f MB)\n",
+            "%.1f/%.1f/%.1f MB; art cache %.1f MB in %zu textures, %zu sizes being made)\n",
             peakRss, frames.empty() ? "" : names[frames[peakFrame].scene].c_str(), peakFrame, peakKinds.heap,
-            peakKinds.anonymous, peakKinds.files);
+            peakKinds.anonymous, peakKinds.files, static_cast<double>(peakArt.bytes) / (1024.0 * 1024.0),
+            peakArt.textures, peakPending);
         std::printf("highest resident by scene (MB):");
         for (const std::string& scene : order) std::printf(" %s %.1f;", scene.c_str(), peakByScene[scene]);
         std::printf(

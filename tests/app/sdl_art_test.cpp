@@ -464,6 +464,42 @@ TEST_F(ArtFixture, TrimKeepsTheSceneOnScreenAndWhatWasPrefetchedForTheNext) {
     EXPECT_EQ(lib.stats().bytes, 0u);
 }
 
+TEST_F(ArtWorkerThread, TrimLetsGoOfTheTextsOfPicturesLeftWithNothingAndTheyComeBackTheSame) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    auto& a = sprite("swatch#1", {-4, 0});
+    auto& b = sprite("swatch#2", {0, 0});
+    off->render(engine);
+    const SDL_Color left = at({-4.5f, 0});
+    EXPECT_EQ(lib.stats().texts, 2u);
+    // A scene without the swatches: their textures and texts go. One is being made at another size
+    // when the trim comes: it keeps its text, and its picture arrives.
+    lib.sceneStarted();
+    a.SetActive(false);
+    b.SetActive(false);
+    off->render(engine);
+    lib.prefetch("swatch#2", 300.0f, 300.0f);
+    lib.sceneStarted();
+    off->render(engine);
+    lib.trim();
+    EXPECT_EQ(lib.stats().texts, 1u) << "swatch#1 let go of, swatch#2 still being made";
+    lib.finishPending();
+    off->render(engine);
+    lib.sceneStarted();
+    off->render(engine);
+    lib.trim();
+    EXPECT_EQ(lib.stats().texts, 0u);
+    EXPECT_EQ(lib.stats().textures, 0u);
+    // Drawn again: made again from the file, the same colours, nothing reported.
+    a.SetActive(true);
+    off->render(engine);
+    lib.finishPending();
+    off->render(engine);
+    EXPECT_TRUE(near(at({-4.5f, 0}), {left.r, left.g, left.b}));
+    EXPECT_TRUE(near(at({-3.5f, 0}), {0, 255, 0}));
+    EXPECT_EQ(lib.stats().texts, 1u);
+    EXPECT_TRUE(platform::Log::take().empty());
+}
+
 TEST_F(ArtWorkerThread, APictureAtRestIsMadeAtExactlyItsSizeAndTheLadderSizeGoes) {
     eng::sdl::ArtLibrary& lib = off->scene().art();
     lib.setExactSizes(true);

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <limits>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -201,7 +203,7 @@ class ArtLibrary::Worker {
   public:
     struct Job {
         std::string image;
-        std::string svg;
+        std::shared_ptr<const std::string> svg;
         int w = 0;
         int h = 0;
         bool exact = false;
@@ -295,7 +297,7 @@ class ArtLibrary::Worker {
         return seconds(t0, SDL_GetPerformanceCounter());
     }
     static Result run(const Job& job) {
-        Result r{job.image, job.w, job.h, job.exact, rasteriseSvg(job.svg, job.w, job.h), false, {}};
+        Result r{job.image, job.w, job.h, job.exact, rasteriseSvg(*job.svg, job.w, job.h), false, {}};
         if (!r.surface)
             r.error = IMG_GetError();
         else
@@ -372,7 +374,9 @@ ArtLibrary::Kind& ArtLibrary::kind(const std::string& name) {
     Kind& k = kinds_[name];
     if (k.loaded) return k;
     k.loaded = true;
-    k.hasSvg = readFile(dir_ + "/" + name + ".svg", k.svg);
+    std::string svg;
+    k.hasSvg = readFile(dir_ + "/" + name + ".svg", svg);
+    k.svg = std::make_shared<const std::string>(std::move(svg));
     std::string pal;
     if (readFile(dir_ + "/" + name + ".pal", pal)) {
         k.hasPalette = true;
@@ -401,7 +405,7 @@ ArtLibrary::Image& ArtLibrary::image(const std::string& name) {
     }
     // Every art file has a viewBox. Checking here also keeps text that nanosvg would read as a picture
     // of no size away from SDL_image, which leaks the parsed image in that case.
-    if (k.svg.find("<svg") == std::string::npos || k.svg.find("viewBox") == std::string::npos) {
+    if (k.svg->find("<svg") == std::string::npos || k.svg->find("viewBox") == std::string::npos) {
         missing(name, "art broken: " + name + " (" + sn.kind + ".svg is not an SVG with a viewBox)");
         return img;
     }
@@ -414,7 +418,7 @@ ArtLibrary::Image& ArtLibrary::image(const std::string& name) {
                               sn.kind + ".pal)");
             return img;
         }
-        img.svg = applyPalette(k.svg, it->second);
+        img.svg = std::make_shared<const std::string>(applyPalette(*k.svg, it->second));
     }
     img.ok = true;
     return img;
@@ -422,12 +426,12 @@ ArtLibrary::Image& ArtLibrary::image(const std::string& name) {
 
 const std::string& ArtLibrary::svgText(const std::string& name) {
     Image& img = image(name);
-    return img.ok ? img.svg : empty_;
+    return img.ok ? *img.svg : empty_;
 }
 
 ArtLibrary::Texture* ArtLibrary::rasterise(Image& img, const std::string& name, int w, int h) {
     Uint64 t0 = SDL_GetPerformanceCounter();
-    SDL_Surface* surf = rasteriseSvg(img.svg, w, h);
+    SDL_Surface* surf = rasteriseSvg(*img.svg, w, h);
     bool opaque = opaqueSurface(surf);
     rasterSpent_ += seconds(t0, SDL_GetPerformanceCounter());
     return adopt(img, name, w, h, surf, opaque, false);
@@ -669,7 +673,9 @@ void ArtLibrary::sceneStarted() {
 }
 
 void ArtLibrary::trim() {
-    for (auto& [name, img] : images_)
+    for (auto found = images_.begin(); found != images_.end();) {
+        const std::string& name = found->first;
+        Image& img = found->second;
         for (auto it = img.sizes.begin(); it != img.sizes.end();) {
             auto next = std::next(it);
             const Texture& t = it->second;
@@ -677,6 +683,16 @@ void ArtLibrary::trim() {
             if (t.lastUsed < sceneFrame_ && !wanted) drop(img, it);
             it = next;
         }
+        // A picture left with nothing to draw and nothing being made keeps no text: a scene's fabrics
+        // are dozens of palette variants of a few kinds. Pictures that failed stay, so they are not
+        // tried again. The pending jobs of a name sort first among the sizes of that name.
+        auto job = pending_.lower_bound(PendingView{name, {std::numeric_limits<int>::min(), 0}});
+        const bool making = job != pending_.end() && job->first.first == name;
+        if (img.sizes.empty() && img.ok && !img.broken && !making)
+            found = images_.erase(found);
+        else
+            ++found;
+    }
 }
 
 void ArtLibrary::beginFrame() {
@@ -693,7 +709,9 @@ void ArtLibrary::beginFrame() {
 }
 
 ArtStats ArtLibrary::stats() const {
-    return {textures_, bytes_, rasterisations_, reported_.size()};
+    std::size_t texts = 0;
+    for (const auto& [name, img] : images_) texts += img.svg ? 1 : 0;
+    return {textures_, bytes_, rasterisations_, reported_.size(), texts};
 }
 
 SDL_Texture* ArtLibrary::placeholder() {

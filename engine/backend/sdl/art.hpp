@@ -34,7 +34,9 @@
 // - Memory: the byte budget (LRU eviction, never the textures of the last two frames) and `trim`, which
 //   drops everything not drawn since `sceneStarted` except what was prefetched since the scene before;
 //   a window calls them at each scene change, so the cache holds the art of the scene on screen and of
-//   the next one, not everything seen since start-up.
+//   the next one, not everything seen since start-up. A picture's SVG text (a palette variant's is a
+//   copy of its kind's with the colours put in, tens of kilobytes each) is kept only while the picture
+//   has a texture or one being made, and a background job shares it rather than copying it.
 // - A missing file, a missing palette line or an SVG that does not rasterise draws a placeholder (a
 //   magenta and white checker box with a dark outline) and writes one log line per image name; the game
 //   goes on. A missing kind is looked up on disk once, not every frame.
@@ -92,6 +94,7 @@ struct ArtStats {
     std::size_t bytes = 0;           // their pixel bytes (4 per pixel)
     std::size_t rasterisations = 0;  // SVG rasterisations since the library was made
     std::size_t missing = 0;         // image names drawn as placeholders
+    std::size_t texts = 0;           // pictures holding their SVG text
 };
 
 class ArtLibrary {
@@ -135,7 +138,8 @@ class ArtLibrary {
     // Marks the start of a scene, whose first frame is the next one (for `trim`).
     void sceneStarted();
     // Drops every texture not drawn since `sceneStarted`, except those prefetched since the scene
-    // before it.
+    // before it, and the SVG texts of pictures left with no texture and nothing being made (made again
+    // from the file's text when asked for again).
     void trim();
     // Sizes asked of the worker and not yet made into textures.
     std::size_t pendingRasters() const { return pending_.size(); }
@@ -159,7 +163,9 @@ class ArtLibrary {
         bool loaded = false;  // looked up on disk
         bool ok = false;      // has usable SVG text
         bool broken = false;  // rasterising failed
-        std::string svg;
+        // The text to rasterise: the kind's own for its plain image, shared with the jobs that
+        // rasterise it in the background (a variant's is made from the kind's and the palette).
+        std::shared_ptr<const std::string> svg;
         std::map<std::pair<int, int>, Texture> sizes;
         std::pair<int, int> lastAsk{};  // the exact pixel size last asked for, and for how many frames
         int askFrames = 0;
@@ -167,7 +173,7 @@ class ArtLibrary {
     struct Kind {
         bool loaded = false;
         bool hasSvg = false;
-        std::string svg;
+        std::shared_ptr<const std::string> svg;
         bool hasPalette = false;
         Palette palette;
     };
