@@ -493,10 +493,11 @@ int main(int argc, char** argv) {
             rss, hwm, art.textures, static_cast<double>(art.bytes) / (1024.0 * 1024.0), art.rasterisations);
         std::printf(
             "highest resident after a frame: %.1f MB, in %s (frame %zu; main heap / anonymous / files "
-            "%.1f/%.1f/%.1f MB; art cache %.1f MB in %zu textures, %zu sizes being made)\n",
+            "%.1f/%.1f/%.1f MB; art cache %.1f MB in %zu textures, %zu sizes being made, %.1f MB of them "
+            "made and waiting)\n",
             peakRss, frames.empty() ? "" : names[frames[peakFrame].scene].c_str(), peakFrame, peakKinds.heap,
             peakKinds.anonymous, peakKinds.files, static_cast<double>(peakArt.bytes) / (1024.0 * 1024.0),
-            peakArt.textures, peakPending);
+            peakArt.textures, peakPending, static_cast<double>(peakArt.waitingBytes) / (1024.0 * 1024.0));
         std::printf("highest resident by scene (MB):");
         for (const std::string& scene : order) std::printf(" %s %.1f;", scene.c_str(), peakByScene[scene]);
         std::printf(

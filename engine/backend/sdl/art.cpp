@@ -711,7 +711,11 @@ void ArtLibrary::beginFrame() {
 ArtStats ArtLibrary::stats() const {
     std::size_t texts = 0;
     for (const auto& [name, img] : images_) texts += img.svg ? 1 : 0;
-    return {textures_, bytes_, rasterisations_, reported_.size(), texts};
+    std::size_t waiting = 0;
+    for (const Finished& f : finished_)
+        if (f.surface)
+            waiting += static_cast<std::size_t>(f.surface->pitch) * static_cast<std::size_t>(f.surface->h);
+    return {textures_, bytes_, rasterisations_, reported_.size(), texts, waiting};
 }
 
 SDL_Texture* ArtLibrary::placeholder() {

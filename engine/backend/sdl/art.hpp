@@ -95,6 +95,7 @@ struct ArtStats {
     std::size_t rasterisations = 0;  // SVG rasterisations since the library was made
     std::size_t missing = 0;         // image names drawn as placeholders
     std::size_t texts = 0;           // pictures holding their SVG text
+    std::size_t waitingBytes = 0;    // pixel bytes made in the background, not yet textures
 };
 
 class ArtLibrary {
