@@ -260,10 +260,17 @@ Recorded record(const Options& o, const std::string& file) {
     return r;
 }
 
+// One replayed frame, kept small: 20 games are 200,000 frames, held to the end.
 struct Frame {
-    double ms = 0.0;
-    eng::sdl::Window::FrameParts parts;
-    std::uint64_t allocs = 0;
+    float ms = 0.0f;
+    struct Parts {  // Window::FrameParts in seconds, as floats
+        float step = 0.0f;
+        float prepare = 0.0f;
+        float draw = 0.0f;
+        float present = 0.0f;
+        bool presented = false;
+    } parts;
+    std::uint32_t allocs = 0;
     bool steady = false;
     int visitFrame = 0;  // 0: the frame that loaded the scene
     std::uint32_t scene = 0;
@@ -388,12 +395,15 @@ int main(int argc, char** argv) {
                 }
             }
             if (framesUsed == frames.size()) frames.emplace_back();
-            frames[framesUsed++] = {window.lastFrameSeconds() * 1000.0,
-                                    window.lastFrameParts(),
-                                    n,
-                                    sinceLoad >= 1.0,
-                                    visitFrame,
-                                    static_cast<std::uint32_t>(names.size() - 1)};
+            const eng::sdl::Window::FrameParts& parts = window.lastFrameParts();
+            frames[framesUsed++] = {
+                static_cast<float>(window.lastFrameSeconds() * 1000.0),
+                {static_cast<float>(parts.step), static_cast<float>(parts.prepare),
+                 static_cast<float>(parts.draw), static_cast<float>(parts.present), parts.presented},
+                static_cast<std::uint32_t>(n),
+                sinceLoad >= 1.0,
+                visitFrame,
+                static_cast<std::uint32_t>(names.size() - 1)};
             const double rssNow = residentMb();
             double& scenePeak = peakByScene[engine.activeScene()];
             scenePeak = std::max(scenePeak, rssNow);
@@ -453,9 +463,9 @@ int main(int argc, char** argv) {
                 if (f.parts.presented) shown.push_back(f.ms);
                 if (f.visitFrame == 0) {
                     ++visits;
-                    first = std::max(first, f.ms);
+                    first = std::max(first, static_cast<double>(f.ms));
                 }
-                if (f.visitFrame < 30) entry = std::max(entry, f.ms);
+                if (f.visitFrame < 30) entry = std::max(entry, static_cast<double>(f.ms));
                 if (f.steady) {
                     steadyAllocs += f.allocs;
                     ++steadyFrames;
