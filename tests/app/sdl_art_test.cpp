@@ -393,6 +393,37 @@ TEST_F(ArtFixture, WithoutThreadsTheQueueMovesEveryFrameOnTheMainThread) {
     EXPECT_TRUE(near(at({-0.5f, 0}), {0xe5, 0x39, 0x35}));
 }
 
+// A big finished picture becomes a texture a band of rows at a time, one band a frame here, and is drawn
+// only once it is whole: every row in its place.
+TEST_F(ArtFixture, ABigPictureBecomesATextureOverSeveralFramesAndShowsOnlyWhenWhole) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    lib.setRasterThreads(0);
+    lib.setBackgroundRasterising(true);
+    lib.setFirstSightInBackground(true);
+    lib.setFrameRasterBudget(1e-9);
+    lib.setFrameUploadBudget(1e-9);  // one band a frame
+    art.write(
+        "sky_over_grass.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"150\" height=\"100\" viewBox=\"0 0 150 100\">"
+        "<rect x=\"0\" y=\"0\" width=\"150\" height=\"50\" fill=\"#0000ff\"/>"
+        "<rect x=\"0\" y=\"50\" width=\"150\" height=\"50\" fill=\"#00ff00\"/></svg>");
+    // The whole view, 1200 x 800 pixels (a little more on the ladder): four bands of at most 1 MiB.
+    sprite("sky_over_grass", {0, 0}, {15, 10});
+    std::vector<std::size_t> missing;
+    for (int i = 0; i < 6; ++i) {
+        off->render(engine);
+        missing.push_back(off->scene().missingArt());
+    }
+    // Asked for in the first frame; made and its first band in the second; the last band in the fifth.
+    EXPECT_EQ(missing, (std::vector<std::size_t>{1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(lib.stats().rasterisations, 1u);
+    EXPECT_GT(lib.stats().bytes, 3u << 20) << "more than three bands";
+    EXPECT_LE(lib.stats().bytes, 4u << 20);
+    EXPECT_EQ(lib.pendingRasters(), 0u);
+    for (float y : {4.9f, 2.0f, 0.2f}) EXPECT_TRUE(near(at({0, y}), {0, 0, 255})) << "sky at y " << y;
+    for (float y : {-0.2f, -2.0f, -4.9f}) EXPECT_TRUE(near(at({0, y}), {0, 255, 0})) << "grass at y " << y;
+}
+
 TEST_F(ArtFixture, APrefetchedPictureIsThereAtItsFirstDraw) {
     eng::sdl::ArtLibrary& lib = off->scene().art();
     // 2 x 2 world units at 80 pixels a unit (1200 x 800).

@@ -126,6 +126,9 @@ class ArtLibrary {
     void beginFrame();
     // Rasterising time allowed per frame in seconds; 0 (the default) means no cap.
     void setFrameRasterBudget(double seconds) { rasterBudget_ = seconds; }
+    // Time allowed per frame for making textures of finished background pictures (at least one band of
+    // a big picture, or one small picture, a frame; 3 ms by default).
+    void setFrameUploadBudget(double seconds) { uploadBudget_ = seconds; }
     // New sizes of pictures already shown are rasterised in the background (off by default).
     void setBackgroundRasterising(bool on);
     // Pictures never shown before are rasterised in the background too (off by default; needs the
@@ -236,7 +239,13 @@ class ArtLibrary {
     Kind& kind(const std::string& name);
     void missing(const std::string& name, const std::string& why);
     Texture* rasterise(Image& img, int w, int h);
-    Texture* adopt(Image& img, int w, int h, SDL_Surface* surface, bool opaque, bool exact);
+    // Makes the texture of a picture (from `surface`, or `made` already filled from it) and caches it.
+    Texture* adopt(Image& img, int w, int h, SDL_Surface* surface, bool opaque, bool exact,
+                   SDL_Texture* made = nullptr);
+    struct Finished;
+    // Fills the texture of a big finished picture a band at a time until `seconds` since `t0` have
+    // passed (0: no limit); true when the picture is whole (or small, for `adopt` to make at once).
+    bool uploadSome(Finished& r, std::uint64_t t0, double seconds);
     void request(Image& img, int w, int h, bool soon, bool exact);
     void forget(Image& img, std::pair<int, int> size);  // no longer asked of the background rasteriser
     void collectFinished(double seconds);
@@ -257,6 +266,7 @@ class ArtLibrary {
     std::uint64_t frame_ = 1;
     double rasterBudget_ = 0.0;
     double rasterSpent_ = 0.0;
+    double uploadBudget_ = 0.003;
     std::size_t byteBudget_ = std::size_t{192} << 20;
     std::size_t bytes_ = 0;
     std::size_t textures_ = 0;
