@@ -11,10 +11,12 @@
 //   DISPLAY=... build/release/bench/present_probe [--size WxH] [--repeat N]
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -223,6 +225,37 @@ int main(int argc, char** argv) {
     cases.push_back({"abgr 30 new textures, cover 0.5", 400, 300, 30, false, true, 255, 0.0, 0.5f});
     cases.push_back({"abgr big 1180x790, cover 1.0", 1180, 790, 1, false, true, 255, 0.0, 1.0f});
     cases.push_back({"abgr big 2000x1400 cover 1.0", 2000, 1400, 1, false, true, 255, 0.0, 1.0f});
+    // Making a texture of a finished picture (what the art library does on the main thread): the upload
+    // alone, whole or a band of 1 MiB at a time, at the sizes of a full-view picture.
+    for (auto [w, h] : {std::pair{1200, 800}, std::pair{2560, 1440}, std::pair{3840, 2160}}) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+        if (!s) continue;
+        std::memset(s->pixels, 0x7f, static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(h));
+        Uint64 t0 = SDL_GetPerformanceCounter();
+        SDL_Texture* whole = SDL_CreateTextureFromSurface(r, s);
+        Uint64 t1 = SDL_GetPerformanceCounter();
+        SDL_Texture* banded = SDL_CreateTexture(r, s->format->format, SDL_TEXTUREACCESS_STATIC, w, h);
+        const double created = ms(t1, SDL_GetPerformanceCounter());
+        const int band = std::max(1, (1 << 20) / s->pitch);
+        double worstBand = 0.0;
+        int bands = 0;
+        for (int y = 0; y < h; y += band) {
+            Uint64 b0 = SDL_GetPerformanceCounter();
+            SDL_Rect part{0, y, w, std::min(band, h - y)};
+            SDL_UpdateTexture(banded, &part, static_cast<Uint8*>(s->pixels) + y * s->pitch, s->pitch);
+            worstBand = std::max(worstBand, ms(b0, SDL_GetPerformanceCounter()));
+            ++bands;
+        }
+        Uint64 t2 = SDL_GetPerformanceCounter();
+        std::printf(
+            "texture of a %dx%d picture: whole %.2f ms; made empty %.2f ms, then %d bands, %.2f ms in all, "
+            "the "
+            "slowest band %.2f ms\n",
+            w, h, ms(t0, t1), created, bands, ms(t1, t2), worstBand);
+        SDL_DestroyTexture(whole);
+        SDL_DestroyTexture(banded);
+        SDL_FreeSurface(s);
+    }
     for (const Case& c : cases) {
         Uint64 t0 = SDL_GetPerformanceCounter();
         std::vector<SDL_Texture*> ts;

@@ -393,35 +393,37 @@ TEST_F(ArtFixture, WithoutThreadsTheQueueMovesEveryFrameOnTheMainThread) {
     EXPECT_TRUE(near(at({-0.5f, 0}), {0xe5, 0x39, 0x35}));
 }
 
-// A big finished picture becomes a texture a band of rows at a time, one band a frame here, and is drawn
-// only once it is whole: every row in its place.
-TEST_F(ArtFixture, ABigPictureBecomesATextureOverSeveralFramesAndShowsOnlyWhenWhole) {
+// In a scene's first 30 frames only pictures with nothing to draw yet become textures: a picture never
+// seen is made as soon as it is rasterised, while a new size of a picture already on screen waits (the
+// size it has draws meanwhile) and comes in once those frames have passed.
+TEST_F(ArtFixture, InASceneEntryOnlyPicturesWithNothingToDrawBecomeTextures) {
     eng::sdl::ArtLibrary& lib = off->scene().art();
     lib.setRasterThreads(0);
     lib.setBackgroundRasterising(true);
     lib.setFirstSightInBackground(true);
-    lib.setFrameRasterBudget(1e-9);
-    lib.setFrameUploadBudget(1e-9);  // one band a frame
-    art.write(
-        "sky_over_grass.svg",
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"150\" height=\"100\" viewBox=\"0 0 150 100\">"
-        "<rect x=\"0\" y=\"0\" width=\"150\" height=\"50\" fill=\"#0000ff\"/>"
-        "<rect x=\"0\" y=\"50\" width=\"150\" height=\"50\" fill=\"#00ff00\"/></svg>");
-    // The whole view, 1200 x 800 pixels (a little more on the ladder): four bands of at most 1 MiB.
-    sprite("sky_over_grass", {0, 0}, {15, 10});
+    lib.setFrameRasterBudget(1e-9);  // one picture rasterised a frame
+    auto& red = sprite("red", {-4, 0});
+    for (int i = 0; i < 3; ++i) off->render(engine);
+    ASSERT_EQ(off->scene().missingArt(), 0u);
+    ASSERT_EQ(lib.stats().textures, 1u);
+    lib.sceneStarted();
+    red.setLocalScale({1.5f, 1.5f, 1});
+    sprite("swatch#1", {3, 0});
+    std::vector<std::size_t> textures;
     std::vector<std::size_t> missing;
-    for (int i = 0; i < 6; ++i) {
+    for (int frame = 1; frame <= 34; ++frame) {
         off->render(engine);
+        textures.push_back(lib.stats().textures);
         missing.push_back(off->scene().missingArt());
     }
-    // Asked for in the first frame; made and its first band in the second; the last band in the fifth.
-    EXPECT_EQ(missing, (std::vector<std::size_t>{1, 1, 1, 1, 0, 0}));
-    EXPECT_EQ(lib.stats().rasterisations, 1u);
-    EXPECT_GT(lib.stats().bytes, 3u << 20) << "more than three bands";
-    EXPECT_LE(lib.stats().bytes, 4u << 20);
+    // Frame 1 asks for both; 2 rasterises the red's new size (it waits); 3 the swatch, drawn at once.
+    EXPECT_EQ(missing[0], 1u);
+    EXPECT_EQ(missing[1], 1u);
+    for (std::size_t i = 2; i < missing.size(); ++i) EXPECT_EQ(missing[i], 0u) << "frame " << i + 1;
+    for (std::size_t i = 2; i < 30; ++i) EXPECT_EQ(textures[i], 2u) << "frame " << i + 1;
+    for (std::size_t i = 30; i < textures.size(); ++i) EXPECT_EQ(textures[i], 3u) << "frame " << i + 1;
     EXPECT_EQ(lib.pendingRasters(), 0u);
-    for (float y : {4.9f, 2.0f, 0.2f}) EXPECT_TRUE(near(at({0, y}), {0, 0, 255})) << "sky at y " << y;
-    for (float y : {-0.2f, -2.0f, -4.9f}) EXPECT_TRUE(near(at({0, y}), {0, 255, 0})) << "grass at y " << y;
+    EXPECT_TRUE(near(at({-4.0f, 1.4f}), {255, 0, 0})) << "drawn at its new size";
 }
 
 TEST_F(ArtFixture, APrefetchedPictureIsThereAtItsFirstDraw) {

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #endif
@@ -33,9 +33,9 @@ namespace {
 
 // Textures destroyed per frame at most (see ArtLibrary::drop).
 constexpr int kDestroyPerFrame = 4;
-// A picture bigger than this becomes a texture in bands of about this many bytes, as many a frame as
-// the texture-making allowance lets (a full-screen picture at 3840 x 2160 is 33 MB: 20 ms or more).
-constexpr std::size_t kUploadBandBytes = std::size_t{1} << 20;
+// A scene's entry, in frames from its start (half a second at 60 frames a second): finished pictures
+// that only improve on a size already drawn wait for it to end.
+constexpr std::uint64_t kEntryFrames = 30;
 // The niceness of the background rasteriser's threads (0 is the main thread's).
 [[maybe_unused]] constexpr int kWorkerNice = 5;
 
@@ -205,9 +205,6 @@ struct ArtLibrary::Finished {
     std::string error;  // only when rasterising failed
     bool soon = false;  // asked for by a frame (set when collected)
     bool done = false;  // collected
-    // A big picture becomes a texture a band of rows at a time, over frames (`uploadSome`).
-    SDL_Texture* texture = nullptr;
-    int rowsDone = 0;
 };
 
 namespace {
@@ -342,7 +339,7 @@ class ArtLibrary::Worker {
 
 #if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
     void loop() {
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
         // Below the main thread and the GL driver's threads: a frame being drawn gets the cores first,
         // the pictures take the rest of the frame (a software GL draws on every core it has).
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
@@ -419,10 +416,8 @@ double ArtLibrary::secondsSince(std::uint64_t counter) {
 
 ArtLibrary::~ArtLibrary() {
     for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
-    for (Worker::Result& r : finished_) {
+    for (Worker::Result& r : finished_)
         if (r.surface) SDL_FreeSurface(r.surface);
-        if (r.texture) SDL_DestroyTexture(r.texture);
-    }
     worker_.reset();
     for (auto& [name, img] : images_)
         for (auto& [size, tex] : img.sizes) SDL_DestroyTexture(tex.texture);
@@ -500,12 +495,11 @@ ArtLibrary::Texture* ArtLibrary::rasterise(Image& img, int w, int h) {
     return adopt(img, w, h, surf, opaque, false);
 }
 
-ArtLibrary::Texture* ArtLibrary::adopt(Image& img, int w, int h, SDL_Surface* surf, bool opaque, bool exact,
-                                       SDL_Texture* made) {
+ArtLibrary::Texture* ArtLibrary::adopt(Image& img, int w, int h, SDL_Surface* surf, bool opaque, bool exact) {
     ++rasterisations_;
-    SDL_Texture* tex = made;
+    SDL_Texture* tex = nullptr;
     if (surf) {
-        if (!tex) tex = SDL_CreateTextureFromSurface(renderer_, surf);
+        tex = SDL_CreateTextureFromSurface(renderer_, surf);
         SDL_FreeSurface(surf);
     }
     if (!tex) {
@@ -579,6 +573,7 @@ void ArtLibrary::collectFinished(double seconds) {
     Uint64 t0 = SDL_GetPerformanceCounter();
     std::size_t made = 0;
     bool over = false;
+    const bool entry = seconds > 0.0 && sceneFrame_ > 0 && frame_ < sceneFrame_ + kEntryFrames;
     for (int pass = 0; pass < 2 && !over; ++pass) {
         const bool soon = pass == 0;
         for (Worker::Result& r : finished_) {
@@ -587,52 +582,25 @@ void ArtLibrary::collectFinished(double seconds) {
                 over = true;
                 break;
             }
-            ++made;
             Image& img = *r.img;
-            if (img.ok && !img.broken && !uploadSome(r, t0, seconds)) {
-                over = true;  // the rest of this picture, and the others, in the next frame
-                break;
-            }
+            // In a scene's first frames only pictures with nothing to draw yet become textures; another
+            // size of a picture already drawn waits for the entry to end (making a texture of a picture
+            // the size of the screen is 20 ms at 3840 x 2160, bench/present_probe.cpp).
+            if (entry && img.ok && !img.broken && !img.sizes.empty()) continue;
+            ++made;
             r.done = true;
             forget(img, {r.w, r.h});
             if (!img.ok || img.broken) {
                 if (r.surface) SDL_FreeSurface(r.surface);
-                if (r.texture) SDL_DestroyTexture(r.texture);
                 r.surface = nullptr;
-                r.texture = nullptr;
                 continue;
             }
             if (!r.surface) IMG_SetError("%s", r.error.c_str());
-            adopt(img, r.w, r.h, r.surface, r.opaque, r.exact, r.texture);
+            adopt(img, r.w, r.h, r.surface, r.opaque, r.exact);
             r.surface = nullptr;
-            r.texture = nullptr;
         }
     }
     std::erase_if(finished_, [](const Worker::Result& r) { return r.done; });
-}
-
-bool ArtLibrary::uploadSome(Finished& r, std::uint64_t t0, double seconds) {
-    SDL_Surface* s = r.surface;
-    // Small pictures are made whole (in `adopt`), as is everything when there is no time limit.
-    const std::size_t bytes = s ? static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h) : 0;
-    if (!r.texture && (seconds <= 0.0 || bytes <= kUploadBandBytes)) return true;
-    if (SDL_MUSTLOCK(s)) return true;
-    if (!r.texture) {
-        r.texture = SDL_CreateTexture(renderer_, s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
-        if (!r.texture) return true;  // a format the renderer does not take: `adopt` converts it
-    }
-    const int band = std::max(1, static_cast<int>(kUploadBandBytes / static_cast<std::size_t>(s->pitch)));
-    while (r.rowsDone < s->h) {
-        const int rows = std::min(band, s->h - r.rowsDone);
-        const SDL_Rect part{0, r.rowsDone, s->w, rows};
-        SDL_UpdateTexture(
-            r.texture, &part,
-            static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(r.rowsDone) * s->pitch,
-            s->pitch);
-        r.rowsDone += rows;
-        if (r.rowsDone < s->h && seconds > 0.0 && secondsSince(t0) >= seconds) return false;
-    }
-    return true;
 }
 
 void ArtLibrary::finishPending() {

@@ -18,8 +18,11 @@
 //   the window holds the last frame on screen meanwhile at a scene's entry. The texture is made on the
 //   main thread at the start of a later frame. Sizes asked for by a frame go before prefetched ones;
 //   only the newest size asked for each picture waits in the queue (a window being resized asks for
-//   many). Screenshots and tests leave it off (everything is rasterised at once, in the frame), so what
-//   they draw does not depend on the machine's speed.
+//   many). In a scene's first half second (`sceneStarted`) only pictures with nothing to draw yet become
+//   textures: making a texture of a big picture costs a software GL milliseconds (20 ms for one the size
+//   of a 3840 x 2160 screen), and a new size of a picture already drawn can wait. Screenshots and tests leave
+//   it off (everything is rasterised at once, in the frame), so what they draw does not depend on the
+//   machine's speed.
 // - The background rasteriser runs on worker threads where the build has threads; without them (a
 //   browser build: __EMSCRIPTEN__, or DRESSMAKER_NO_THREADS) the same queue is worked through on the main
 //   thread at the start of each frame, for at most the per-frame rasterising time (at least one picture
@@ -126,8 +129,9 @@ class ArtLibrary {
     void beginFrame();
     // Rasterising time allowed per frame in seconds; 0 (the default) means no cap.
     void setFrameRasterBudget(double seconds) { rasterBudget_ = seconds; }
-    // Time allowed per frame for making textures of finished background pictures (at least one band of
-    // a big picture, or one small picture, a frame; 3 ms by default).
+    // Time allowed per frame for making textures of finished background pictures (at least one a frame;
+    // 3 ms by default). In a scene's first 30 frames (after `sceneStarted`) only pictures with no size
+    // made yet become textures; new sizes of pictures already drawn wait for those frames to pass.
     void setFrameUploadBudget(double seconds) { uploadBudget_ = seconds; }
     // New sizes of pictures already shown are rasterised in the background (off by default).
     void setBackgroundRasterising(bool on);
@@ -239,13 +243,7 @@ class ArtLibrary {
     Kind& kind(const std::string& name);
     void missing(const std::string& name, const std::string& why);
     Texture* rasterise(Image& img, int w, int h);
-    // Makes the texture of a picture (from `surface`, or `made` already filled from it) and caches it.
-    Texture* adopt(Image& img, int w, int h, SDL_Surface* surface, bool opaque, bool exact,
-                   SDL_Texture* made = nullptr);
-    struct Finished;
-    // Fills the texture of a big finished picture a band at a time until `seconds` since `t0` have
-    // passed (0: no limit); true when the picture is whole (or small, for `adopt` to make at once).
-    bool uploadSome(Finished& r, std::uint64_t t0, double seconds);
+    Texture* adopt(Image& img, int w, int h, SDL_Surface* surface, bool opaque, bool exact);
     void request(Image& img, int w, int h, bool soon, bool exact);
     void forget(Image& img, std::pair<int, int> size);  // no longer asked of the background rasteriser
     void collectFinished(double seconds);

@@ -119,29 +119,40 @@ void Window::warmUpRenderer() {
     const int sides[4][2] = {{2, 2}, {3, 3}, {2, 3}, {3, 2}};
     const Uint32 pixels[9] = {0xffffffffu, 0x80ffffffu, 0xffffffffu, 0x00000000u, 0xffffffffu,
                               0x80ffffffu, 0xffffffffu, 0x00000000u, 0xffffffffu};
-    for (const auto& side : sides)
-        for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) {
-            SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, side[0], side[1]);
-            if (!t) continue;
-            SDL_UpdateTexture(t, nullptr, pixels, 4 * side[0]);
-            for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE})
-                for (SDL_ScaleMode scale : {SDL_ScaleModeLinear, SDL_ScaleModeNearest})
-                    for (Uint8 alpha : {Uint8{255}, Uint8{128}}) {
-                        SDL_SetTextureBlendMode(t, blend);
-                        SDL_SetTextureScaleMode(t, scale);
-                        SDL_SetTextureAlphaMod(t, alpha);
-                        SDL_SetTextureColorMod(t, 200, 100, 50);
-                        SDL_FRect dst{0.0f, 0.0f, 3.0f, 3.0f};
-                        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 10.0, nullptr, SDL_FLIP_NONE);
-                        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-                        SDL_RenderFlush(renderer_);
-                    }
-            SDL_DestroyTexture(t);
-        }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 128);
-    SDL_FRect box{0.0f, 0.0f, 3.0f, 3.0f};
-    SDL_RenderFillRectF(renderer_, &box);
+    // The scene is drawn clipped to the view, the overlays unclipped.
+    const SDL_Rect clip{0, 0, 2, 2};
+    for (const SDL_Rect* clipTo : {static_cast<const SDL_Rect*>(nullptr), &clip})
+        for (const auto& side : sides)
+            for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) {
+                SDL_RenderSetClipRect(renderer_, clipTo);
+                SDL_Texture* t =
+                    SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, side[0], side[1]);
+                if (!t) continue;
+                SDL_UpdateTexture(t, nullptr, pixels, 4 * side[0]);
+                for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE})
+                    for (SDL_ScaleMode scale : {SDL_ScaleModeLinear, SDL_ScaleModeNearest})
+                        for (Uint8 alpha : {Uint8{255}, Uint8{128}}) {
+                            SDL_SetTextureBlendMode(t, blend);
+                            SDL_SetTextureScaleMode(t, scale);
+                            SDL_SetTextureAlphaMod(t, alpha);
+                            SDL_SetTextureColorMod(t, 200, 100, 50);
+                            SDL_FRect dst{0.0f, 0.0f, 3.0f, 3.0f};
+                            SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 10.0, nullptr, SDL_FLIP_NONE);
+                            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+                            SDL_RenderFlush(renderer_);
+                        }
+                SDL_DestroyTexture(t);
+            }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Filled rectangles (the view's ground, the overlays' boxes) and outlines (the overlays' frames).
+    for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE}) {
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 128);
+        SDL_FRect box{0.0f, 0.0f, 3.0f, 3.0f};
+        SDL_RenderFillRectF(renderer_, &box);
+        SDL_RenderDrawRectF(renderer_, &box);
+        SDL_RenderFlush(renderer_);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
