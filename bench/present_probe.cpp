@@ -252,8 +252,15 @@ int main(int argc, char** argv) {
             "the "
             "slowest band %.2f ms\n",
             w, h, ms(t0, t1), created, bands, ms(t1, t2), worstBand);
+        // Drawn once, then destroyed (the art library drops textures a few a frame).
+        SDL_RenderCopy(r, whole, nullptr, nullptr);
+        readOne(r);
+        Uint64 d0 = SDL_GetPerformanceCounter();
         SDL_DestroyTexture(whole);
+        SDL_RenderFlush(r);
+        const double destroyed = ms(d0, SDL_GetPerformanceCounter());
         SDL_DestroyTexture(banded);
+        std::printf("  destroying it after a draw: %.2f ms\n", destroyed);
         SDL_FreeSurface(s);
     }
     for (const Case& c : cases) {
