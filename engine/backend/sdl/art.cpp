@@ -280,7 +280,6 @@ class ArtLibrary::Worker {
     }
     // Moves the finished results to the end of `out`.
     void take(std::vector<Result>& out) {
-        if (results_.empty()) return;
         std::lock_guard lock(mutex_);
         for (Result& r : results_) out.push_back(std::move(r));
         results_.clear();
