@@ -23,9 +23,10 @@
 //   of a 3840 x 2160 screen), and a new size of a picture already drawn can wait. Screenshots and tests leave
 //   it off (everything is rasterised at once, in the frame), so what they draw does not depend on the
 //   machine's speed.
-// - The background rasteriser runs on worker threads where the build has threads; without them (a
-//   browser build: __EMSCRIPTEN__, or DRESSMAKER_NO_THREADS) the same queue is worked through on the main
-//   thread at the start of each frame, for at most the per-frame rasterising time (at least one picture
+// - The background rasteriser runs on worker threads where the build has threads (below the main
+//   thread's priority on Linux: a frame being drawn, by a software GL on every core, goes first); without
+//   them (a browser build: __EMSCRIPTEN__, or DRESSMAKER_NO_THREADS) the same queue is worked through on the
+//   main thread at the start of each frame, for at most the per-frame rasterising time (at least one picture
 //   a frame, so the queue always moves).
 // - Prefetching: a renderer that knows what comes next (the loading screen knows the next scene) asks
 //   for pictures at the sizes they will be drawn before they are drawn. Prefetched textures are kept
