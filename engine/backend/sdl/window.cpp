@@ -109,34 +109,50 @@ Window::~Window() {
 }
 
 void Window::warmUpRenderer() {
-    // A software GL (Mesa's llvmpipe) compiles a program for each combination of blending and sampling
-    // the first time it draws one: 50 to 100 ms at the first frame of the first scene that shows all
-    // of them. Drawing each once right after the first present (the window is up, the first scene's
-    // pictures are still being made and the window waits for them) moves that out of the scene.
-    // Pictures come as ABGR (SDL_image), texts as ARGB (SDL_ttf).
-    for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, 2, 2);
-        if (!t) continue;
-        const Uint32 pixels[4] = {0xffffffffu, 0x80ffffffu, 0xffffffffu, 0x00000000u};
-        SDL_UpdateTexture(t, nullptr, pixels, 8);
-        for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE})
-            for (SDL_ScaleMode scale : {SDL_ScaleModeLinear, SDL_ScaleModeNearest})
-                for (Uint8 alpha : {Uint8{255}, Uint8{128}}) {
-                    SDL_SetTextureBlendMode(t, blend);
-                    SDL_SetTextureScaleMode(t, scale);
-                    SDL_SetTextureAlphaMod(t, alpha);
-                    SDL_SetTextureColorMod(t, 200, 100, 50);
-                    SDL_FRect dst{0.0f, 0.0f, 3.0f, 3.0f};
-                    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 10.0, nullptr, SDL_FLIP_NONE);
-                    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-                    SDL_RenderFlush(renderer_);
-                }
-        SDL_DestroyTexture(t);
+    // A software GL (Mesa's llvmpipe) makes a program for each kind of draw the first time it draws one:
+    // 50 to 100 ms at the first frame of the first scene that shows all of them. Its kinds are the
+    // blending, the sampling, the texture's pixel format and whether each side of the texture is a power
+    // of two (bench/present_probe.cpp: a first opaque draw of a texture with one such side cost 45 to
+    // 60 ms after only square power-of-two ones were warmed). Drawing each once right after the first
+    // present (the window is up, the first scene's pictures are still being made and the window waits
+    // for them) moves that out of the scenes. Pictures come as ABGR (SDL_image), texts as ARGB (SDL_ttf).
+    const int sides[4][2] = {{2, 2}, {3, 3}, {2, 3}, {3, 2}};
+    const Uint32 pixels[9] = {0xffffffffu, 0x80ffffffu, 0xffffffffu, 0x00000000u, 0xffffffffu,
+                              0x80ffffffu, 0xffffffffu, 0x00000000u, 0xffffffffu};
+    // The scene is drawn clipped to the view, the overlays unclipped.
+    const SDL_Rect clip{0, 0, 2, 2};
+    for (const SDL_Rect* clipTo : {static_cast<const SDL_Rect*>(nullptr), &clip})
+        for (const auto& side : sides)
+            for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) {
+                SDL_RenderSetClipRect(renderer_, clipTo);
+                SDL_Texture* t =
+                    SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, side[0], side[1]);
+                if (!t) continue;
+                SDL_UpdateTexture(t, nullptr, pixels, 4 * side[0]);
+                for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE})
+                    for (SDL_ScaleMode scale : {SDL_ScaleModeLinear, SDL_ScaleModeNearest})
+                        for (Uint8 alpha : {Uint8{255}, Uint8{128}}) {
+                            SDL_SetTextureBlendMode(t, blend);
+                            SDL_SetTextureScaleMode(t, scale);
+                            SDL_SetTextureAlphaMod(t, alpha);
+                            SDL_SetTextureColorMod(t, 200, 100, 50);
+                            SDL_FRect dst{0.0f, 0.0f, 3.0f, 3.0f};
+                            SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 10.0, nullptr, SDL_FLIP_NONE);
+                            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+                            SDL_RenderFlush(renderer_);
+                        }
+                SDL_DestroyTexture(t);
+            }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Filled rectangles (the view's ground, the overlays' boxes) and outlines (the overlays' frames).
+    for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE}) {
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 128);
+        SDL_FRect box{0.0f, 0.0f, 3.0f, 3.0f};
+        SDL_RenderFillRectF(renderer_, &box);
+        SDL_RenderDrawRectF(renderer_, &box);
+        SDL_RenderFlush(renderer_);
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 128);
-    SDL_FRect box{0.0f, 0.0f, 3.0f, 3.0f};
-    SDL_RenderFillRectF(renderer_, &box);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
