@@ -449,6 +449,9 @@ int main(int argc, char** argv) {
                              static_cast<unsigned long long>(st.bytes));
                 for (const std::string& f : st.functions) std::fprintf(stderr, "    %s\n", f.c_str());
             }
+            if (trap.missed())
+                std::fprintf(stderr, "(%llu allocations from further stacks not kept)\n",
+                             static_cast<unsigned long long>(trap.missed()));
         }
         if (!o.csv.empty()) {
             std::ofstream csv(o.csv);
