@@ -218,22 +218,11 @@ void Engine::coveredStep(double dt) {
 }
 
 void Engine::callOn(GameObject& obj, void (Behaviour::*handler)()) {
-    // The frame's pointer buffer, unless a handler re-enters (then a local one): no allocation per event.
-    std::vector<Behaviour*> local;
-    std::vector<Behaviour*>& bs = callBufferInUse_ ? local : callBuffer_;
-    bool outer = !callBufferInUse_;
-    callBufferInUse_ = true;
-    bs.clear();
-    obj.getAll(bs);
-    struct Release {
-        bool& flag;
-        bool outer;
-        ~Release() {
-            if (outer) flag = false;
-        }
-    } release{callBufferInUse_, outer};
-    for (Behaviour* b : bs)
-        if (!b->destroyed() && b->enabled() && obj.activeInHierarchy()) (b->*handler)();
+    // The behaviours as they are now (a handler may add some), in the world's walk buffer: no allocation
+    // per event, and a handler may start another walk.
+    world_.forEachComponent<Behaviour>(obj, [&](Behaviour& b) {
+        if (!b.destroyed() && b.enabled() && obj.activeInHierarchy()) (b.*handler)();
+    });
 }
 
 GameObject* Engine::pressedObject() const {
