@@ -41,20 +41,14 @@ void AdRuntime::attach(eng::Engine& engine) {
     cover.covering = [this] { return covering_; };
     cover.pointer = [this, e](const eng::PointerEvent& p) {
         if (p.kind != eng::PointerEvent::Kind::Down) return;
-        const eng::Rect view = e->camera().viewport();
-        const std::vector<AdOverlayItem> items =
-            adOverlay(sims_.showing(), {view.minX, view.minY, view.maxX - view.minX, view.maxY - view.minY});
-        if (auto hit = closeHit(items, p.screen.x, p.screen.y)) sims_.close(*hit);
+        if (auto hit = closeHit(items(e->camera()), p.screen.x, p.screen.y)) sims_.close(*hit);
         covering_ = fullScreenShowing();
     };
     cover.back = [this] { closeFullScreen(); };
     // A tap on a banner is the banner's, as on a native view over the game: an ad click, behind the
     // scene's parental gate where it has one, and never a touch of the game.
     cover.takes = [this, e](const eng::PointerEvent& p) {
-        const eng::Rect view = e->camera().viewport();
-        const std::vector<AdOverlayItem> items =
-            adOverlay(sims_.showing(), {view.minX, view.minY, view.maxX - view.minX, view.maxY - view.minY});
-        std::optional<sim::ShowingAd> hit = bannerHit(items, p.screen.x, p.screen.y);
+        std::optional<sim::ShowingAd> hit = bannerHit(items(e->camera()), p.screen.x, p.screen.y);
         if (!hit) return false;
         ParentalGate::Guard([this, ad = *hit] { sims_.click(ad); });
         return true;
@@ -73,10 +67,21 @@ bool AdRuntime::closeFullScreen() {
     return false;
 }
 
+const std::vector<AdOverlayItem>& AdRuntime::items(const eng::Camera& camera) const {
+    const eng::Rect v = camera.viewport();
+    const OverlayBox view{v.minX, v.minY, v.maxX - v.minX, v.maxY - v.minY};
+    const std::uint64_t fingerprint = sims_.shownFingerprint();
+    if (!itemsKnown_ || fingerprint != itemsFingerprint_ || !(view == itemsView_)) {
+        items_ = adOverlay(sims_.showing(), view);
+        itemsFingerprint_ = fingerprint;
+        itemsView_ = view;
+        itemsKnown_ = true;
+    }
+    return items_;
+}
+
 std::optional<eng::Rect> AdRuntime::closeControl(const eng::Camera& camera) const {
-    const eng::Rect view = camera.viewport();
-    const std::vector<AdOverlayItem> items =
-        adOverlay(sims_.showing(), {view.minX, view.minY, view.maxX - view.minX, view.maxY - view.minY});
+    const std::vector<AdOverlayItem>& items = this->items(camera);
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (it->fullScreen) {
             const OverlayBox& c = it->closeBox;

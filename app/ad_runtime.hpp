@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ad_overlay.hpp"
 #include "engine/core/engine.hpp"
 #include "platform/adnet/sim/sim_ad_networks.hpp"
 
@@ -51,6 +52,9 @@ class AdRuntime {
 
   private:
     void afterFrame(double dt);
+    // What the overlay shows over `camera`'s view (the presses' hit tests), laid out again only when what
+    // the networks show or the view changes: a press allocates nothing for it.
+    const std::vector<AdOverlayItem>& items(const eng::Camera& camera) const;
 
     platform::adnet::sim::SimAdNetworks sims_;
     bool headless_ = true;
@@ -65,6 +69,11 @@ class AdRuntime {
     mutable bool fullScreen_ = false;
     mutable bool fullScreenKnown_ = false;
     mutable std::uint64_t fullScreenFingerprint_ = 0;
+    // items()'s answer and what it was laid out for.
+    mutable std::vector<AdOverlayItem> items_;
+    mutable std::uint64_t itemsFingerprint_ = 0;
+    mutable OverlayBox itemsView_{};
+    mutable bool itemsKnown_ = false;
 };
 
 }  // namespace app

@@ -10,14 +10,19 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/app_layers.hpp"
 #include "app/game_setup.hpp"
+#include "engine/backend/headless/headless.hpp"
 #include "engine/backend/sdl/offscreen.hpp"
 #include "engine/backend/sdl/text.hpp"
+#include "engine/media/animator.hpp"
 #include "engine/media/sprite.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/tween/tween.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/flow/IdleHint.hpp"
 #include "game/flow/LoadingScene.hpp"
@@ -220,6 +225,142 @@ TEST(FrameAllocations, TextRunsOfAChangingNumberAllocateNothingOnceTheCacheIsWar
     EXPECT_LT(text.cachedRuns(), 1000u) << "old runs are not dropped";
     platform::Log::capture(false);
     platform::Log::take();
+}
+
+// The engine's events in play: frames in which something happens (an object shown and hidden with its
+// children and their behaviours, a button tapped, an animation reaching its end event, a routine
+// started by name, trigger contacts coming and going, a tween made) allocate nothing once the first
+// of each has happened. Operation and routine names are longer than a short string's own room, so a
+// lookup that made a string of its name would be seen.
+struct Probe : eng::Behaviour {
+    int enables = 0;
+    int calls = 0;
+    int routineSteps = 0;
+    int contacts = 0;
+    Probe() {
+        bind("operationWithALongName", [this] { ++calls; });
+        bindRoutine("routineWithALongName", [this] { return steps(); });
+    }
+    void OnEnable() override { ++enables; }
+    void OnTriggerEnter(eng::GameObject&) override { ++contacts; }
+    eng::Routine steps() {
+        ++routineSteps;
+        co_await eng::NextFrame();
+        ++routineSteps;
+    }
+};
+
+struct EventCase {
+    const char* name;
+    // Builds what the case needs and returns what one frame does before the step, and the count of the
+    // events it made happen.
+    std::function<std::pair<std::function<void(int)>, std::function<int()>>(eng::Engine&)> build;
+};
+
+const std::vector<EventCase>& eventCases() {
+    static const std::vector<EventCase> cases = {
+        {"an object shown and hidden, with children and their behaviours",
+         [](eng::Engine& e) {
+             eng::World& w = e.world();
+             eng::GameObject& top = w.create("top");
+             Probe& p = top.add<Probe>();
+             for (int i = 0; i < 6; ++i) {
+                 eng::GameObject& child = w.create("child", &top);
+                 child.add<Probe>();
+                 w.create("grandchild", &child).add<Probe>();
+             }
+             return std::pair{std::function<void(int)>([&top](int f) { top.SetActive(f % 2 == 0); }),
+                              std::function<int()>([&p] { return p.enables; })};
+         }},
+        {"a button tapped",
+         [](eng::Engine& e) {
+             eng::GameObject& o = e.world().create("button");
+             Probe& p = o.add<Probe>();
+             eng::UIButton& b =
+                 o.add<eng::UIButton>(eng::Vec2{1, 1}, eng::ButtonAction{{}, "operationWithALongName", {}});
+             return std::pair{std::function<void(int)>([&b](int) { b.tap(); }),
+                              std::function<int()>([&p] { return p.calls; })};
+         }},
+        {"an animation reaching its end event",
+         [](eng::Engine& e) {
+             eng::GameObject& o = e.world().create("animated");
+             Probe& p = o.add<Probe>();
+             eng::AnimationClip clip;
+             clip.name = "once";
+             clip.length = 0.05f;
+             clip.tracks.push_back({"", eng::AnimProperty::PosX, {{0.0f, 0.0f}, {0.05f, 1.0f}}});
+             clip.endEvent = "operationWithALongName";
+             eng::Animator& a = o.add<eng::Animator>(std::vector<eng::AnimationClip>{clip});
+             return std::pair{std::function<void(int)>([&a](int f) {
+                                  if (f % 6 == 0) a.Play("once");
+                              }),
+                              std::function<int()>([&p] { return p.calls; })};
+         }},
+        {"a routine started by name",
+         [](eng::Engine& e) {
+             eng::GameObject& o = e.world().create("routines");
+             Probe& p = o.add<Probe>();
+             return std::pair{std::function<void(int)>([&p](int f) {
+                                  if (f % 3 == 0) p.StartCoroutine("routineWithALongName");
+                              }),
+                              std::function<int()>([&p] { return p.routineSteps; })};
+         }},
+        {"trigger contacts coming and going",
+         [](eng::Engine& e) {
+             eng::World& w = e.world();
+             eng::GameObject& a = w.create("a");
+             a.add<eng::BoxCollider>(eng::Vec2{1, 1}, true);
+             Probe& p = a.add<Probe>();
+             eng::GameObject& b = w.create("b");
+             b.add<eng::BoxCollider>(eng::Vec2{1, 1}, true);
+             b.add<Probe>();
+             return std::pair{std::function<void(int)>([&b](int f) {
+                                  b.setPosition({f % 2 == 0 ? 0.2f : 3.0f, 0.0f, 0.0f});
+                              }),
+                              std::function<int()>([&p] { return p.contacts; })};
+         }},
+        {"a tween made and finished",
+         [](eng::Engine& e) {
+             eng::GameObject& o = e.world().create("moved");
+             auto made = std::make_shared<int>(0);
+             return std::pair{std::function<void(int)>([&o, made](int f) {
+                                  if (f % 4 != 0) return;
+                                  eng::Tween::Move(o).x(static_cast<float>(f % 8)).time(0.03f);
+                                  ++*made;
+                              }),
+                              std::function<int()>([made] { return *made; })};
+         }},
+    };
+    return cases;
+}
+
+TEST(FrameAllocations, TheEnginesEventsInPlayAllocateNothingOnceEachHasHappened) {
+#if !DM_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "operator new is the sanitizer's own here";
+#endif
+    for (const EventCase& c : eventCases()) {
+        SCOPED_TRACE(c.name);
+        eng::Engine engine;
+        eng::Headless h{engine};
+        auto [poke, count] = c.build(engine);
+        h.frames(1);
+        for (int f = 0; f < 60; ++f) {
+            poke(f);
+            h.frames(1);
+        }
+        const int before = count();
+        std::uint64_t allocations = 0;
+        for (int f = 60; f < 180; ++f) {
+#if DM_COUNTS_ALLOCATIONS
+            bench::AllocScope scope;
+            poke(f);
+            h.frames(1);
+            allocations += scope.allocations();
+#endif
+        }
+        EXPECT_EQ(allocations, 0u);
+        EXPECT_GT(count(), before + 10) << "the events did not happen";
+    }
 }
 
 }  // namespace
