@@ -72,7 +72,8 @@ const std::vector<AdOverlayItem>& AdRuntime::items(const eng::Camera& camera) co
     const OverlayBox view{v.minX, v.minY, v.maxX - v.minX, v.maxY - v.minY};
     const std::uint64_t fingerprint = sims_.shownFingerprint();
     if (!itemsKnown_ || fingerprint != itemsFingerprint_ || !(view == itemsView_)) {
-        items_ = adOverlay(sims_.showing(), view);
+        sims_.showingInto(showing_);
+        adOverlayInto(showing_, view, items_);
         itemsFingerprint_ = fingerprint;
         itemsView_ = view;
         itemsKnown_ = true;
@@ -105,15 +106,15 @@ void AdRuntime::afterFrame(double dt) {
     std::uint64_t appearances = sims_.appearances();
     if (appearances == appearances_) return;
     appearances_ = appearances;
-    std::vector<sim::ShowingAd> now = sims_.showing();
-    std::vector<std::uint64_t> ids;
-    for (const sim::ShowingAd& ad : now) {
+    sims_.showingInto(showing_);
+    seenNow_.clear();
+    for (const sim::ShowingAd& ad : showing_) {
         // Showing ids are unique per network only.
         std::uint64_t key = (static_cast<std::uint64_t>(ad.network) << 56) | ad.id;
-        ids.push_back(key);
+        seenNow_.push_back(key);
         if (shown_ && std::find(seen_.begin(), seen_.end(), key) == seen_.end()) shown_(sim::describe(ad));
     }
-    seen_ = std::move(ids);
+    seen_.swap(seenNow_);
 }
 
 bool AdRuntime::fullScreenShowing() const {
@@ -121,7 +122,8 @@ bool AdRuntime::fullScreenShowing() const {
     const std::uint64_t fingerprint = sims_.shownFingerprint();
     if (fullScreenKnown_ && fingerprint == fullScreenFingerprint_) return fullScreen_;
     fullScreen_ = false;
-    for (const sim::ShowingAd& ad : sims_.showing())
+    sims_.showingInto(showing_);
+    for (const sim::ShowingAd& ad : showing_)
         if (ad.position == sim::ScreenPosition::FullScreen) fullScreen_ = true;
     fullScreenFingerprint_ = fingerprint;
     fullScreenKnown_ = true;

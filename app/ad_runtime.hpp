@@ -58,8 +58,11 @@ class AdRuntime {
 
     platform::adnet::sim::SimAdNetworks sims_;
     bool headless_ = true;
-    std::uint64_t appearances_ = 0;    // appearances reported so far
-    std::vector<std::uint64_t> seen_;  // showing ids already reported, per frame
+    std::uint64_t appearances_ = 0;       // appearances reported so far
+    std::vector<std::uint64_t> seen_;     // showing ids already reported, per frame
+    std::vector<std::uint64_t> seenNow_;  // the next seen_, in storage kept from change to change
+    // What the networks show, read in place whenever that changes (afterFrame, fullScreenShowing, items).
+    mutable std::vector<platform::adnet::sim::ShowingAd> showing_;
     std::function<void(const std::string&)> shown_;
     // Whether a full-screen ad is up, found again whenever what the networks show changes (a frame in
     // which nothing came or went builds no list).

@@ -8,12 +8,14 @@
 // own thread is seen. The sanitizer builds replace operator new themselves: the test is skipped there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/ad_overlay.hpp"
 #include "app/app_layers.hpp"
 #include "app/game_setup.hpp"
 #include "engine/backend/headless/headless.hpp"
@@ -361,6 +363,70 @@ TEST(FrameAllocations, TheEnginesEventsInPlayAllocateNothingOnceEachHasHappened)
         EXPECT_EQ(allocations, 0u);
         EXPECT_GT(count(), before + 10) << "the events did not happen";
     }
+}
+
+// The ad overlay laid out again when what the networks show changes (an interstitial over the banner,
+// then another network's, then the banner alone) or the window's view changes: in place, so once it has
+// held as many items as it does, laying it out and fitting its labels allocate nothing, and the items
+// are those a fresh layout makes.
+TEST(FrameAllocations, TheAdOverlayIsLaidOutAgainInPlace) {
+#if !DM_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "operator new is the sanitizer's own here";
+#endif
+    namespace sim = platform::adnet::sim;
+    auto ad = [](sim::NetworkId n, sim::AdKind kind, sim::ScreenPosition where, std::uint64_t id) {
+        sim::ShowingAd a;
+        a.network = n;
+        a.id = id;
+        a.kind = kind;
+        a.adId = "an-ad-unit-identifier-of-some-length/123456";
+        a.position = where;
+        if (kind == sim::AdKind::Banner) a.size = {320, 50, false};
+        return a;
+    };
+    const std::vector<std::vector<sim::ShowingAd>> lists = {
+        {ad(sim::NetworkId::First, sim::AdKind::Banner, sim::ScreenPosition::BottomLeft, 1),
+         ad(sim::NetworkId::First, sim::AdKind::Interstitial, sim::ScreenPosition::FullScreen, 2)},
+        {ad(sim::NetworkId::First, sim::AdKind::Banner, sim::ScreenPosition::Top, 3),
+         ad(sim::NetworkId::Video, sim::AdKind::Video, sim::ScreenPosition::FullScreen, 1)},
+        {ad(sim::NetworkId::Second, sim::AdKind::Banner, sim::ScreenPosition::Bottom, 4)},
+        {},
+    };
+    const std::vector<app::OverlayBox> views = {{0, 0, 1200, 800}, {140, 0, 1920, 1080}};
+    // About 0.55 em a letter, lines of 1.2 em.
+    const app::MeasureText measure = [](const std::string& text, int px) {
+        const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        return std::pair<int, int>{static_cast<int>(text.size()) * px * 55 / 100 / lines,
+                                   px * 12 / 10 * lines};
+    };
+    std::vector<app::AdOverlayItem> items;
+    std::uint64_t allocations = 0;
+    int laidOut = 0;
+    for (int round = 0; round < 6; ++round)
+        for (const auto& list : lists)
+            for (const app::OverlayBox& view : views) {
+#if DM_COUNTS_ALLOCATIONS
+                bench::AllocScope scope;
+                app::adOverlayInto(list, view, items);
+                app::fitLabels(items, measure, 28.0f, 36.0f);
+                if (round > 0) allocations += scope.allocations();
+#endif
+                std::vector<app::AdOverlayItem> fresh = app::adOverlay(list, view);
+                app::fitLabels(fresh, measure, 28.0f, 36.0f);
+                ASSERT_EQ(items.size(), fresh.size());
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    const app::AdOverlayItem& a = items[i];
+                    const app::AdOverlayItem& b = fresh[i];
+                    EXPECT_TRUE(a.ad == b.ad && a.box == b.box && a.label == b.label &&
+                                a.labelText == b.labelText && a.labelPx == b.labelPx &&
+                                a.labelBox == b.labelBox && a.fullScreen == b.fullScreen &&
+                                a.closeBox == b.closeBox && a.closeLabel == b.closeLabel &&
+                                a.closeGlyph == b.closeGlyph && a.closeGlyphPx == b.closeGlyphPx)
+                        << "item " << i << " differs from a fresh layout";
+                }
+                ++laidOut;
+            }
+    EXPECT_EQ(allocations, 0u) << "over " << laidOut << " layouts after the first round";
 }
 
 }  // namespace
