@@ -17,6 +17,10 @@ Engine* g_current = nullptr;
 Engine::Engine() {
     g_current = this;
     world_.setListener(this);
+    // Room for more behaviours than a scene has, so that one added in play (a Drag put on an item)
+    // does not grow the lists in that frame.
+    behaviours_.reserve(1024);
+    toStart_.reserve(256);
 }
 
 Engine::~Engine() {

@@ -165,9 +165,12 @@ bool GameObject::owns(const Component* c) const {
 // ---------------------------------------------------------------- World
 
 World::World() {
-    // Room for the deepest walks a scene makes, so that they do not grow in play.
+    // Room for the deepest walks a scene makes, and for what a frame destroys, so that they do not grow
+    // in play.
     componentWalk_.reserve(256);
     childWalk_.reserve(1024);
+    pendingFree_.reserve(256);
+    pendingFreeComponents_.reserve(64);
 }
 
 World::~World() {

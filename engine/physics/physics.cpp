@@ -8,6 +8,11 @@
 
 namespace eng {
 
+Physics::Physics() {
+    for (std::vector<Pair>* v : {&current_, &next_, &enters_, &exits_}) v->reserve(256);
+    pairKeys_.reserve(256);
+}
+
 Rect BoxCollider::worldBounds() const {
     // One walk up the hierarchy for the object's transform, then the box around the turned rectangle.
     const GameObject& o = gameObject();

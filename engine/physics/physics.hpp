@@ -50,6 +50,8 @@ class BoxCollider : public Component {
 
 class Physics {
   public:
+    // With room for more contacts than a scene makes at once, so that a step does not grow its lists.
+    Physics();
     // Finds contacts among the colliders of `world` and dispatches enter/exit events.
     void step(World& world);
     // The collider that a press at `point` hits: topmost by draw order of the object's sprite
