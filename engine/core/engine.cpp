@@ -21,6 +21,7 @@ Engine::Engine() {
     // does not grow the lists in that frame.
     behaviours_.reserve(1024);
     toStart_.reserve(256);
+    startBatch_.reserve(256);
 }
 
 Engine::~Engine() {
@@ -311,10 +312,11 @@ void Engine::pointerPhase() {
 
 void Engine::behaviourPhase() {
     // Start: for behaviours enabled since the last frame (starts may enable more: loop until none).
+    // The batch and the queue trade buffers, so that neither loses its room.
     while (!toStart_.empty()) {
-        std::vector<Behaviour*> batch;
-        batch.swap(toStart_);
-        for (Behaviour* b : batch) {
+        startBatch_.clear();
+        startBatch_.swap(toStart_);
+        for (Behaviour* b : startBatch_) {
             b->startQueued_ = false;
             if (b->destroyed() || b->started_) continue;
             if (!b->enabled() || !b->gameObject().activeInHierarchy()) continue;  // starts when enabled

@@ -218,6 +218,7 @@ class Engine : private LifecycleListener {
     std::vector<MediaEntry> media_;
     std::uint64_t mediaVersion_ = 0;
     std::vector<Behaviour*> toStart_;
+    std::vector<Behaviour*> startBatch_;  // the starts being run (see behaviourPhase)
 
     // Pointer target: the object pressed and the UI button pressed, as stale-safe handles.
     ObjectId pressed_{};

@@ -274,6 +274,26 @@ const std::vector<EventCase>& eventCases() {
              return std::pair{std::function<void(int)>([&top](int f) { top.SetActive(f % 2 == 0); }),
                               std::function<int()>([&p] { return p.enables; })};
          }},
+        {"objects made inactive shown for the first time, their behaviours woken and started",
+         [](eng::Engine& e) {
+             eng::World& w = e.world();
+             auto waiting = std::make_shared<std::vector<eng::GameObject*>>();
+             auto started = std::make_shared<int>(0);
+             struct Starter : eng::Behaviour {
+                 int* started = nullptr;
+                 void Start() override { ++*started; }
+             };
+             for (int i = 0; i < 200; ++i) {
+                 eng::GameObject& o = w.create("waiting", nullptr, false);
+                 o.add<Starter>().started = started.get();
+                 waiting->push_back(&o);
+             }
+             return std::pair{std::function<void(int)>([waiting](int f) {
+                                  if (static_cast<std::size_t>(f) < waiting->size())
+                                      (*waiting)[static_cast<std::size_t>(f)]->SetActive(true);
+                              }),
+                              std::function<int()>([started] { return *started; })};
+         }},
         {"a button tapped",
          [](eng::Engine& e) {
              eng::GameObject& o = e.world().create("button");
