@@ -99,6 +99,7 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
     art.setExactSizes(config_.backgroundArt);
     art.setFrameRasterBudget(0.006);
     scene_->fitArtToScreen(kArtScreens);
+    scene_->setPartialRedraw(config_.partialRedraw);
 }
 
 Window::~Window() {
@@ -206,6 +207,9 @@ bool Window::frame(Engine& engine, double maxSeconds) {
         if (r.toggleDebug) debug_.visible = !debug_.visible;
         // Exposed, resized, shown again: what is on screen may be gone.
         if (e.type == SDL_WINDOWEVENT) scene_->forceRedraw();
+        // The textures' pixels (or the textures) are gone: the kept scene with them.
+        if (e.type == SDL_RENDER_TARGETS_RESET) scene_->targetsReset(false);
+        if (e.type == SDL_RENDER_DEVICE_RESET) scene_->targetsReset(true);
     }
     if (quit) return false;
     if (beforeStep_) beforeStep_(engine);
