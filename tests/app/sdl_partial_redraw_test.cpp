@@ -50,7 +50,8 @@ std::vector<Uint32> readPixels(SDL_Renderer* r, int w, int h) {
 int channelDifference(Uint32 a, Uint32 b) {
     int worst = 0;
     for (int shift : {16, 8, 0})
-        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+        worst = std::max(
+            worst, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
     return worst;
 }
 
@@ -74,7 +75,8 @@ Difference compare(const std::vector<Uint32>& got, const std::vector<Uint32>& wa
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int nx = std::clamp(x + dx, 0, w - 1);
                         const int ny = std::clamp(y + dy, 0, h - 1);
-                        const int v = static_cast<int>((want[static_cast<std::size_t>(ny * w + nx)] >> shift) & 0xff);
+                        const int v =
+                            static_cast<int>((want[static_cast<std::size_t>(ny * w + nx)] >> shift) & 0xff);
                         lo = std::min(lo, v);
                         hi = std::max(hi, v);
                     }
@@ -135,7 +137,8 @@ struct PartialRedraw : ::testing::Test {
         platform::Log::capture(false);
     }
 
-    eng::GameObject& sprite(const char* name, const char* image, eng::Vec2 at, eng::Vec2 size, int order = 0) {
+    eng::GameObject& sprite(const char* name, const char* image, eng::Vec2 at, eng::Vec2 size,
+                            int order = 0) {
         auto& o = engine.world().create(name);
         o.setLocalPosition({at.x, at.y, 0});
         o.add<eng::SpriteRenderer>(eng::Sprite{image, size}, order);
@@ -173,7 +176,8 @@ struct PartialRedraw : ::testing::Test {
             EXPECT_FALSE(partial->lastDrawWhole()) << "drawn whole";
         }
         std::ostringstream damage;
-        for (const SDL_Rect& r : partial->lastDamage()) damage << " " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        for (const SDL_Rect& r : partial->lastDamage())
+            damage << " " << r.x << "," << r.y << " " << r.w << "x" << r.h;
         Difference d = compare(got, want, width, height);
         if (d.wrong > 0 && std::getenv("DM_PARTIAL_DUMP")) {
             for (auto* v : {&got, &want}) {
@@ -188,7 +192,7 @@ struct PartialRedraw : ::testing::Test {
         }
         shifted += d.shifted;
         EXPECT_EQ(d.wrong, 0) << "worst channel difference " << d.worst << ", first at " << d.firstX << ","
-                               << d.firstY << "; damage:" << damage.str();
+                              << d.firstY << "; damage:" << damage.str();
         ++frames;
     }
     int frames = 0;

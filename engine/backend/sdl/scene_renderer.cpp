@@ -237,7 +237,8 @@ bool identical(const DrawCommand& x, const DrawCommand& y) {
         return false;
     if (x.color.r != y.color.r || x.color.g != y.color.g || x.color.b != y.color.b || x.color.a != y.color.a)
         return false;
-    if (!x.wholeSource && (x.src.x != y.src.x || x.src.y != y.src.y || x.src.w != y.src.w || x.src.h != y.src.h))
+    if (!x.wholeSource &&
+        (x.src.x != y.src.x || x.src.y != y.src.y || x.src.w != y.src.w || x.src.h != y.src.h))
         return false;
     if (x.dst.x != y.dst.x || x.dst.y != y.dst.y || x.dst.w != y.dst.w || x.dst.h != y.dst.h) return false;
     return !x.hasPivot || (x.pivot.x == y.pivot.x && x.pivot.y == y.pivot.y);
@@ -397,7 +398,8 @@ void SceneRenderer::setPartialRedraw(bool on) {
     partialWanted_ = on;
     SDL_RendererInfo info{};
     targetsSupported_ = on && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                        (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0 && SDL_RenderTargetSupported(renderer_);
+                        (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0 &&
+                        SDL_RenderTargetSupported(renderer_);
     if (!partialRedraw() && target_) {
         SDL_DestroyTexture(target_);
         target_ = nullptr;
@@ -410,8 +412,11 @@ bool SceneRenderer::partialRedraw() const {
 }
 
 void SceneRenderer::targetsReset(bool device) {
-    // After a device reset the texture is gone with the device: forgotten, not destroyed.
-    if (device) target_ = nullptr;
+    // After a device reset the texture stands for nothing any more: made again for the next frame.
+    if (device && target_) {
+        SDL_DestroyTexture(target_);
+        target_ = nullptr;
+    }
     targetStale_ = true;
     forced_ = true;
 }
@@ -532,8 +537,10 @@ bool SceneRenderer::findDamage() {
             std::size_t gone = 0;
             std::size_t come = 0;
             for (std::size_t k = 1; k <= kLookAhead && !gone && !come; ++k) {
-                if (i + k < was.size() && identical(was[i + k], now[j])) gone = k;
-                else if (j + k < now.size() && identical(was[i], now[j + k])) come = k;
+                if (i + k < was.size() && identical(was[i + k], now[j]))
+                    gone = k;
+                else if (j + k < now.size() && identical(was[i], now[j + k]))
+                    come = k;
             }
             if (gone) {
                 for (std::size_t k = 0; k < gone; ++k) addDamage(shownBounds_[i + k]);

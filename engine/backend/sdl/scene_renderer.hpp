@@ -235,7 +235,7 @@ class SceneRenderer {
     std::vector<SpriteDraw> sprites_;
     std::vector<UiDraw> ui_;
     std::vector<DrawCommand> commands_;
-    std::vector<DrawCommand> shown_;  // the commands of the frame last drawn
+    std::vector<DrawCommand> shown_;     // the commands of the frame last drawn
     std::vector<SDL_Rect> bounds_;       // commandBounds of each command of the frame being drawn
     std::vector<SDL_Rect> shownBounds_;  // of the frame last drawn
     std::vector<SDL_Rect> damage_;       // the rectangles redrawn by the last draw
