@@ -93,7 +93,9 @@ Difference compare(const std::vector<Uint32>& got, const std::vector<Uint32>& wa
     return d;
 }
 
-struct PartialRedraw : ::testing::Test {
+// Run twice: with the output kept from present to present (the window surface of SDL's software
+// renderer is SDL's own memory), where only the damage is copied to it, and without.
+struct PartialRedraw : ::testing::TestWithParam<bool> {
     sdltest::ArtDir art;
     eng::Engine engine;
     SDL_Window* window = nullptr;
@@ -125,6 +127,7 @@ struct PartialRedraw : ::testing::Test {
         partial = std::make_unique<eng::sdl::SceneRenderer>(renderer, art.art());
         partial->setPartialRedraw(true);
         ASSERT_TRUE(partial->partialRedraw());
+        partial->setOutputKept(GetParam());
         whole = std::make_unique<eng::sdl::Offscreen>(width, height, art.art());
         ASSERT_TRUE(whole->ok());
     }
@@ -174,7 +177,11 @@ struct PartialRedraw : ::testing::Test {
         SDL_RenderPresent(renderer);
         if (expectPartial) {
             EXPECT_FALSE(partial->lastDrawWhole()) << "drawn whole";
+            if (GetParam() && !overlaysChanged) {
+                EXPECT_FALSE(partial->lastCopyWhole()) << "copied whole to a kept output";
+            }
         }
+        overlaysChanged = false;
         std::ostringstream damage;
         for (const SDL_Rect& r : partial->lastDamage())
             damage << " " << r.x << "," << r.y << " " << r.w << "x" << r.h;
@@ -196,10 +203,11 @@ struct PartialRedraw : ::testing::Test {
         ++frames;
     }
     int frames = 0;
-    int shifted = 0;  // pixels a pixel off over the run
+    int shifted = 0;               // pixels a pixel off over the run
+    bool overlaysChanged = false;  // the next frame's overlays differ: copied whole
 };
 
-TEST_F(PartialRedraw, EveryFrameShowsWhatAWholeRedrawShows) {
+TEST_P(PartialRedraw, EveryFrameShowsWhatAWholeRedrawShows) {
     sprite("sky", "sky", {0, 0}, {15, 10}, -10);
     auto& mover = sprite("mover", "red", {-4, 2}, {1.5f, 1.5f}, 1);
     auto& swapper = sprite("swapper", "ring", {2, 2}, {2, 2}, 2);
@@ -294,8 +302,11 @@ TEST_F(PartialRedraw, EveryFrameShowsWhatAWholeRedrawShows) {
         },
         [&] { return version; });
     frame("an overlay appears", false);
+    mover.setLocalPosition({-3.3f, 1.8f, 0});  // partly under the overlay's box
+    frame("the scene changes under the overlay");
     box.x = 400;
     version = 2;
+    overlaysChanged = true;
     mover.setLocalPosition({-3, 1.5f, 0});
     frame("the overlay moves, the scene under it too");
     partial->removeOverlay(id);
@@ -315,7 +326,7 @@ TEST_F(PartialRedraw, EveryFrameShowsWhatAWholeRedrawShows) {
 }
 
 // After the renderer lost its textures' pixels the next frame is drawn whole.
-TEST_F(PartialRedraw, AResetOfTheTargetsRedrawsEverything) {
+TEST_P(PartialRedraw, AResetOfTheTargetsRedrawsEverything) {
     sprite("sky", "sky", {0, 0}, {15, 10}, -10);
     auto& mover = sprite("mover", "red", {-4, 2}, {1.5f, 1.5f}, 1);
     frame("first", false);
@@ -328,6 +339,11 @@ TEST_F(PartialRedraw, AResetOfTheTargetsRedrawsEverything) {
     mover.setLocalPosition({-2, 2, 0});
     frame("moved again");
 }
+
+INSTANTIATE_TEST_SUITE_P(Output, PartialRedraw, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "Kept" : "Undefined";
+                         });
 
 // Damage rectangles: a turned rectangle's bounds hold all its corners, either way round.
 TEST(CommandBounds, HoldTheTurnedRectangle) {

@@ -563,8 +563,8 @@ bool SceneRenderer::findDamage() {
     return static_cast<double>(damaged) <= kWholeShare * static_cast<double>(area(view_));
 }
 
-void SceneRenderer::drawOverlays() {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+void SceneRenderer::drawOverlays(const SDL_Rect* clip) {
+    SDL_RenderSetClipRect(renderer_, clip);
     if (overlays_.empty()) return;
     OverlayContext ctx = context(camera_);
     // A drawer may add or remove overlays: walk by index over the ones there now.
@@ -572,12 +572,12 @@ void SceneRenderer::drawOverlays() {
     const std::size_t n = overlays_.size();
     for (std::size_t i = 0; i < n && i < overlays_.size(); ++i) {
         if (overlays_[i].removed) continue;
+        SDL_RenderSetClipRect(renderer_, clip);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         OverlayDrawer& d = overlays_[i].draw;
         d(ctx);
     }
     drawingOverlays_ = false;
-    std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -605,15 +605,30 @@ void SceneRenderer::draw() {
         }
     }
     lastWhole_ = whole;
+    // A kept output already shows the frame last drawn, overlays and all: only the damage is copied,
+    // and the overlays are drawn again over it, clipped to it. Overlays that changed are drawn whole.
+    const bool copyWhole =
+        !kept || !outputKept_ || outputStale_ || whole || unsigned_ || signature_ != shownSignature_;
+    lastCopyWhole_ = copyWhole;
     if (kept) {
         // The scene as it is now, to the output, opaque and pixel for pixel.
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+        if (copyWhole) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
         targetStale_ = false;
     }
-    drawOverlays();
+    if (copyWhole) {
+        drawOverlays(nullptr);
+    } else {
+        for (const SDL_Rect& r : damage_) {
+            SDL_RenderSetClipRect(renderer_, &r);
+            SDL_RenderCopy(renderer_, target_, &r, &r);
+            drawOverlays(&r);
+        }
+    }
+    std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
+    outputStale_ = false;
     shown_ = commands_;
     shownBounds_ = bounds_;
     shownSignature_ = signature_;

@@ -41,6 +41,11 @@
 //   just made or lost (SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET: `targetsReset`), or damage
 //   covering most of the view redraw the whole scene. Where render targets are not supported every
 //   frame is drawn whole straight into the output.
+// - Where the output keeps its pixels from one present to the next (`setOutputKept`: the window found a
+//   back buffer that is copied out, not swapped; kept_output.hpp), a frame copies to it only its damaged
+//   rectangles and draws the overlays again clipped to them; a frame whose overlays changed, a whole
+//   redraw, or anything else drawn on the output (`outputChanged`: the debug overlay, the renderer's
+//   warm-up) copies it all. Overlay drawers leave the clip rectangle as they find it.
 // - Art memory (`fitArtToScreen`): the art cache's budget is a number of screens of pixels of the
 //   output, and at each scene change, once the new scene has drawn two frames, the art no longer drawn
 //   (and not prefetched for what comes next) is dropped.
@@ -185,6 +190,16 @@ class SceneRenderer {
     // The renderer lost what its textures held (SDL_RENDER_TARGETS_RESET) or its textures themselves
     // (`device`: SDL_RENDER_DEVICE_RESET): the next frame is drawn whole into a texture made again.
     void targetsReset(bool device);
+    // The output holds, before each frame, what was last presented (see the design note).
+    void setOutputKept(bool on) {
+        outputKept_ = on;
+        outputStale_ = true;
+    }
+    bool outputKept() const { return outputKept_; }
+    // Something other than this renderer drew on the output: the next frame copies the whole scene.
+    void outputChanged() { outputStale_ = true; }
+    // Whether the last `draw` copied the whole kept scene to the output.
+    bool lastCopyWhole() const { return lastCopyWhole_; }
     // What the last `draw` redrew of the scene: the whole view, or the rectangles listed (none: only
     // the copy to the output and the overlays).
     bool lastDrawWhole() const { return lastWhole_; }
@@ -208,7 +223,7 @@ class SceneRenderer {
     bool ensureTarget();
     void drawBackground();
     void drawCommands(const SDL_Rect* area);
-    void drawOverlays();
+    void drawOverlays(const SDL_Rect* clip);
     // The damage of the prepared frame against the frame last drawn, into `damage_`; false when it is
     // better drawn whole.
     bool findDamage();
@@ -246,6 +261,9 @@ class SceneRenderer {
     int targetH_ = 0;
     bool targetStale_ = true;  // the texture does not hold the frame last drawn
     bool lastWhole_ = true;
+    bool outputKept_ = false;
+    bool outputStale_ = true;  // the output does not hold the frame last drawn
+    bool lastCopyWhole_ = true;
     std::uint64_t shownSignature_ = 0;
     std::uint64_t signature_ = 0;
     bool unsigned_ = false;  // an overlay without a signature

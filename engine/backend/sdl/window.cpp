@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/backend/sdl/kept_output.hpp"
 #include "platform/device/log.hpp"
 
 namespace eng::sdl {
@@ -68,6 +69,8 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
         w = static_cast<int>(w * k);
         h = static_cast<int>(h * k);
     }
+    // A back buffer kept from present to present lets a frame copy only what changed to the screen.
+    if (config_.partialRedraw) chooseKeptVisual();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ =
@@ -100,6 +103,7 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
     art.setFrameRasterBudget(0.006);
     scene_->fitArtToScreen(kArtScreens);
     scene_->setPartialRedraw(config_.partialRedraw);
+    scene_->setOutputKept(config_.partialRedraw && outputKept(renderer_));
 }
 
 Window::~Window() {
@@ -204,7 +208,10 @@ bool Window::frame(Engine& engine, double maxSeconds) {
         EventTranslator::Result r = events_.handle(e, engine.input());
         if (r.quit) quit = true;
         if (r.toggleFullscreen) setFullscreen(!fullscreen_);
-        if (r.toggleDebug) debug_.visible = !debug_.visible;
+        if (r.toggleDebug) {
+            debug_.visible = !debug_.visible;
+            scene_->forceRedraw();  // shown or gone with the next frame, whatever the scene does
+        }
         // Exposed, resized, shown again: what is on screen may be gone.
         if (e.type == SDL_WINDOWEVENT) scene_->forceRedraw();
         // The textures' pixels (or the textures) are gone: the kept scene with them.
@@ -252,6 +259,8 @@ bool Window::frame(Engine& engine, double maxSeconds) {
         if (debug_.visible)
             debug_.draw(scene_->context(engine.camera()), engine, timing(), scene_->art().stats(),
                         events_.pointer());
+        // Drawn over the output, not into the scene: what it covered is copied again next frame.
+        if (debug_.visible) scene_->outputChanged();
     }
     Uint64 drawn = SDL_GetPerformanceCounter();
     double work = secondsBetween(start, drawn);
@@ -263,6 +272,7 @@ bool Window::frame(Engine& engine, double maxSeconds) {
         if (!warmedUp_) {
             warmedUp_ = true;
             warmUpRenderer();
+            scene_->outputChanged();
         }
     }
     Uint64 presented = SDL_GetPerformanceCounter();
