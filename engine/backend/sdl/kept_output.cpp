@@ -59,18 +59,19 @@ int attribute(const Glx& g, Display* d, void* config, int name) {
 
 }  // namespace
 
-void chooseKeptVisual() {
+bool chooseKeptVisual() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    if (!driver || std::strcmp(driver, "x11") != 0) return false;
     const char* asked = SDL_GetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
-    if (asked && *asked) return;  // the user's choice stands
+    if (asked && *asked) return false;  // the user's choice stands
     // The display connection comes with a window: a hidden one of a pixel, gone at once.
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-    if (!probe) return;
+    if (!probe) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     Display* display = nullptr;
     int screen = 0;
+    bool chosen = false;
     if (SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11) {
         display = info.info.x11.display;
         screen = DefaultScreen(display);
@@ -93,9 +94,15 @@ void chooseKeptVisual() {
                 visual = attribute(g, display, c, kVisualId);
         }
         if (configs && g.free) g.free(configs);
-        if (visual != 0) SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+        if (visual != 0)
+            chosen = SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
     }
     SDL_DestroyWindow(probe);
+    return chosen;
+}
+
+void forgetKeptVisual() {
+    SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
 }
 
 bool outputKept(SDL_Renderer* renderer) {
@@ -128,7 +135,10 @@ bool outputKept(SDL_Renderer* renderer) {
 
 #else
 
-void chooseKeptVisual() {}
+bool chooseKeptVisual() {
+    return false;
+}
+void forgetKeptVisual() {}
 bool outputKept(SDL_Renderer*) {
     return false;
 }

@@ -16,8 +16,11 @@
 
 namespace eng::sdl {
 
-// Before the window is made: asks SDL for a visual whose back buffer is kept, where there is one.
-void chooseKeptVisual();
+// Before the window is made: asks SDL for a visual whose back buffer is kept, where there is one;
+// whether it did.
+bool chooseKeptVisual();
+// Takes the request back (the accelerated renderer could not be made with that visual).
+void forgetKeptVisual();
 // Whether `renderer`'s output keeps its pixels from one present to the next.
 bool outputKept(SDL_Renderer* renderer);
 

@@ -70,20 +70,28 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
         h = static_cast<int>(h * k);
     }
     // A back buffer kept from present to present lets a frame copy only what changed to the screen.
-    if (config_.partialRedraw) chooseKeptVisual();
+    const bool keptVisual = config_.partialRedraw && chooseKeptVisual();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ =
         SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    Uint32 rflags = SDL_RENDERER_ACCELERATED;
+    if (config_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (keptVisual && !renderer_) {
+        // The visual asked for does not suit the driver after all: the window SDL would choose itself.
+        forgetKeptVisual();
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                   h, flags);
+        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    }
     if (!window_) {
         platform::Log::line(std::string("window: cannot open (") + SDL_GetError() + ")");
         return;
     }
     fullscreen_ = config_.fullscreen;
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    Uint32 rflags = SDL_RENDERER_ACCELERATED;
-    if (config_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
-    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         platform::Log::line(std::string("window: no renderer (") + SDL_GetError() + ")");
