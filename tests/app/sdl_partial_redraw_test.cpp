@@ -242,6 +242,16 @@ TEST_P(PartialRedraw, EveryFrameShowsWhatAWholeRedrawShows) {
     turner.setLocalEulerAngles({0, 50, 33});
     frame("turned about y (squashed)");
 
+    // Most of the view changes: drawn whole, straight into the output; the next small change redraws the
+    // kept scene whole, and the one after is partial again.
+    auto& sky = *engine.world().objects().front();
+    sky.setLocalPosition({0.2f, 0.1f, 0});
+    frame("the whole view moves", false);
+    mover.setLocalPosition({-3.3f, 1.7f, 0});
+    frame("a move after the whole view moved", false);
+    mover.setLocalPosition({-3.2f, 1.7f, 0});
+    frame("and another");
+
     // Order: a new sprite below the others comes in the middle of the frame's commands.
     sprite("newcomer", "ring", {-1, 1}, {2.5f, 2.5f}, 0);
     frame("a sprite appears below others");

@@ -582,12 +582,19 @@ void SceneRenderer::drawOverlays(const SDL_Rect* clip) {
 }
 
 void SceneRenderer::draw() {
-    const bool kept = ensureTarget();
+    const bool haveTarget = ensureTarget();
     bounds_.clear();
     for (const DrawCommand& c : commands_) bounds_.push_back(commandBounds(c));
     const bool sameView = view_.x == shownView_.x && view_.y == shownView_.y && view_.w == shownView_.w &&
                           view_.h == shownView_.h;
-    const bool whole = !kept || forced_ || targetStale_ || !sameView || !findDamage();
+    // The damage against the frame last drawn, whether or not the texture still holds that frame.
+    const bool known = haveTarget && !forced_ && sameView;
+    const bool small = known && findDamage();
+    // Most of the view changed: drawn whole straight into the output (one pass, not a pass and a copy);
+    // the texture is drawn whole again when the damage is small once more.
+    const bool direct = !haveTarget || (known && !small);
+    const bool whole = direct || !small || targetStale_;
+    const bool kept = !direct;
     if (kept) SDL_SetRenderTarget(renderer_, target_);
     if (whole) {
         damage_.clear();
@@ -617,6 +624,8 @@ void SceneRenderer::draw() {
         SDL_RenderSetClipRect(renderer_, nullptr);
         if (copyWhole) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
         targetStale_ = false;
+    } else {
+        targetStale_ = true;
     }
     if (copyWhole) {
         drawOverlays(nullptr);

@@ -38,9 +38,11 @@
 //   clipped to it. The texture is then copied to the output (opaque, nearest) and the overlays are drawn
 //   over it there, whole, every frame drawn: an overlay never needs to say where it draws, and what it
 //   drew never stays in the texture. A new output size, a forced redraw, a change of view, a texture
-//   just made or lost (SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET: `targetsReset`), or damage
-//   covering most of the view redraw the whole scene. Where render targets are not supported every
-//   frame is drawn whole straight into the output.
+//   just made or lost (SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET: `targetsReset`) redraw the
+//   whole scene into the texture. Damage covering most of the view is drawn whole straight into the
+//   output (a pass and a copy would cost more than the pass alone), and the texture, left behind, is
+//   drawn whole again with the next frame of little damage. Where render targets are not supported
+//   every frame is drawn whole straight into the output.
 // - Where the output keeps its pixels from one present to the next (`setOutputKept`: the window found a
 //   back buffer that is copied out, not swapped; kept_output.hpp), a frame copies to it only its damaged
 //   rectangles and draws the overlays again clipped to them; a frame whose overlays changed, a whole
