@@ -223,8 +223,9 @@ TEST_P(PartialRedraw, EveryFrameShowsWhatAWholeRedrawShows) {
     label.setLocalPosition({0, 4, 0});
     auto& text = label.add<eng::UIText>("Hello", 0.8f);
 
-    frame("the first frame", false);
-    frame("nothing changed");
+    frame("the first frame (straight into the output)", false);
+    frame("nothing changed (the kept scene drawn whole)", false);
+    frame("nothing changed again");
     EXPECT_TRUE(partial->lastDamage().empty());
 
     mover.setLocalPosition({-3.2f, 1.7f, 0});
@@ -340,6 +341,7 @@ TEST_P(PartialRedraw, AResetOfTheTargetsRedrawsEverything) {
     sprite("sky", "sky", {0, 0}, {15, 10}, -10);
     auto& mover = sprite("mover", "red", {-4, 2}, {1.5f, 1.5f}, 1);
     frame("first", false);
+    frame("the kept scene drawn whole", false);
     mover.setLocalPosition({-3, 2, 0});
     frame("moved");
     partial->targetsReset(false);

@@ -592,7 +592,10 @@ void SceneRenderer::draw() {
     const bool small = known && findDamage();
     // Most of the view changed: drawn whole straight into the output (one pass, not a pass and a copy);
     // the texture is drawn whole again when the damage is small once more.
-    const bool direct = !haveTarget || (known && !small);
+    // So is the very first frame, shown at once while the driver has not yet drawn into a texture
+    // (the window warms it up after that first present).
+    const bool direct = !haveTarget || (known && !small) || !drawnOnce_;
+    drawnOnce_ = true;
     const bool whole = direct || !small || targetStale_;
     const bool kept = !direct;
     if (kept) SDL_SetRenderTarget(renderer_, target_);

@@ -263,6 +263,7 @@ class SceneRenderer {
     int targetH_ = 0;
     bool targetStale_ = true;  // the texture does not hold the frame last drawn
     bool lastWhole_ = true;
+    bool drawnOnce_ = false;
     bool outputKept_ = false;
     bool outputStale_ = true;  // the output does not hold the frame last drawn
     bool lastCopyWhole_ = true;

@@ -126,7 +126,46 @@ void Window::warmUpRenderer() {
     // the first time it draws one: 50 to 100 ms at the first frame of the first scene that shows all
     // of them. Drawing each once right after the first present (the window is up, the first scene's
     // pictures are still being made and the window waits for them) moves that out of the scene.
-    // Pictures come as ABGR (SDL_image), texts as ARGB (SDL_ttf).
+    // Pictures come as ABGR (SDL_image), texts as ARGB (SDL_ttf). The scene is drawn into a texture
+    // where it is kept (SceneRenderer's partial redraw), and a program is compiled for each format drawn
+    // into: the same again into a small texture of that kind, which is then copied to the output.
+    SDL_Texture* kept = nullptr;
+    if (scene_->partialRedraw()) {
+        SDL_RendererInfo info{};
+        Uint32 keptFormat = SDL_PIXELFORMAT_ARGB8888;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0)
+            keptFormat = info.texture_formats[0];
+        kept = SDL_CreateTexture(renderer_, keptFormat, SDL_TEXTUREACCESS_TARGET, 4, 4);
+    }
+    // Partial frames draw clipped to rectangles: each of it clipped too.
+    const SDL_Rect clip{0, 0, 2, 2};
+    for (SDL_Texture* into : {static_cast<SDL_Texture*>(nullptr), kept})
+        for (const SDL_Rect* area : {static_cast<const SDL_Rect*>(nullptr), &clip}) {
+            if (into) SDL_SetRenderTarget(renderer_, into);
+            SDL_RenderSetClipRect(renderer_, area);
+            warmUpDraws();
+            if (!into) continue;
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderSetClipRect(renderer_, area);
+            SDL_SetTextureBlendMode(into, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(into, SDL_ScaleModeNearest);
+            SDL_Rect at{0, 0, 4, 4};
+            SDL_RenderCopy(renderer_, into, &at, &at);
+            SDL_RenderCopy(renderer_, into, nullptr, nullptr);
+            SDL_RenderFlush(renderer_);
+        }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (kept) SDL_DestroyTexture(kept);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // Reading a pixel back waits until the driver has drawn (and compiled) everything.
+    SDL_Rect one{0, 0, 1, 1};
+    Uint32 pixel = 0;
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
+void Window::warmUpDraws() {
     for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) {
         SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, 2, 2);
         if (!t) continue;
@@ -152,11 +191,8 @@ void Window::warmUpRenderer() {
     SDL_RenderFillRectF(renderer_, &box);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    // Reading a pixel back waits until the driver has drawn (and compiled) everything.
-    SDL_Rect one{0, 0, 1, 1};
-    Uint32 pixel = 0;
-    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    SDL_RenderFillRectF(renderer_, &box);
+    SDL_RenderFlush(renderer_);
 }
 
 void Window::setFullscreen(bool on) {

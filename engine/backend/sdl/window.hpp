@@ -106,6 +106,7 @@ class Window {
   private:
     void updateSizes(Engine& engine);
     void warmUpRenderer();
+    void warmUpDraws();
 
     WindowConfig config_;
     bool videoStarted_ = false;
