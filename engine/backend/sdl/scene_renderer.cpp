@@ -582,7 +582,8 @@ void SceneRenderer::drawOverlays(const SDL_Rect* clip) {
 }
 
 void SceneRenderer::draw() {
-    const bool haveTarget = ensureTarget();
+    // No texture for the very first frame (see below): it is made with the second.
+    const bool haveTarget = drawnOnce_ ? ensureTarget() : false;
     bounds_.clear();
     for (const DrawCommand& c : commands_) bounds_.push_back(commandBounds(c));
     const bool sameView = view_.x == shownView_.x && view_.y == shownView_.y && view_.w == shownView_.w &&
@@ -594,7 +595,7 @@ void SceneRenderer::draw() {
     // the texture is drawn whole again when the damage is small once more.
     // So is the very first frame, shown at once while the driver has not yet drawn into a texture
     // (the window warms it up after that first present).
-    const bool direct = !haveTarget || (known && !small) || !drawnOnce_;
+    const bool direct = !haveTarget || (known && !small);
     drawnOnce_ = true;
     const bool whole = direct || !small || targetStale_;
     const bool kept = !direct;
