@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <memory>
+#include <string>
+
 #include "app/ad_overlay.hpp"
 #include "engine/backend/sdl/text.hpp"
 #include "game/flow/LoadingScene.hpp"
@@ -111,12 +114,33 @@ void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl:
 }
 
 void installArtPrefetch(eng::Engine& engine, eng::sdl::SceneRenderer& renderer) {
-    engine.onSceneLoaded([&engine, &renderer](const std::string& scene) {
-        // The loading screen knows the scene it leads to; every other scene leads to the loading screen.
-        if (scene == "LoadingScene")
-            renderer.prefetchScene(engine, LoadingScene::sceneFor(LoadingScene::SceneNumber));
-        else
+    // The loading screen's next scene is asked for once the loading screen has shown for a while: building
+    // that scene aside, reading its art files and making its pictures (worker threads that share the
+    // cores with the GL driver, textures made on the main thread) then happen in the bar's later
+    // seconds, not in the frames that open the loading screen. The bar runs 3.3 s; the art needs a
+    // second or two at most.
+    constexpr double kLoadingScreenEntry = 0.55;
+    struct Next {
+        std::string scene;
+        double wait = -1.0;  // seconds until `scene` is asked for; below 0: nothing to ask
+    };
+    auto next = std::make_shared<Next>();
+    engine.onSceneLoaded([&engine, &renderer, next](const std::string& scene) {
+        if (scene == "LoadingScene") {
+            next->scene = LoadingScene::sceneFor(LoadingScene::SceneNumber);
+            next->wait = kLoadingScreenEntry;
+        } else {
+            // Every other scene leads to the loading screen, whose few pictures are mostly cached.
+            next->wait = -1.0;
             renderer.prefetchScene(engine, "LoadingScene");
+        }
+    });
+    engine.addFrameHook([&engine, &renderer, next](double dt) {
+        if (next->wait < 0.0) return;
+        next->wait -= dt;
+        if (next->wait > 0.0) return;
+        next->wait = -1.0;
+        renderer.prefetchScene(engine, next->scene);
     });
 }
 

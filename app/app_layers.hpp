@@ -20,9 +20,10 @@ class AdRuntime;
 void installAppLayers(eng::Engine& engine, eng::sdl::SceneRenderer& renderer,
                       eng::sdl::EventTranslator* events, AdRuntime* ads);
 
-// In a window: when a scene opens, the art of the scene that comes after it is asked for in the
-// background at the sizes it will be drawn at (the loading screen's next scene; the loading screen
-// after any other), so that it is ready when that scene opens.
+// In a window: the art of the scene that comes after the open one is asked for in the background at the
+// sizes it will be drawn at, so that it is ready when that scene opens: the loading screen's next scene
+// half a second into the loading screen (its opening frames draw nothing else), the loading screen as
+// any other scene opens.
 void installArtPrefetch(eng::Engine& engine, eng::sdl::SceneRenderer& renderer);
 
 }  // namespace app

@@ -10,7 +10,8 @@
 # - For each size, the replay of --build (and of --peer's, started at the same moment) and bare_sdl at
 #   that size run together; bare_sdl runs as long as the replay and its VmHWM is read just before it
 #   ends. Each program's full report goes to --out (default: a fresh folder under /tmp), one file per
-#   build and size; the summary lines (RESULT ...) are printed at the end.
+#   build and size; the summary lines (RESULT ...) are printed at the end, with each build's scene
+#   entries read from its frame file by bench/entry_frames.py (the same reading for both builds).
 # - --fast passes --fast on (no vsync, no wait between frames: for memory over many games).
 # - The Xvfb screen is 4096x2304, so that a 3840x2160 window fits (windows larger than 95% of the screen
 #   are shrunk to fit).
@@ -85,3 +86,14 @@ for size in $sizes; do
     [ -n "$peer" ] && { grep -h '^RESULT' "$out/peer-$size.txt" | sed 's/^RESULT/peer /' || true; }
     cat "$out/bare-$size.txt"
 done
+# Scene entries, both builds read the same way (start-up left out).
+if command -v python3 >/dev/null; then
+    for size in $sizes; do
+        for which in build ${peer:+peer}; do
+            if [ -f "$out/frames-$which-$size.csv" ]; then
+                python3 "$root/bench/entry_frames.py" "$out/frames-$which-$size.csv" | tail -n 1 |
+                    sed "s/^ */$which $size: /"
+            fi
+        done
+    done
+fi

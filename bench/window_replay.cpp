@@ -22,7 +22,9 @@
 //   autoplay's own choices come from a generator of its own, so the recording is the whole game).
 // - The frame in which a scene loads draws that scene for the first time: it is the scene's first
 //   frame. "Entry" is a visit's first 30 frames (half a second): the worst of them, over all visits, is
-//   set against the scene's median frame.
+//   set against the scene's median frame. The replay's very first frames (the process starting: the
+//   window's first present, the GL driver's warm-up) are start-up, not a scene's entry: they are shown
+//   on a line of their own.
 // - Memory: VmRSS when the menu has been up 3 s after each game (game 1 is the start-up visit, then one
 //   per game played), with malloc's heap in use, the art cache and the text cache at the same moments,
 //   and VmHWM (peak) at the end.
@@ -396,7 +398,7 @@ int main(int argc, char** argv) {
                     ++visits;
                     first = std::max(first, f.ms);
                 }
-                if (f.visitFrame < 30) entry = std::max(entry, f.ms);
+                if (f.visitFrame < 30 && f.scene != 0) entry = std::max(entry, f.ms);
                 if (f.steady) {
                     steadyAllocs += f.allocs;
                     ++steadyFrames;
@@ -416,6 +418,22 @@ int main(int argc, char** argv) {
                 steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0);
         }
         std::printf("\nworst entry / median over the scenes: %.1f\n", worstRatio);
+        {
+            // Start-up: the first scene's first half second, before any scene change.
+            double worst = 0.0;
+            std::string firsts;
+            for (const Frame& f : frames) {
+                if (f.scene != 0 || f.visitFrame >= 30) break;
+                worst = std::max(worst, f.ms);
+                if (f.visitFrame <= 3) {
+                    char one[32];
+                    std::snprintf(one, sizeof one, "%s%.1f", firsts.empty() ? "" : ", ", f.ms);
+                    firsts += one;
+                }
+            }
+            std::printf("start-up (the first scene's first half second): worst %.1f ms; first frames %s ms\n",
+                        worst, firsts.c_str());
+        }
         std::printf("memory at the menu, 3 s after each game (MB):");
         for (auto& [g, mb] : menuMemory) std::printf(" game %d: %.1f;", g, mb);
         std::printf("\nof which the heap in use (MB):");

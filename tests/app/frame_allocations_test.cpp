@@ -449,4 +449,61 @@ TEST(FrameAllocations, TheAdOverlayIsLaidOutAgainInPlace) {
     EXPECT_EQ(allocations, 0u) << "over " << laidOut << " layouts after the first round";
 }
 
+// Frames that ask the art library for pictures at new sizes (one scaling up through the ladder's
+// steps, then resting at a size the ladder does not have, so that size is made exactly and the ladder
+// one goes; another shrinking), and that collect what the background rasteriser made, allocate nothing
+// once the library has seen the pictures: set up as in the window (every picture made in the
+// background, exact sizes for pictures at rest). The names are longer than a string keeps inline, so a
+// copied name would show.
+TEST(FrameAllocations, FramesAskingForNewArtSizesAndCollectingFinishedPicturesAllocateNothing) {
+#if !DM_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "operator new is the sanitizer's own here";
+#else
+    sdltest::useDummyDrivers();
+    platform::Log::capture(true);
+    sdltest::ArtDir dir;
+    dir.write("a_picture_with_a_long_name.svg", sdltest::halvesSvg("#0000f1", "#00ff00"));
+    dir.write("a_picture_with_a_long_name.pal", "1: #e53935\n");
+    dir.write("another_long_named_picture.svg", sdltest::solidSvg("#ff0000"));
+    eng::sdl::Offscreen off(1200, 800, dir.art());
+    ASSERT_TRUE(off.ok());
+    eng::sdl::ArtLibrary& lib = off.scene().art();
+    lib.setBackgroundRasterising(true);
+    lib.setFirstSightInBackground(true);
+    lib.setExactSizes(true);
+    eng::Engine engine;
+    auto& grows = engine.world().create("grows");
+    grows.add<eng::SpriteRenderer>(eng::Sprite{"a_picture_with_a_long_name#1", {2, 2}});
+    auto& shrinks = engine.world().create("shrinks");
+    shrinks.setLocalPosition({4, 0, 0});
+    shrinks.add<eng::SpriteRenderer>(eng::Sprite{"another_long_named_picture", {2, 2}});
+    // First sight: the pictures are read and made.
+    for (int i = 0; i < 3; ++i) {
+        off.render(engine);
+        lib.finishPending();
+    }
+    const std::size_t before = lib.stats().rasterisations;
+    std::vector<std::uint64_t> allocations;
+    for (int i = 0; i < 90; ++i) {
+        // 160 to 368 pixels over 60 frames, then at rest (the ladder's nearest step is 406 pixels).
+        const float s = i < 60 ? 1.0f + 0.0225f * static_cast<float>(i) : 2.3f;
+        grows.setLocalScale({s, s, 1});
+        const float t = 1.5f - 0.01f * static_cast<float>(std::min(i, 60));
+        shrinks.setLocalScale({t, t, 1});
+        bench::AllocScope scope;
+        off.render(engine);
+        lib.finishPending();  // the frame collects every finished picture
+        allocations.push_back(scope.allocations());
+    }
+    EXPECT_GE(lib.stats().rasterisations, before + 12) << "new sizes were asked for and made";
+    EXPECT_EQ(off.scene().missingArt(), 0u);
+    ASSERT_EQ(off.scene().commands().size(), 2u);
+    EXPECT_TRUE(off.scene().commands()[0].nearest || off.scene().commands()[1].nearest)
+        << "the picture at rest is drawn from its exact size";
+    for (std::size_t i = 0; i < allocations.size(); ++i) EXPECT_EQ(allocations[i], 0u) << "frame " << i;
+    platform::Log::capture(false);
+    platform::Log::take();
+#endif
+}
+
 }  // namespace

@@ -393,6 +393,39 @@ TEST_F(ArtFixture, WithoutThreadsTheQueueMovesEveryFrameOnTheMainThread) {
     EXPECT_TRUE(near(at({-0.5f, 0}), {0xe5, 0x39, 0x35}));
 }
 
+// In a scene's first 30 frames only pictures with nothing to draw yet become textures: a picture never
+// seen is made as soon as it is rasterised, while a new size of a picture already on screen waits (the
+// size it has draws meanwhile) and comes in once those frames have passed.
+TEST_F(ArtFixture, InASceneEntryOnlyPicturesWithNothingToDrawBecomeTextures) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    lib.setRasterThreads(0);
+    lib.setBackgroundRasterising(true);
+    lib.setFirstSightInBackground(true);
+    lib.setFrameRasterBudget(1e-9);  // one picture rasterised a frame
+    auto& red = sprite("red", {-4, 0});
+    for (int i = 0; i < 3; ++i) off->render(engine);
+    ASSERT_EQ(off->scene().missingArt(), 0u);
+    ASSERT_EQ(lib.stats().textures, 1u);
+    lib.sceneStarted();
+    red.setLocalScale({1.5f, 1.5f, 1});
+    sprite("swatch#1", {3, 0});
+    std::vector<std::size_t> textures;
+    std::vector<std::size_t> missing;
+    for (int frame = 1; frame <= 34; ++frame) {
+        off->render(engine);
+        textures.push_back(lib.stats().textures);
+        missing.push_back(off->scene().missingArt());
+    }
+    // Frame 1 asks for both; 2 rasterises the red's new size (it waits); 3 the swatch, drawn at once.
+    EXPECT_EQ(missing[0], 1u);
+    EXPECT_EQ(missing[1], 1u);
+    for (std::size_t i = 2; i < missing.size(); ++i) EXPECT_EQ(missing[i], 0u) << "frame " << i + 1;
+    for (std::size_t i = 2; i < 30; ++i) EXPECT_EQ(textures[i], 2u) << "frame " << i + 1;
+    for (std::size_t i = 30; i < textures.size(); ++i) EXPECT_EQ(textures[i], 3u) << "frame " << i + 1;
+    EXPECT_EQ(lib.pendingRasters(), 0u);
+    EXPECT_TRUE(near(at({-4.0f, 1.4f}), {255, 0, 0})) << "drawn at its new size";
+}
+
 TEST_F(ArtFixture, APrefetchedPictureIsThereAtItsFirstDraw) {
     eng::sdl::ArtLibrary& lib = off->scene().art();
     // 2 x 2 world units at 80 pixels a unit (1200 x 800).

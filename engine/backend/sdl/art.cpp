@@ -4,6 +4,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +15,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -28,10 +31,13 @@ namespace eng::sdl {
 
 namespace {
 
-// Texture making allowed per frame for finished background pictures.
-constexpr double kAdoptSeconds = 0.003;
 // Textures destroyed per frame at most (see ArtLibrary::drop).
 constexpr int kDestroyPerFrame = 4;
+// A scene's entry, in frames from its start (half a second at 60 frames a second): finished pictures
+// that only improve on a size already drawn wait for it to end.
+constexpr std::uint64_t kEntryFrames = 30;
+// The niceness of the background rasteriser's threads (0 is the main thread's).
+[[maybe_unused]] constexpr int kWorkerNice = 5;
 
 bool isKindChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
@@ -157,7 +163,7 @@ std::string assetDirectory() {
 }
 
 namespace {
-SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
+SDL_Surface* rasteriseSvg(std::string_view svg, int w, int h) {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) return nullptr;
     SDL_Surface* surf = IMG_LoadSizedSVG_RW(rw, w, h);
@@ -186,22 +192,31 @@ bool opaqueSurface(SDL_Surface* s) {
 // A queue of (svg text, size) jobs turned into surfaces, by worker threads or, with none, by `runHere`
 // on the main thread; the main thread takes the surfaces. Jobs asked for by a frame ("soon") go before
 // prefetched ones. Queuing a soon job for a picture drops that picture's other soon jobs that have not
-// started.
+// started. A job names its picture by the library's own record (never removed, never moved) and reads
+// the picture's SVG text there, which does not change once loaded: queuing a job and taking its result
+// copy no text, and the queues keep their capacity, so neither allocates once they have grown.
 struct ArtLibrary::Finished {
-    std::string image;
+    Image* img = nullptr;
     int w = 0;
     int h = 0;
     bool exact = false;
     SDL_Surface* surface = nullptr;  // null: rasterising failed
     bool opaque = false;
-    std::string error;
+    std::string error;  // only when rasterising failed
+    bool soon = false;  // asked for by a frame (set when collected)
+    bool done = false;  // collected
 };
+
+namespace {
+// Jobs and results a queue holds before it grows (a scene's pictures, and their other sizes).
+constexpr std::size_t kQueueCapacity = 256;
+}  // namespace
 
 class ArtLibrary::Worker {
   public:
     struct Job {
-        std::string image;
-        std::string svg;
+        Image* img = nullptr;
+        std::string_view svg;
         int w = 0;
         int h = 0;
         bool exact = false;
@@ -209,6 +224,9 @@ class ArtLibrary::Worker {
     using Result = Finished;
 
     explicit Worker(int threads) {
+        soon_.reserve(kQueueCapacity);
+        later_.reserve(kQueueCapacity);
+        results_.reserve(kQueueCapacity);
 #if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
         for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { loop(); });
 #else
@@ -230,15 +248,16 @@ class ArtLibrary::Worker {
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
 
-    // Queues a job; returns the sizes of the same picture's queued jobs it replaced.
-    std::vector<std::pair<int, int>> push(Job job, bool soon) {
-        std::vector<std::pair<int, int>> dropped;
+    // Queues a job; the sizes of the same picture's queued jobs it replaced go to `replaced` (cleared
+    // first).
+    void push(const Job& job, bool soon, std::vector<std::pair<int, int>>& replaced) {
+        replaced.clear();
         {
             std::lock_guard lock(mutex_);
             if (soon) {
                 for (auto it = soon_.begin(); it != soon_.end();) {
-                    if (it->image == job.image) {
-                        dropped.emplace_back(it->w, it->h);
+                    if (it->img == job.img) {
+                        replaced.emplace_back(it->w, it->h);
                         it = soon_.erase(it);
                     } else {
                         ++it;
@@ -246,19 +265,18 @@ class ArtLibrary::Worker {
                 }
                 // Asked for by a frame now: a prefetch of the same size moves up.
                 for (auto it = later_.begin(); it != later_.end(); ++it)
-                    if (it->image == job.image && it->w == job.w && it->h == job.h) {
+                    if (it->img == job.img && it->w == job.w && it->h == job.h) {
                         later_.erase(it);
                         break;
                     }
-                soon_.push_back(std::move(job));
+                soon_.push_back(job);
             } else {
-                later_.push_back(std::move(job));
+                later_.push_back(job);
             }
         }
 #if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
         wake_.notify_one();
 #endif
-        return dropped;
     }
     // Moves the finished results to the end of `out`.
     void take(std::vector<Result>& out) {
@@ -273,8 +291,7 @@ class ArtLibrary::Worker {
         for (;;) {
             Job job;
             if (!next(job)) return;
-            Result r = run(job);
-            results_.push_back(std::move(r));
+            results_.push_back(run(job));
             if (seconds <= 0.0 || ArtLibrary::Worker::since(t0) >= seconds) return;
         }
     }
@@ -295,7 +312,12 @@ class ArtLibrary::Worker {
         return seconds(t0, SDL_GetPerformanceCounter());
     }
     static Result run(const Job& job) {
-        Result r{job.image, job.w, job.h, job.exact, rasteriseSvg(job.svg, job.w, job.h), false, {}};
+        Result r;
+        r.img = job.img;
+        r.w = job.w;
+        r.h = job.h;
+        r.exact = job.exact;
+        r.surface = rasteriseSvg(job.svg, job.w, job.h);
         if (!r.surface)
             r.error = IMG_GetError();
         else
@@ -304,10 +326,10 @@ class ArtLibrary::Worker {
     }
     // The next job (soon ones first), taken off the queue; the caller holds the lock where threaded.
     bool nextLocked(Job& job) {
-        std::deque<Job>& q = !soon_.empty() ? soon_ : later_;
+        std::vector<Job>& q = !soon_.empty() ? soon_ : later_;
         if (q.empty()) return false;
-        job = std::move(q.front());
-        q.pop_front();
+        job = q.front();
+        q.erase(q.begin());
         return true;
     }
     bool next(Job& job) {
@@ -316,6 +338,11 @@ class ArtLibrary::Worker {
 
 #if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
     void loop() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+        // Below the main thread and the GL driver's threads: a frame being drawn gets the cores first,
+        // the pictures take the rest of the frame (a software GL draws on every core it has).
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
+#endif
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return stop_ || !soon_.empty() || !later_.empty(); });
@@ -340,15 +367,47 @@ class ArtLibrary::Worker {
     std::vector<int> threads_;  // always empty: the queue is worked through by runHere
 #endif
     std::mutex mutex_;
-    std::deque<Job> soon_;
-    std::deque<Job> later_;
+    std::vector<Job> soon_;  // short: taking the first moves the rest down, which allocates nothing
+    std::vector<Job> later_;
     std::vector<Result> results_;
 };
+
+// ---------------------------------------------------------------- the node pool
+
+ArtLibrary::NodePool::~NodePool() {
+    for (void* c : chunks_) ::operator delete(c);
+}
+
+void ArtLibrary::NodePool::grow() {
+    // 256 blocks a chunk: a few scenes' worth of picture sizes before the next chunk.
+    constexpr std::size_t kBlocks = 256;
+    static_assert(kBlock % alignof(std::max_align_t) == 0 && kBlock >= sizeof(Free));
+    auto* chunk = static_cast<unsigned char*>(::operator new(kBlock* kBlocks));
+    chunks_.push_back(chunk);
+    for (std::size_t i = kBlocks; i-- > 0;) give(chunk + i * kBlock);
+}
+
+void* ArtLibrary::NodePool::take() {
+    if (!free_) grow();
+    Free* f = free_;
+    free_ = f->next;
+    return f;
+}
+
+void ArtLibrary::NodePool::give(void* p) {
+    auto* f = static_cast<Free*>(p);
+    f->next = free_;
+    free_ = f;
+}
 
 // ---------------------------------------------------------------- ArtLibrary
 
 ArtLibrary::ArtLibrary(SDL_Renderer* renderer, std::string artDir)
-    : renderer_(renderer), dir_(std::move(artDir)) {}
+    : renderer_(renderer), dir_(std::move(artDir)) {
+    finished_.reserve(kQueueCapacity);
+    doomed_.reserve(kQueueCapacity);
+    replaced_.reserve(16);
+}
 
 double ArtLibrary::secondsSince(std::uint64_t counter) {
     return seconds(counter, SDL_GetPerformanceCounter());
@@ -387,7 +446,9 @@ ArtLibrary::Kind& ArtLibrary::kind(const std::string& name) {
 ArtLibrary::Image& ArtLibrary::image(const std::string& name) {
     auto found = images_.find(name);
     if (found != images_.end() && found->second.loaded) return found->second;
-    Image& img = images_[name];
+    if (found == images_.end()) found = images_.try_emplace(name, &pool_).first;
+    Image& img = found->second;
+    img.name = &found->first;
     img.loaded = true;
     SpriteName sn = parseSpriteName(name);
     if (!sn.valid) {
@@ -425,16 +486,15 @@ const std::string& ArtLibrary::svgText(const std::string& name) {
     return img.ok ? img.svg : empty_;
 }
 
-ArtLibrary::Texture* ArtLibrary::rasterise(Image& img, const std::string& name, int w, int h) {
+ArtLibrary::Texture* ArtLibrary::rasterise(Image& img, int w, int h) {
     Uint64 t0 = SDL_GetPerformanceCounter();
     SDL_Surface* surf = rasteriseSvg(img.svg, w, h);
     bool opaque = opaqueSurface(surf);
     rasterSpent_ += seconds(t0, SDL_GetPerformanceCounter());
-    return adopt(img, name, w, h, surf, opaque, false);
+    return adopt(img, w, h, surf, opaque, false);
 }
 
-ArtLibrary::Texture* ArtLibrary::adopt(Image& img, const std::string& name, int w, int h, SDL_Surface* surf,
-                                       bool opaque, bool exact) {
+ArtLibrary::Texture* ArtLibrary::adopt(Image& img, int w, int h, SDL_Surface* surf, bool opaque, bool exact) {
     ++rasterisations_;
     SDL_Texture* tex = nullptr;
     if (surf) {
@@ -443,7 +503,7 @@ ArtLibrary::Texture* ArtLibrary::adopt(Image& img, const std::string& name, int 
     }
     if (!tex) {
         img.broken = true;
-        missing(name, "art broken: " + name + " (" + IMG_GetError() + ")");
+        missing(*img.name, "art broken: " + *img.name + " (" + IMG_GetError() + ")");
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -483,41 +543,63 @@ void ArtLibrary::setBackgroundRasterising(bool on) {
     }
 }
 
-void ArtLibrary::request(const std::string& name, const Image& img, int w, int h, bool soon, bool exact) {
-    auto it = pending_.find(PendingView{name, {w, h}});
+void ArtLibrary::request(Image& img, int w, int h, bool soon, bool exact) {
+    auto it = img.asked.find({w, h});
     // Asked already; a prefetched one asked for by a frame moves up once.
-    if (it != pending_.end() && (it->second.soon || !soon)) return;
-    for (auto& size : worker_->push({name, img.svg, w, h, exact}, soon))
-        if (size != std::make_pair(w, h)) pending_.erase({name, size});
-    pending_[std::make_pair(name, std::make_pair(w, h))] = {exact, soon};
+    if (it != img.asked.end() && (it->second.soon || !soon)) return;
+    worker_->push({&img, img.svg, w, h, exact}, soon, replaced_);
+    for (const std::pair<int, int>& size : replaced_)
+        if (size != std::make_pair(w, h)) forget(img, size);
+    auto [slot, added] = img.asked.try_emplace({w, h});
+    if (added) ++pending_;
+    slot->second = {exact, soon};
+}
+
+void ArtLibrary::forget(Image& img, std::pair<int, int> size) {
+    if (img.asked.erase(size) > 0) --pending_;
 }
 
 void ArtLibrary::collectFinished(double seconds) {
     if (!worker_) return;
     worker_->take(finished_);
     // Making a texture of a big picture costs milliseconds on a software GL: past `seconds` in one
-    // frame, the rest wait for the next (pictures asked for by a frame first).
-    std::stable_partition(finished_.begin(), finished_.end(), [this](const Worker::Result& r) {
-        auto it = pending_.find(PendingView{r.image, {r.w, r.h}});
-        return it != pending_.end() && it->second.soon;
-    });
-    Uint64 t0 = SDL_GetPerformanceCounter();
-    std::size_t done = 0;
-    for (; done < finished_.size(); ++done) {
-        if (seconds > 0.0 && done > 0 && secondsSince(t0) >= seconds) break;
-        Worker::Result& r = finished_[done];
-        pending_.erase({r.image, {r.w, r.h}});
-        auto it = images_.find(r.image);
-        if (it == images_.end() || !it->second.ok || it->second.broken) {
-            if (r.surface) SDL_FreeSurface(r.surface);
-            r.surface = nullptr;
-            continue;
-        }
-        if (!r.surface) IMG_SetError("%s", r.error.c_str());
-        adopt(it->second, r.image, r.w, r.h, r.surface, r.opaque, r.exact);
-        r.surface = nullptr;
+    // frame, the rest wait for the next. Pictures asked for by a frame go first, then the others, each
+    // in the order they were made.
+    for (Worker::Result& r : finished_) {
+        auto it = r.img->asked.find({r.w, r.h});
+        r.soon = it != r.img->asked.end() && it->second.soon;
     }
-    finished_.erase(finished_.begin(), finished_.begin() + static_cast<std::ptrdiff_t>(done));
+    Uint64 t0 = SDL_GetPerformanceCounter();
+    std::size_t made = 0;
+    bool over = false;
+    const bool entry = seconds > 0.0 && sceneFrame_ > 0 && frame_ < sceneFrame_ + kEntryFrames;
+    for (int pass = 0; pass < 2 && !over; ++pass) {
+        const bool soon = pass == 0;
+        for (Worker::Result& r : finished_) {
+            if (r.done || r.soon != soon) continue;
+            if (seconds > 0.0 && made > 0 && secondsSince(t0) >= seconds) {
+                over = true;
+                break;
+            }
+            Image& img = *r.img;
+            // In a scene's first frames only pictures with nothing to draw yet become textures; another
+            // size of a picture already drawn waits for the entry to end (making a texture of a picture
+            // the size of the screen is 20 ms at 3840 x 2160, bench/present_probe.cpp).
+            if (entry && img.ok && !img.broken && !img.sizes.empty()) continue;
+            ++made;
+            r.done = true;
+            forget(img, {r.w, r.h});
+            if (!img.ok || img.broken) {
+                if (r.surface) SDL_FreeSurface(r.surface);
+                r.surface = nullptr;
+                continue;
+            }
+            if (!r.surface) IMG_SetError("%s", r.error.c_str());
+            adopt(img, r.w, r.h, r.surface, r.opaque, r.exact);
+            r.surface = nullptr;
+        }
+    }
+    std::erase_if(finished_, [](const Worker::Result& r) { return r.done; });
 }
 
 void ArtLibrary::finishPending() {
@@ -578,13 +660,13 @@ ArtLibrary::Picture ArtLibrary::get(const std::string& name, float w, float h) {
         // Drawn at rest at a size the ladder step is not close to: make that size exactly, meanwhile
         // this one draws.
         if (exactSizes_ && worker_ && img.askFrames >= kSettleFrames && !closeEnough(z.step, z.exact) &&
-            !pending_.count(PendingView{name, z.exact}))
-            request(name, img, z.exact.first, z.exact.second, true, true);
+            !img.asked.count(z.exact))
+            request(img, z.exact.first, z.exact.second, true, true);
         return picture(it->second, it->first);
     }
     bool background = worker_ && (!img.sizes.empty() || firstSightBackground_);
     // Asked for by this frame: ahead of prefetched pictures.
-    if (background) request(name, img, z.step.first, z.step.second, true, false);
+    if (background) request(img, z.step.first, z.step.second, true, false);
     if (background || (rasterBudget_ > 0.0 && rasterSpent_ >= rasterBudget_ && !img.sizes.empty())) {
         if (img.sizes.empty()) return {nullptr, false, true, false, 0, 0};
         // Being made in the background, or over this frame's allowance: the nearest cached size stands in.
@@ -597,7 +679,7 @@ ArtLibrary::Picture ArtLibrary::get(const std::string& name, float w, float h) {
         }
         return picture(best->second, best->first);
     }
-    Texture* tex = rasterise(img, name, z.step.first, z.step.second);
+    Texture* tex = rasterise(img, z.step.first, z.step.second);
     if (!tex) return {placeholder(), true, false, false, 64, 64};
     return picture(*tex, z.step);
 }
@@ -616,10 +698,10 @@ void ArtLibrary::prefetch(const std::string& name, float w, float h) {
         return;
     }
     if (!worker_) {
-        if (Texture* t = rasterise(img, name, size.first, size.second)) t->prefetched = frame_;
+        if (Texture* t = rasterise(img, size.first, size.second)) t->prefetched = frame_;
         return;
     }
-    request(name, img, size.first, size.second, false, size == z.exact && size != z.step);
+    request(img, size.first, size.second, false, size == z.exact && size != z.step);
 }
 
 void ArtLibrary::setByteBudget(std::size_t bytes) {
@@ -627,7 +709,7 @@ void ArtLibrary::setByteBudget(std::size_t bytes) {
     evict();
 }
 
-void ArtLibrary::drop(Image& img, std::map<std::pair<int, int>, Texture>::iterator it) {
+void ArtLibrary::drop(Image& img, SizeMap<Texture>::iterator it) {
     bytes_ -= it->second.bytes;
     --textures_;
     if (it->second.superseded) --superseded_;
@@ -687,7 +769,7 @@ void ArtLibrary::beginFrame() {
     }
     rasterSpent_ = 0.0;
     if (worker_) worker_->runHere(rasterBudget_ > 0.0 ? rasterBudget_ : 0.004);
-    collectFinished(kAdoptSeconds);
+    collectFinished(uploadBudget_);
     dropSuperseded();
     if (bytes_ > byteBudget_) evict();
 }

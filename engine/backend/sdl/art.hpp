@@ -18,11 +18,15 @@
 //   the window holds the last frame on screen meanwhile at a scene's entry. The texture is made on the
 //   main thread at the start of a later frame. Sizes asked for by a frame go before prefetched ones;
 //   only the newest size asked for each picture waits in the queue (a window being resized asks for
-//   many). Screenshots and tests leave it off (everything is rasterised at once, in the frame), so what
-//   they draw does not depend on the machine's speed.
-// - The background rasteriser runs on worker threads where the build has threads; without them (a
-//   browser build: __EMSCRIPTEN__, or DRESSMAKER_NO_THREADS) the same queue is worked through on the main
-//   thread at the start of each frame, for at most the per-frame rasterising time (at least one picture
+//   many). In a scene's first half second (`sceneStarted`) only pictures with nothing to draw yet become
+//   textures: making a texture of a big picture costs a software GL milliseconds (20 ms for one the size
+//   of a 3840 x 2160 screen), and a new size of a picture already drawn can wait. Screenshots and tests leave
+//   it off (everything is rasterised at once, in the frame), so what they draw does not depend on the
+//   machine's speed.
+// - The background rasteriser runs on worker threads where the build has threads (below the main
+//   thread's priority on Linux: a frame being drawn, by a software GL on every core, goes first); without
+//   them (a browser build: __EMSCRIPTEN__, or DRESSMAKER_NO_THREADS) the same queue is worked through on the
+//   main thread at the start of each frame, for at most the per-frame rasterising time (at least one picture
 //   a frame, so the queue always moves).
 // - Prefetching: a renderer that knows what comes next (the loading screen knows the next scene) asks
 //   for pictures at the sizes they will be drawn before they are drawn. Prefetched textures are kept
@@ -35,6 +39,10 @@
 //   drops everything not drawn since `sceneStarted` except what was prefetched since the scene before;
 //   a window calls them at each scene change, so the cache holds the art of the scene on screen and of
 //   the next one, not everything seen since start-up.
+// - A frame that asks for a new size of a picture (one scaling) or collects finished pictures allocates
+//   nothing once the library has seen the picture: a job names the picture by the library's record and
+//   reads its SVG text in place (no copy), the queues keep their capacity, and the nodes of the sizes
+//   cached and asked come from a free list of the library's own (`NodePool`).
 // - A missing file, a missing palette line or an SVG that does not rasterise draws a placeholder (a
 //   magenta and white checker box with a dark outline) and writes one log line per image name; the game
 //   goes on. A missing kind is looked up on disk once, not every frame.
@@ -122,6 +130,10 @@ class ArtLibrary {
     void beginFrame();
     // Rasterising time allowed per frame in seconds; 0 (the default) means no cap.
     void setFrameRasterBudget(double seconds) { rasterBudget_ = seconds; }
+    // Time allowed per frame for making textures of finished background pictures (at least one a frame;
+    // 3 ms by default). In a scene's first 30 frames (after `sceneStarted`) only pictures with no size
+    // made yet become textures; new sizes of pictures already drawn wait for those frames to pass.
+    void setFrameUploadBudget(double seconds) { uploadBudget_ = seconds; }
     // New sizes of pictures already shown are rasterised in the background (off by default).
     void setBackgroundRasterising(bool on);
     // Pictures never shown before are rasterised in the background too (off by default; needs the
@@ -138,7 +150,7 @@ class ArtLibrary {
     // before it.
     void trim();
     // Sizes asked of the worker and not yet made into textures.
-    std::size_t pendingRasters() const { return pending_.size(); }
+    std::size_t pendingRasters() const { return pending_; }
     // Waits for the worker's queue to empty and takes its results (tests; a window never waits).
     void finishPending();
     // Pixel bytes kept; past it the least recently drawn textures go (not those of the last two frames).
@@ -147,6 +159,56 @@ class ArtLibrary {
     const std::string& artDir() const { return dir_; }
 
   private:
+    // A free list of equal blocks for the nodes of the cache's small maps (the sizes of a picture, the
+    // sizes asked of the background rasteriser): a frame that asks for a new size or collects a finished
+    // picture takes a node from the list instead of the heap. Blocks come in chunks and go back to the
+    // list, never to the heap, until the library goes.
+    class NodePool {
+      public:
+        static constexpr std::size_t kBlock = 128;  // bytes; larger requests go to the heap
+        NodePool() { grow(); }
+        ~NodePool();
+        NodePool(const NodePool&) = delete;
+        NodePool& operator=(const NodePool&) = delete;
+        void* take();
+        void give(void* p);
+
+      private:
+        void grow();
+        struct Free {
+            Free* next;
+        };
+        Free* free_ = nullptr;
+        std::vector<void*> chunks_;
+    };
+    template <typename T>
+    struct PoolAllocator {
+        using value_type = T;
+        NodePool* pool = nullptr;
+        explicit PoolAllocator(NodePool* p) : pool(p) {}
+        template <typename U>
+        PoolAllocator(const PoolAllocator<U>& other) : pool(other.pool) {}
+        static constexpr bool pooled(std::size_t n) {
+            return n == 1 && sizeof(T) <= NodePool::kBlock && alignof(T) <= alignof(std::max_align_t);
+        }
+        T* allocate(std::size_t n) {
+            return static_cast<T*>(pooled(n) ? pool->take() : ::operator new(n * sizeof(T)));
+        }
+        void deallocate(T* p, std::size_t n) {
+            if (pooled(n))
+                pool->give(p);
+            else
+                ::operator delete(p);
+        }
+        template <typename U>
+        bool operator==(const PoolAllocator<U>& other) const {
+            return pool == other.pool;
+        }
+    };
+    template <typename V>
+    using SizeMap = std::map<std::pair<int, int>, V, std::less<std::pair<int, int>>,
+                             PoolAllocator<std::pair<const std::pair<int, int>, V>>>;
+
     struct Texture {
         SDL_Texture* texture = nullptr;
         std::size_t bytes = 0;
@@ -155,12 +217,19 @@ class ArtLibrary {
         bool opaque = false;
         bool superseded = false;  // an exact size of the picture replaced it: goes once not drawn
     };
+    struct Asked {
+        bool exact = false;  // an exact size (not a ladder step)
+        bool soon = false;   // asked for by a frame (not only prefetched)
+    };
     struct Image {
-        bool loaded = false;  // looked up on disk
-        bool ok = false;      // has usable SVG text
-        bool broken = false;  // rasterising failed
-        std::string svg;
-        std::map<std::pair<int, int>, Texture> sizes;
+        explicit Image(NodePool* pool) : sizes(PoolAllocator<int>(pool)), asked(PoolAllocator<int>(pool)) {}
+        const std::string* name = nullptr;  // its key in `images_` (nodes there never move)
+        bool loaded = false;                // looked up on disk
+        bool ok = false;                    // has usable SVG text
+        bool broken = false;                // rasterising failed
+        std::string svg;                    // set once when loaded; the background rasteriser reads it
+        SizeMap<Texture> sizes;
+        SizeMap<Asked> asked;  // sizes asked of the background rasteriser and not made into textures yet
         std::pair<int, int> lastAsk{};  // the exact pixel size last asked for, and for how many frames
         int askFrames = 0;
     };
@@ -174,20 +243,21 @@ class ArtLibrary {
     Image& image(const std::string& name);
     Kind& kind(const std::string& name);
     void missing(const std::string& name, const std::string& why);
-    Texture* rasterise(Image& img, const std::string& name, int w, int h);
-    Texture* adopt(Image& img, const std::string& name, int w, int h, SDL_Surface* surface, bool opaque,
-                   bool exact);
-    void request(const std::string& name, const Image& img, int w, int h, bool soon, bool exact);
+    Texture* rasterise(Image& img, int w, int h);
+    Texture* adopt(Image& img, int w, int h, SDL_Surface* surface, bool opaque, bool exact);
+    void request(Image& img, int w, int h, bool soon, bool exact);
+    void forget(Image& img, std::pair<int, int> size);  // no longer asked of the background rasteriser
     void collectFinished(double seconds);
     static double secondsSince(std::uint64_t counter);
     SDL_Texture* placeholder();
     void evict();
     void dropSuperseded();
-    void drop(Image& img, std::map<std::pair<int, int>, Texture>::iterator it);
+    void drop(Image& img, SizeMap<Texture>::iterator it);
     Picture picture(Texture& t, const std::pair<int, int>& size);
 
     SDL_Renderer* renderer_;
     std::string dir_;
+    NodePool pool_;  // before the maps whose nodes it holds
     std::unordered_map<std::string, Image> images_;
     std::unordered_map<std::string, Kind> kinds_;
     std::set<std::string> reported_;
@@ -195,6 +265,7 @@ class ArtLibrary {
     std::uint64_t frame_ = 1;
     double rasterBudget_ = 0.0;
     double rasterSpent_ = 0.0;
+    double uploadBudget_ = 0.003;
     std::size_t byteBudget_ = std::size_t{192} << 20;
     std::size_t bytes_ = 0;
     std::size_t textures_ = 0;
@@ -202,28 +273,11 @@ class ArtLibrary {
     std::string empty_;
     class Worker;
     std::unique_ptr<Worker> worker_;
-    struct Finished;                    // a picture the background rasteriser has made
-    std::vector<Finished> finished_;    // made, waiting to become textures
-    std::vector<SDL_Texture*> doomed_;  // dropped, destroyed a few a frame
-    struct Asked {
-        bool exact = false;  // an exact size (not a ladder step)
-        bool soon = false;   // asked for by a frame (not only prefetched)
-    };
-    // (image, size) asked of the background rasteriser. Looked up every frame while a picture is being
-    // made, by a view of the name: a key made for the look-up would copy the name (an allocation).
-    using PendingView = std::pair<std::string_view, std::pair<int, int>>;
-    struct PendingLess {
-        using is_transparent = void;
-        static PendingView view(const std::pair<std::string, std::pair<int, int>>& k) {
-            return {k.first, k.second};
-        }
-        static const PendingView& view(const PendingView& v) { return v; }
-        template <typename A, typename B>
-        bool operator()(const A& a, const B& b) const {
-            return view(a) < view(b);
-        }
-    };
-    std::map<std::pair<std::string, std::pair<int, int>>, Asked, PendingLess> pending_;
+    struct Finished;                             // a picture the background rasteriser has made
+    std::vector<Finished> finished_;             // made, waiting to become textures (capacity kept)
+    std::vector<SDL_Texture*> doomed_;           // dropped, destroyed a few a frame (capacity kept)
+    std::vector<std::pair<int, int>> replaced_;  // queued sizes a new request replaced (capacity kept)
+    std::size_t pending_ = 0;                    // sizes asked of the background rasteriser, all pictures
     bool firstSightBackground_ = false;
     bool exactSizes_ = false;
     int threads_ = kArtThreads ? 2 : 0;
