@@ -1,6 +1,7 @@
 #include "app/ad_overlay.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace app {
 
@@ -77,66 +78,125 @@ OverlayBox bannerBox(const sim::ShowingAd& ad, const OverlayBox& view, float ppp
 
 }  // namespace
 
-std::vector<AdOverlayItem> adOverlay(const std::vector<sim::ShowingAd>& showing, const OverlayBox& view) {
-    std::vector<AdOverlayItem> banners, full;
-    if (view.empty()) return banners;
-    const float ppp = view.h / kViewHeightPoints;  // pixels per point
-    for (const sim::ShowingAd& ad : showing) {
-        AdOverlayItem item;
-        item.ad = ad;
-        item.fullScreen = ad.position == sim::ScreenPosition::FullScreen;
-        item.fill = networkColour(ad.network, item.fullScreen);
-        item.border = {0.23f, 0.16f, 0.29f, 1.0f};
-        item.label = std::string("TEST AD  ") + networkWords(ad.network) + " " + kindWords(ad.kind);
-        if (item.fullScreen) {
-            item.box = view;
-            // 52 points of the 375 of the view's height: 1.39 world units, about 9 mm on a 6.5-inch phone,
-            // big enough for a child's finger.
-            const float side = kCloseSidePoints * ppp, inset = 10.0f * ppp;
-            item.closeBox = {view.x + view.w - side - inset, view.y + inset, side, side};
-            item.closeLabel = "X";
-            // The glyph's line (about 1.17 em high) centred in the box, at 0.6 of its side.
-            const float em = side * 0.6f, line = em * 1.17f;
-            item.closeGlyph = {item.closeBox.x + (side - line) * 0.5f, item.closeBox.y + (side - line) * 0.5f,
-                               line, line};
-            item.closeGlyphPx = em;
-            // The label keeps to the middle band, clear of the close control on either side.
-            const float margin = side + 2.0f * inset;
-            item.labelBox = {view.x + margin, view.y + margin, view.w - 2.0f * margin,
-                             view.h - 2.0f * margin};
-            full.push_back(std::move(item));
-        } else {
-            item.box = bannerBox(ad, view, ppp);
-            if (ad.size.fullWidth || ad.size.width <= 0)
-                item.label += " (full width)";
-            else
-                item.label += " " + std::to_string(ad.size.width) + "x" + std::to_string(ad.size.height);
-            // Inside the 3-pixel frame, with a little air.
-            const float pad = std::max(4.0f, item.box.h * 0.1f);
-            item.labelBox = {item.box.x + pad, item.box.y + pad * 0.5f, item.box.w - 2.0f * pad,
-                             item.box.h - pad};
-            banners.push_back(std::move(item));
-        }
+namespace {
+// Items cut off the end of a layout, kept with their texts' storage for the next one that grows (per
+// thread).
+std::vector<AdOverlayItem>& spareItems() {
+    thread_local std::vector<AdOverlayItem> spare = [] {
+        std::vector<AdOverlayItem> v;
+        v.reserve(16);
+        return v;
+    }();
+    return spare;
+}
+
+// `reuse` false: items made to be handed out (adOverlay) take nothing from the ones kept aside, which
+// would leave with them.
+void layOut(const std::vector<sim::ShowingAd>& showing, const OverlayBox& view,
+            std::vector<AdOverlayItem>& items, bool reuse) {
+    std::vector<AdOverlayItem>& spare = spareItems();
+    std::size_t n = 0;
+    if (!view.empty()) {
+        const float ppp = view.h / kViewHeightPoints;  // pixels per point
+        // Banners first, full-screen ads last.
+        for (const bool fullScreenPass : {false, true})
+            for (const sim::ShowingAd& ad : showing) {
+                const bool fullScreen = ad.position == sim::ScreenPosition::FullScreen;
+                if (fullScreen != fullScreenPass) continue;
+                if (n == items.size()) {
+                    if (!reuse || spare.empty()) {
+                        items.emplace_back();
+                    } else {
+                        items.push_back(std::move(spare.back()));
+                        spare.pop_back();
+                    }
+                }
+                AdOverlayItem& item = items[n++];
+                item.ad = ad;
+                item.fullScreen = fullScreen;
+                item.fill = networkColour(ad.network, fullScreen);
+                item.border = {0.23f, 0.16f, 0.29f, 1.0f};
+                item.label.assign("TEST AD  ");
+                item.label.append(networkWords(ad.network)).append(" ").append(kindWords(ad.kind));
+                item.labelText.clear();
+                item.labelPx = 0;
+                if (fullScreen) {
+                    item.box = view;
+                    // 52 points of the 375 of the view's height: 1.39 world units, about 9 mm on a
+                    // 6.5-inch phone, big enough for a child's finger.
+                    const float side = kCloseSidePoints * ppp, inset = 10.0f * ppp;
+                    item.closeBox = {view.x + view.w - side - inset, view.y + inset, side, side};
+                    item.closeLabel.assign("X");
+                    // The glyph's line (about 1.17 em high) centred in the box, at 0.6 of its side.
+                    const float em = side * 0.6f, line = em * 1.17f;
+                    item.closeGlyph = {item.closeBox.x + (side - line) * 0.5f,
+                                       item.closeBox.y + (side - line) * 0.5f, line, line};
+                    item.closeGlyphPx = em;
+                    // The label keeps to the middle band, clear of the close control on either side.
+                    const float margin = side + 2.0f * inset;
+                    item.labelBox = {view.x + margin, view.y + margin, view.w - 2.0f * margin,
+                                     view.h - 2.0f * margin};
+                } else {
+                    item.box = bannerBox(ad, view, ppp);
+                    item.closeBox = {};
+                    item.closeLabel.clear();
+                    item.closeGlyph = {};
+                    item.closeGlyphPx = 0;
+                    if (ad.size.fullWidth || ad.size.width <= 0) {
+                        item.label.append(" (full width)");
+                    } else {
+                        char dims[32] = {};
+                        std::snprintf(dims, sizeof dims, " %dx%d", ad.size.width, ad.size.height);
+                        item.label.append(dims);
+                    }
+                    // Inside the 3-pixel frame, with a little air.
+                    const float pad = std::max(4.0f, item.box.h * 0.1f);
+                    item.labelBox = {item.box.x + pad, item.box.y + pad * 0.5f, item.box.w - 2.0f * pad,
+                                     item.box.h - pad};
+                }
+            }
     }
-    banners.insert(banners.end(), std::make_move_iterator(full.begin()), std::make_move_iterator(full.end()));
-    return banners;
+    while (items.size() > n) {
+        spare.push_back(std::move(items.back()));
+        items.pop_back();
+    }
+}
+
+}  // namespace
+
+std::vector<AdOverlayItem> adOverlay(const std::vector<sim::ShowingAd>& showing, const OverlayBox& view) {
+    std::vector<AdOverlayItem> items;
+    layOut(showing, view, items, false);
+    return items;
+}
+
+void adOverlayInto(const std::vector<sim::ShowingAd>& showing, const OverlayBox& view,
+                   std::vector<AdOverlayItem>& items) {
+    layOut(showing, view, items, true);
 }
 
 void fitLabels(std::vector<AdOverlayItem>& items, const MeasureText& measure, float largestBannerPx,
                float preferredFullScreenPx) {
     constexpr int kSmallest = 6;
+    // The two-line layout of the label being fitted, in storage kept from call to call.
+    static thread_local std::string twoLines;
     for (AdOverlayItem& it : items) {
         const OverlayBox& room = it.labelBox;
         const float preferred =
             it.fullScreen ? preferredFullScreenPx : std::min(it.box.h * 0.35f, largestBannerPx);
         // One line, or "TEST AD" over the rest where the label has its two-blank break.
-        std::vector<std::string> layouts{it.label};
-        if (std::size_t cut = it.label.find("  "); cut != std::string::npos)
-            layouts.push_back(it.label.substr(0, cut) + "\n" + it.label.substr(cut + 2));
-        it.labelText = layouts.front();
+        const std::string* layouts[2] = {&it.label, nullptr};
+        if (std::size_t cut = it.label.find("  "); cut != std::string::npos) {
+            twoLines.assign(it.label, 0, cut);
+            twoLines.append("\n").append(it.label, cut + 2);
+            layouts[1] = &twoLines;
+        }
+        it.labelText.assign(it.label);
         it.labelPx = kSmallest;
         int best = 0;
-        for (const std::string& text : layouts) {
+        for (const std::string* layout : layouts) {
+            if (!layout) continue;
+            const std::string& text = *layout;
             int px = std::max(kSmallest, static_cast<int>(preferred));
             // Scaled down by the measured overflow, then a pixel at a time for rounding and hinting.
             auto [w, h] = measure(text, px);
@@ -151,7 +211,7 @@ void fitLabels(std::vector<AdOverlayItem>& items, const MeasureText& measure, fl
             }
             if (px > best) {
                 best = px;
-                it.labelText = text;
+                it.labelText.assign(text);
                 it.labelPx = px;
             }
         }

@@ -59,6 +59,11 @@ inline constexpr float kCloseSidePoints = 52.0f;  // the close control's side
 // full-screen ads last, so that a full-screen ad covers the banners.
 std::vector<AdOverlayItem> adOverlay(const std::vector<platform::adnet::sim::ShowingAd>& showing,
                                      const OverlayBox& view);
+// The same items written over `items` in place (their texts' storage kept, items cut off the end kept
+// aside for the next layout that grows), so that laying the overlay out again allocates nothing once it
+// has held as many items.
+void adOverlayInto(const std::vector<platform::adnet::sim::ShowingAd>& showing, const OverlayBox& view,
+                   std::vector<AdOverlayItem>& items);
 
 // The pixel size (width, height) a text takes at a font size (em, pixels), lines split at '\n'.
 using MeasureText = std::function<std::pair<int, int>(const std::string& text, int px)>;
@@ -66,7 +71,7 @@ using MeasureText = std::function<std::pair<int, int>(const std::string& text, i
 // Lays every item's label out to fit its labelBox: at most 35% of a banner's height (and at most
 // `largestBannerPx`), `preferredFullScreenPx` on a full-screen ad; on one line, else on two, and smaller
 // until it fits; never below 6 pixels. So a label is never cut by the ad's edge, nor drawn over the
-// letterbox bars beside the view.
+// letterbox bars beside the view. Allocates nothing once its labels have been laid out before.
 void fitLabels(std::vector<AdOverlayItem>& items, const MeasureText& measure, float largestBannerPx,
                float preferredFullScreenPx);
 

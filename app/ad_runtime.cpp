@@ -41,20 +41,14 @@ void AdRuntime::attach(eng::Engine& engine) {
     cover.covering = [this] { return covering_; };
     cover.pointer = [this, e](const eng::PointerEvent& p) {
         if (p.kind != eng::PointerEvent::Kind::Down) return;
-        const eng::Rect view = e->camera().viewport();
-        const std::vector<AdOverlayItem> items =
-            adOverlay(sims_.showing(), {view.minX, view.minY, view.maxX - view.minX, view.maxY - view.minY});
-        if (auto hit = closeHit(items, p.screen.x, p.screen.y)) sims_.close(*hit);
+        if (auto hit = closeHit(items(e->camera()), p.screen.x, p.screen.y)) sims_.close(*hit);
         covering_ = fullScreenShowing();
     };
     cover.back = [this] { closeFullScreen(); };
     // A tap on a banner is the banner's, as on a native view over the game: an ad click, behind the
     // scene's parental gate where it has one, and never a touch of the game.
     cover.takes = [this, e](const eng::PointerEvent& p) {
-        const eng::Rect view = e->camera().viewport();
-        const std::vector<AdOverlayItem> items =
-            adOverlay(sims_.showing(), {view.minX, view.minY, view.maxX - view.minX, view.maxY - view.minY});
-        std::optional<sim::ShowingAd> hit = bannerHit(items, p.screen.x, p.screen.y);
+        std::optional<sim::ShowingAd> hit = bannerHit(items(e->camera()), p.screen.x, p.screen.y);
         if (!hit) return false;
         ParentalGate::Guard([this, ad = *hit] { sims_.click(ad); });
         return true;
@@ -73,10 +67,22 @@ bool AdRuntime::closeFullScreen() {
     return false;
 }
 
+const std::vector<AdOverlayItem>& AdRuntime::items(const eng::Camera& camera) const {
+    const eng::Rect v = camera.viewport();
+    const OverlayBox view{v.minX, v.minY, v.maxX - v.minX, v.maxY - v.minY};
+    const std::uint64_t fingerprint = sims_.shownFingerprint();
+    if (!itemsKnown_ || fingerprint != itemsFingerprint_ || !(view == itemsView_)) {
+        sims_.showingInto(showing_);
+        adOverlayInto(showing_, view, items_);
+        itemsFingerprint_ = fingerprint;
+        itemsView_ = view;
+        itemsKnown_ = true;
+    }
+    return items_;
+}
+
 std::optional<eng::Rect> AdRuntime::closeControl(const eng::Camera& camera) const {
-    const eng::Rect view = camera.viewport();
-    const std::vector<AdOverlayItem> items =
-        adOverlay(sims_.showing(), {view.minX, view.minY, view.maxX - view.minX, view.maxY - view.minY});
+    const std::vector<AdOverlayItem>& items = this->items(camera);
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (it->fullScreen) {
             const OverlayBox& c = it->closeBox;
@@ -100,15 +106,15 @@ void AdRuntime::afterFrame(double dt) {
     std::uint64_t appearances = sims_.appearances();
     if (appearances == appearances_) return;
     appearances_ = appearances;
-    std::vector<sim::ShowingAd> now = sims_.showing();
-    std::vector<std::uint64_t> ids;
-    for (const sim::ShowingAd& ad : now) {
+    sims_.showingInto(showing_);
+    seenNow_.clear();
+    for (const sim::ShowingAd& ad : showing_) {
         // Showing ids are unique per network only.
         std::uint64_t key = (static_cast<std::uint64_t>(ad.network) << 56) | ad.id;
-        ids.push_back(key);
+        seenNow_.push_back(key);
         if (shown_ && std::find(seen_.begin(), seen_.end(), key) == seen_.end()) shown_(sim::describe(ad));
     }
-    seen_ = std::move(ids);
+    seen_.swap(seenNow_);
 }
 
 bool AdRuntime::fullScreenShowing() const {
@@ -116,7 +122,8 @@ bool AdRuntime::fullScreenShowing() const {
     const std::uint64_t fingerprint = sims_.shownFingerprint();
     if (fullScreenKnown_ && fingerprint == fullScreenFingerprint_) return fullScreen_;
     fullScreen_ = false;
-    for (const sim::ShowingAd& ad : sims_.showing())
+    sims_.showingInto(showing_);
+    for (const sim::ShowingAd& ad : showing_)
         if (ad.position == sim::ScreenPosition::FullScreen) fullScreen_ = true;
     fullScreenFingerprint_ = fingerprint;
     fullScreenKnown_ = true;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ad_overlay.hpp"
 #include "engine/core/engine.hpp"
 #include "platform/adnet/sim/sim_ad_networks.hpp"
 
@@ -51,11 +52,17 @@ class AdRuntime {
 
   private:
     void afterFrame(double dt);
+    // What the overlay shows over `camera`'s view (the presses' hit tests), laid out again only when what
+    // the networks show or the view changes: a press allocates nothing for it.
+    const std::vector<AdOverlayItem>& items(const eng::Camera& camera) const;
 
     platform::adnet::sim::SimAdNetworks sims_;
     bool headless_ = true;
-    std::uint64_t appearances_ = 0;    // appearances reported so far
-    std::vector<std::uint64_t> seen_;  // showing ids already reported, per frame
+    std::uint64_t appearances_ = 0;       // appearances reported so far
+    std::vector<std::uint64_t> seen_;     // showing ids already reported, per frame
+    std::vector<std::uint64_t> seenNow_;  // the next seen_, in storage kept from change to change
+    // What the networks show, read in place whenever that changes (afterFrame, fullScreenShowing, items).
+    mutable std::vector<platform::adnet::sim::ShowingAd> showing_;
     std::function<void(const std::string&)> shown_;
     // Whether a full-screen ad is up, found again whenever what the networks show changes (a frame in
     // which nothing came or went builds no list).
@@ -65,6 +72,11 @@ class AdRuntime {
     mutable bool fullScreen_ = false;
     mutable bool fullScreenKnown_ = false;
     mutable std::uint64_t fullScreenFingerprint_ = 0;
+    // items()'s answer and what it was laid out for.
+    mutable std::vector<AdOverlayItem> items_;
+    mutable std::uint64_t itemsFingerprint_ = 0;
+    mutable OverlayBox itemsView_{};
+    mutable bool itemsKnown_ = false;
 };
 
 }  // namespace app

@@ -66,7 +66,8 @@ void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl:
     // The last items drawn, so the pointer filter hit-tests exactly what the player sees.
     auto items = std::make_shared<std::vector<AdOverlayItem>>();
     // What the networks show. The signature reads their fingerprint every frame (no list is built); the
-    // list is read again, and the items laid out again, only when it or the view changes.
+    // list is read again, and the items laid out again, only when it or the view changes, both in place
+    // (an ad coming or going allocates nothing unless more show than ever did).
     struct Layout {
         std::vector<platform::adnet::sim::ShowingAd> showing;
         std::uint64_t fingerprint = 0;
@@ -78,7 +79,7 @@ void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl:
     auto signature = [ads, layout]() -> std::uint64_t {
         const std::uint64_t fingerprint = ads->sims().shownFingerprint();
         if (!layout->read || fingerprint != layout->fingerprint) {
-            layout->showing = ads->sims().showing();
+            ads->sims().showingInto(layout->showing);
             layout->fingerprint = fingerprint;
             layout->read = true;
             layout->laidOut = false;
@@ -92,7 +93,7 @@ void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl:
             const bool sameView = layout->view.x == view.x && layout->view.y == view.y &&
                                   layout->view.w == view.w && layout->view.h == view.h;
             if (!layout->laidOut || !sameView) {
-                *items = adOverlay(layout->showing, view);
+                adOverlayInto(layout->showing, view, *items);
                 if (ctx.text)
                     fitLabels(
                         *items, [&ctx](const std::string& t, int px) { return ctx.text->measure(t, px); },

@@ -12,9 +12,10 @@
 //   the game allocate through new (containers, strings, std::function, make_unique, coroutine frames).
 // - AllocScope reads the counters at its construction; `allocations()` is what happened since.
 // - AllocTrap finds where allocations come from: while armed (on this thread), each allocation's call
-//   stack is taken (glibc backtrace, which uses malloc, not new) and counted among up to 3,072
-//   distinct stacks, kept apart by a tag the program sets; `stacks` and `print` name their functions
-//   (link the program with -rdynamic to see more of them).
+//   stack is taken (glibc backtrace, which uses malloc, not new) and counted among up to 49,152
+//   distinct stacks (a scene load alone makes thousands; 27 MB of static storage, touched only when armed),
+//   kept apart by a tag the program sets; `stacks` and `print` name their functions (link the program with
+//   -rdynamic to see more of them).
 //
 //   bench::AllocScope scope;
 //   engine.step(dt);
@@ -50,8 +51,8 @@ inline std::atomic<std::uint64_t> totalAllocations{0};
 inline std::atomic<std::uint64_t> totalBytes{0};
 
 // The trap's storage is fixed: nothing here may allocate through new.
-constexpr int kTrapStacks = 4096;  // a power of two: an open-addressed table
-constexpr int kTrapDepth = 28;
+constexpr int kTrapStacks = 65536;  // a power of two: an open-addressed table
+constexpr int kTrapDepth = 48;      // deep enough to reach the frame loop from a scene builder
 struct TrapStack {
     void* frames[kTrapDepth];
     int depth;

@@ -6,8 +6,12 @@
 // - the first time: writes the wall-clock time (CLOCK_REALTIME, seconds with nanoseconds) to the file
 //   named by $DM_FIRST_PRESENT_FILE; with $DM_EXIT_AFTER_FIRST_PRESENT=1 the program then ends at once
 //   (start-up runs need nothing more);
-// - at most every half second: writes "<frames presented> <CLOCK_MONOTONIC seconds>" over the file named
-//   by $DM_PRESENT_LOG, so the frame rate over any stretch can be read from outside.
+// - at most every half second: writes "<frames presented> <CLOCK_MONOTONIC seconds> <loop turns>" over
+//   the file named by $DM_PRESENT_LOG, so the frame rate over any stretch can be read from outside.
+// It also wraps SDL_PollEvent to count the turns of the program's frame loop: both the game and the bare
+// program poll until the queue is empty once a frame, so each call that finds no event ends one turn. A
+// program that presents only frames that changed still turns its loop 60 times a second when it keeps
+// up.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -16,6 +20,19 @@
 #include <ctime>
 
 struct SDL_Renderer;
+union SDL_Event;
+
+namespace {
+unsigned long long loopTurns = 0;
+}
+
+extern "C" __attribute__((visibility("default"))) int SDL_PollEvent(SDL_Event* event) {
+    using Poll = int (*)(SDL_Event*);
+    static Poll real = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "SDL_PollEvent"));
+    const int got = real ? real(event) : 0;
+    if (got == 0) ++loopTurns;
+    return got;
+}
 
 namespace {
 
@@ -56,7 +73,7 @@ extern "C" __attribute__((visibility("default"))) void SDL_RenderPresent(SDL_Ren
             static char aside[4096];
             std::snprintf(aside, sizeof aside, "%s.tmp", log);
             if (std::FILE* f = std::fopen(aside, "w")) {
-                std::fprintf(f, "%llu %.6f\n", presented, now);
+                std::fprintf(f, "%llu %.6f %llu\n", presented, now, loopTurns);
                 std::fclose(f);
                 std::rename(aside, log);
             }

@@ -17,7 +17,9 @@
 #   /proc/PID/stat) is read, and again after --idle more seconds; CPU seconds per minute is the
 #   difference scaled to 60 s, shown also for the main thread alone and for Mesa's software rasteriser
 #   threads (llvmpipe: Xvfb's OpenGL has no GPU). Peak memory is VmHWM from /proc/PID/status at the end
-#   (start-up peaks included). Frames per second over the idle stretch come from the present counter.
+#   (start-up peaks included). Frames per second over the idle stretch come from the present counter;
+#   loop turns a second from the probe's count of SDL_PollEvent calls that found the queue empty (the
+#   game presents only frames that changed, so its loop turns are what says whether it keeps 60).
 # - Each program runs with its own empty HOME (the game's settings file stays out of the way) and
 #   SDL_AUDIODRIVER=dummy (the game mixes sound as it would with a sound card; the bare program opens
 #   no sound). The game is started as a player would start it: no options. --render-driver sets
@@ -40,7 +42,7 @@ while [ $# -gt 0 ]; do
         --render-driver) driver="$2"; shift 2 ;;
         --size) size="$2"; shift 2 ;;
         --inside-xvfb) inside=1; shift ;;
-        -h|--help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "measure_window.sh: unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -121,7 +123,7 @@ raster_ticks() {
     echo "$sum"
 }
 per_minute() { awk -v a="$1" -v b="$2" -v hz="$ticks" -v s="$idle" 'BEGIN { printf "%.2f", (b - a) / hz / s * 60 }'; }
-present_count() { cat "$work/presents-$1" 2>/dev/null || echo "0 0"; }
+present_count() { cat "$work/presents-$1" 2>/dev/null || echo "0 0 0"; }
 
 echo "Start-up to the first presented frame ($runs runs each, taking turns)..."
 game_times=""
@@ -150,7 +152,7 @@ for name in game bare; do
     pids+=("$!")
 done
 sleep "$settle"
-declare -A cpu0 main0 raster0 frames0 time0
+declare -A cpu0 main0 raster0 frames0 time0 turns0
 for name in game bare; do
     if ! kill -0 "${pid[$name]}" 2>/dev/null; then
         echo "measure_window.sh: the $name program ended early; its output:" >&2
@@ -160,19 +162,20 @@ for name in game bare; do
     cpu0[$name]="$(cpu_ticks "${pid[$name]}")"
     main0[$name]="$(main_ticks "${pid[$name]}")"
     raster0[$name]="$(raster_ticks "${pid[$name]}")"
-    read -r frames0[$name] time0[$name] < <(present_count "$name")
+    read -r frames0[$name] time0[$name] turns0[$name] < <(present_count "$name")
 done
 sleep "$idle"
-declare -A cpu_min main_min raster_min rss fps
+declare -A cpu_min main_min raster_min rss fps turns
 for name in game bare; do
     c1="$(cpu_ticks "${pid[$name]}")"
     m1="$(main_ticks "${pid[$name]}")"
     r1="$(raster_ticks "${pid[$name]}")"
-    read -r f1 t1 < <(present_count "$name")
+    read -r f1 t1 l1 < <(present_count "$name")
     cpu_min[$name]="$(per_minute "${cpu0[$name]}" "$c1")"
     main_min[$name]="$(per_minute "${main0[$name]}" "$m1")"
     raster_min[$name]="$(per_minute "${raster0[$name]}" "$r1")"
     fps[$name]="$(awk -v a="${frames0[$name]}" -v b="$f1" -v ta="${time0[$name]}" -v tb="$t1" 'BEGIN { if (tb > ta) printf "%.1f", (b - a) / (tb - ta); else print "nan" }')"
+    turns[$name]="$(awk -v a="${turns0[$name]:-0}" -v b="${l1:-0}" -v ta="${time0[$name]}" -v tb="$t1" 'BEGIN { if (tb > ta) printf "%.1f", (b - a) / (tb - ta); else print "nan" }')"
     rss[$name]="$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/${pid[$name]}/status")"
 done
 for name in game bare; do kill -TERM "${pid[$name]}" 2>/dev/null || true; done
@@ -199,7 +202,8 @@ printf "%-34s %10s %10s %8s\n" "  of which the main thread" "${main_min[game]}" 
     "$(ratio "${main_min[game]}" "${main_min[bare]}")"
 printf "%-34s %10s %10s %8s\n" "  of which the GL rasteriser" "${raster_min[game]}" "${raster_min[bare]}" \
     "$(ratio "${raster_min[game]}" "${raster_min[bare]}")"
-printf "%-34s %10s %10s\n" "frames per second while idling" "${fps[game]}" "${fps[bare]}"
+printf "%-34s %10s %10s\n" "frames presented a second idling" "${fps[game]}" "${fps[bare]}"
+printf "%-34s %10s %10s\n" "  loop turns a second" "${turns[game]}" "${turns[bare]}"
 if [ "${raster_min[game]}" != "0.00" ]; then
     echo "(the GL rasteriser is Mesa's llvmpipe: without a GPU, Xvfb's OpenGL draws on the CPU in threads"
     echo " of the program; on a machine with a GPU that part of the work leaves the CPU)"

@@ -374,10 +374,12 @@ int main(int argc, char** argv) {
             const std::uint64_t loads = engine.sceneLoads();
             bench::AllocScope allocs;
             window.setNextFrameTime(dt);
-            // The call stacks of the steady frames' allocations (the trap's tag is the scene's visit).
+            // The call stacks of the steady frames' allocations. The trap's tag is the scene's first visit,
+            // so that the same stacks in later visits are counted together, not kept apart.
             const bool traced = o.traceAllocs && sinceLoad >= 1.0;
             if (traced) {
-                trap.setTag(static_cast<int>(names.size() - 1));
+                const auto first = std::find(names.begin(), names.end(), names.back());
+                trap.setTag(static_cast<int>(first - names.begin()));
                 trap.arm(true);
             }
             const bool more = window.frame(engine);
@@ -551,6 +553,9 @@ int main(int argc, char** argv) {
                              static_cast<unsigned long long>(st.bytes));
                 for (const std::string& f : st.functions) std::fprintf(stderr, "    %s\n", f.c_str());
             }
+            if (trap.missed())
+                std::fprintf(stderr, "(%llu allocations from further stacks not kept)\n",
+                             static_cast<unsigned long long>(trap.missed()));
         }
         if (!o.csv.empty()) {
             std::ofstream csv(o.csv);

@@ -12,7 +12,7 @@ RoutineId Behaviour::StartCoroutine(Routine routine) {
 }
 
 RoutineId Behaviour::StartCoroutine(std::string_view name) {
-    auto it = routines_.find(std::string(name));
+    auto it = routines_.find(name);
     if (it == routines_.end()) {
         platform::Log::line("no routine named " + std::string(name) + " on " + gameObject().name);
         return 0;
@@ -42,45 +42,44 @@ bool Behaviour::IsInvoking(const std::string& operation) const {
 }
 
 void Behaviour::bind(std::string name, std::function<void()> op) {
-    ops_[std::move(name)] = std::move(op);
+    ops_[std::move(name)] = std::make_shared<const Op>(std::move(op));
 }
 void Behaviour::bind(std::string name, std::function<void(int)> op) {
-    ops_[std::move(name)] = std::move(op);
+    ops_[std::move(name)] = std::make_shared<const Op>(std::move(op));
 }
 void Behaviour::bind(std::string name, std::function<void(const std::string&)> op) {
-    ops_[std::move(name)] = std::move(op);
+    ops_[std::move(name)] = std::make_shared<const Op>(std::move(op));
 }
 void Behaviour::bindRoutine(std::string name, std::function<Routine()> factory) {
     routines_[std::move(name)] = std::move(factory);
 }
 
 bool Behaviour::has(std::string_view name) const {
-    std::string key(name);
-    return ops_.count(key) != 0 || routines_.count(key) != 0;
+    return ops_.find(name) != ops_.end() || routines_.find(name) != routines_.end();
 }
 
 bool Behaviour::call(std::string_view name, const Arg& arg) {
     if (destroyed()) return false;
-    std::string key(name);
-    auto it = ops_.find(key);
+    auto it = ops_.find(name);
     if (it == ops_.end()) {
         // A routine bound by name can be the target of a call too (a button that starts a routine).
-        if (routines_.count(key)) {
+        if (routines_.find(name) != routines_.end()) {
             StartCoroutine(name);
             return true;
         }
         return false;
     }
-    // Copy the operation: it may rebind or destroy this behaviour while running.
-    Op op = it->second;
-    if (auto* f0 = std::get_if<std::function<void()>>(&op)) {
+    // Hold the operation: it may rebind or destroy this behaviour while running.
+    const std::shared_ptr<const Op> op = it->second;
+    if (auto* f0 = std::get_if<std::function<void()>>(op.get())) {
         (*f0)();
-    } else if (auto* fi = std::get_if<std::function<void(int)>>(&op)) {
+    } else if (auto* fi = std::get_if<std::function<void(int)>>(op.get())) {
         const int* v = std::get_if<int>(&arg);
         (*fi)(v ? *v : 0);
-    } else if (auto* fs = std::get_if<std::function<void(const std::string&)>>(&op)) {
+    } else if (auto* fs = std::get_if<std::function<void(const std::string&)>>(op.get())) {
+        static const std::string none;
         const std::string* v = std::get_if<std::string>(&arg);
-        (*fs)(v ? *v : std::string());
+        (*fs)(v ? *v : none);
     }
     return true;
 }

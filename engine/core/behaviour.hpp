@@ -18,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,8 +72,17 @@ class Behaviour : public Component {
     friend class Engine;
     using Op = std::variant<std::function<void()>, std::function<void(int)>,
                             std::function<void(const std::string&)>>;
-    std::unordered_map<std::string, Op> ops_;
-    std::unordered_map<std::string, std::function<Routine()>> routines_;
+    // Names are looked up as string views, without making a string of them.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    template <class V>
+    using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+    // Shared, so that a call holds its operation (which may rebind or destroy this behaviour while it
+    // runs) without copying it.
+    ByName<std::shared_ptr<const Op>> ops_;
+    ByName<std::function<Routine()>> routines_;
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;

@@ -17,6 +17,11 @@ Engine* g_current = nullptr;
 Engine::Engine() {
     g_current = this;
     world_.setListener(this);
+    // Room for more behaviours than a scene has, so that one added in play (a Drag put on an item)
+    // does not grow the lists in that frame.
+    behaviours_.reserve(1024);
+    toStart_.reserve(256);
+    startBatch_.reserve(256);
 }
 
 Engine::~Engine() {
@@ -218,22 +223,11 @@ void Engine::coveredStep(double dt) {
 }
 
 void Engine::callOn(GameObject& obj, void (Behaviour::*handler)()) {
-    // The frame's pointer buffer, unless a handler re-enters (then a local one): no allocation per event.
-    std::vector<Behaviour*> local;
-    std::vector<Behaviour*>& bs = callBufferInUse_ ? local : callBuffer_;
-    bool outer = !callBufferInUse_;
-    callBufferInUse_ = true;
-    bs.clear();
-    obj.getAll(bs);
-    struct Release {
-        bool& flag;
-        bool outer;
-        ~Release() {
-            if (outer) flag = false;
-        }
-    } release{callBufferInUse_, outer};
-    for (Behaviour* b : bs)
-        if (!b->destroyed() && b->enabled() && obj.activeInHierarchy()) (b->*handler)();
+    // The behaviours as they are now (a handler may add some), in the world's walk buffer: no allocation
+    // per event, and a handler may start another walk.
+    world_.forEachComponent<Behaviour>(obj, [&](Behaviour& b) {
+        if (!b.destroyed() && b.enabled() && obj.activeInHierarchy()) (b.*handler)();
+    });
 }
 
 GameObject* Engine::pressedObject() const {
@@ -318,10 +312,11 @@ void Engine::pointerPhase() {
 
 void Engine::behaviourPhase() {
     // Start: for behaviours enabled since the last frame (starts may enable more: loop until none).
+    // The batch and the queue trade buffers, so that neither loses its room.
     while (!toStart_.empty()) {
-        std::vector<Behaviour*> batch;
-        batch.swap(toStart_);
-        for (Behaviour* b : batch) {
+        startBatch_.clear();
+        startBatch_.swap(toStart_);
+        for (Behaviour* b : startBatch_) {
             b->startQueued_ = false;
             if (b->destroyed() || b->started_) continue;
             if (!b->enabled() || !b->gameObject().activeInHierarchy()) continue;  // starts when enabled

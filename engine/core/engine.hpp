@@ -208,8 +208,6 @@ class Engine : private LifecycleListener {
     bool pressTaken_ = false;  // the pointer's current press went to the cover's `takes`  // the back key as
                                // fed at the previous step (to see a new press)
 
-    std::vector<Behaviour*> callBuffer_;
-    bool callBufferInUse_ = false;
     std::vector<PointerEvent> eventBuffer_;
     std::vector<Behaviour*> behaviours_;  // live behaviours, in the order they were enabled first
     // Animators and particle systems in world order, rebuilt when the world's version changes.
@@ -220,6 +218,7 @@ class Engine : private LifecycleListener {
     std::vector<MediaEntry> media_;
     std::uint64_t mediaVersion_ = 0;
     std::vector<Behaviour*> toStart_;
+    std::vector<Behaviour*> startBatch_;  // the starts being run (see behaviourPhase)
 
     // Pointer target: the object pressed and the UI button pressed, as stale-safe handles.
     ObjectId pressed_{};

@@ -164,7 +164,14 @@ bool GameObject::owns(const Component* c) const {
 
 // ---------------------------------------------------------------- World
 
-World::World() = default;
+World::World() {
+    // Room for the deepest walks a scene makes, and for what a frame destroys, so that they do not grow
+    // in play.
+    componentWalk_.reserve(256);
+    childWalk_.reserve(1024);
+    pendingFree_.reserve(256);
+    pendingFreeComponents_.reserve(64);
+}
 
 World::~World() {
     // Free everything without lifecycle calls: the engine is going away.
@@ -248,29 +255,27 @@ void World::disableBehaviour(Behaviour& b) {
     if (listener_) listener_->behaviourDisabled(b);
 }
 
-namespace {
-// Calls `f` on the object whose activity changed and on every descendant whose own flag is on, parents
-// first. The object itself is visited whatever its own flag: on SetActive(false) the flag is already off
-// when its behaviours are told.
+// The object itself is visited whatever its own flag: on SetActive(false) the flag is already off when
+// its behaviours are told.
 template <class F>
-void forActiveSubtree(GameObject& obj, F&& f, bool isRoot = true) {
+void World::forActiveSubtree(GameObject& obj, F& f, bool isRoot) {
     if ((!isRoot && !obj.activeSelf()) || obj.destroyed()) return;
     f(obj);
-    // Copy: handlers may reparent or create children.
-    std::vector<GameObject*> kids = obj.children();
-    for (GameObject* c : kids) forActiveSubtree(*c, f, false);
+    // The children as they are now: handlers may reparent or create children.
+    const std::size_t start = childWalk_.size();
+    childWalk_.insert(childWalk_.end(), obj.children_.begin(), obj.children_.end());
+    const std::size_t end = childWalk_.size();
+    WalkEnd<GameObject*> cut{childWalk_, start};
+    for (std::size_t i = start; i < end; ++i) forActiveSubtree(*childWalk_[i], f, false);
 }
-}  // namespace
 
 void World::activationChanged(GameObject& obj, bool nowActive) {
     if (building_) return;
-    forActiveSubtree(obj, [&](GameObject& o) {
-        // Snapshot: Awake may add components.
-        std::vector<Component*> comps;
-        for (auto& c : o.components_) comps.push_back(c.get());
-        for (Component* c : comps) {
-            if (c->destroyed()) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    auto tell = [&](GameObject& o) {
+        // The components as they are now: Awake may add components.
+        forEachComponent<Component>(o, [&](Component& c) {
+            if (c.destroyed()) return;
+            if (auto* b = dynamic_cast<Behaviour*>(&c)) {
                 if (nowActive) {
                     wake(*b);
                     if (o.activeInHierarchy()) enableBehaviour(*b);
@@ -280,14 +285,15 @@ void World::activationChanged(GameObject& obj, bool nowActive) {
                     // No OnDisable for a disabled behaviour, but its routines end with the object.
                     listener_->behaviourDisabled(*b);
                 }
-            } else if (auto* a = dynamic_cast<AudioSource*>(c)) {
+            } else if (auto* a = dynamic_cast<AudioSource*>(&c)) {
                 if (nowActive)
                     a->wake();
                 else
                     a->silence();
             }
-        }
-    });
+        });
+    };
+    forActiveSubtree(obj, tell);
 }
 
 void World::componentAdded(Component& c) {
@@ -331,8 +337,16 @@ void World::killBehaviour(Behaviour& b, bool wasActive) {
 }
 
 void World::markDestroyed(GameObject& obj, bool wasActive) {
-    std::vector<GameObject*> kids = obj.children_;
-    for (GameObject* c : kids) markDestroyed(*c, wasActive && c->activeSelf_);
+    {
+        const std::size_t start = childWalk_.size();
+        childWalk_.insert(childWalk_.end(), obj.children_.begin(), obj.children_.end());
+        const std::size_t end = childWalk_.size();
+        WalkEnd<GameObject*> cut{childWalk_, start};
+        for (std::size_t i = start; i < end; ++i) {
+            GameObject* c = childWalk_[i];
+            markDestroyed(*c, wasActive && c->activeSelf_);
+        }
+    }
     for (auto& c : obj.components_) {
         if (c->destroyed_) continue;
         c->destroyed_ = true;

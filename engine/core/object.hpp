@@ -208,6 +208,21 @@ class World {
     // Any object (active or not) by name.
     GameObject* findIncludingInactive(std::string_view name) const;
 
+    // Calls `f(T&)` on each live component of type T that `obj` has when the walk starts (enabled or
+    // not), in order, for handlers that may add components (those are not visited) or destroy them (the
+    // caller checks destroyed()). The list is a stretch at the end of one buffer the world keeps, cut
+    // back when the walk ends, so walks may nest and a steady frame allocates nothing for them.
+    template <class T, class F>
+    void forEachComponent(const GameObject& obj, F&& f) {
+        static_assert(std::is_base_of_v<Component, T>);
+        const std::size_t start = componentWalk_.size();
+        for (const auto& c : obj.components_)
+            if (!c->destroyed_ && dynamic_cast<T*>(c.get())) componentWalk_.push_back(c.get());
+        const std::size_t end = componentWalk_.size();
+        WalkEnd<Component*> cut{componentWalk_, start};
+        for (std::size_t i = start; i < end; ++i) f(*static_cast<T*>(componentWalk_[i]));
+    }
+
     // All live objects in creation order (active or not).
     const std::vector<GameObject*>& objects() const { return order_; }
     // Changes whenever an object or component is added or freed, so that systems can keep lists of the
@@ -235,6 +250,17 @@ class World {
 
   private:
     friend class GameObject;
+    // Cuts a walk's stretch off its buffer when the walk ends (also when a handler throws).
+    template <class P>
+    struct WalkEnd {
+        std::vector<P>& buffer;
+        std::size_t start;
+        ~WalkEnd() { buffer.resize(start); }
+    };
+    // Calls `f` on `obj` and on every descendant whose own flag is on, parents first (see
+    // activationChanged); the children of each object as they were before its handlers ran.
+    template <class F>
+    void forActiveSubtree(GameObject& obj, F& f, bool isRoot = true);
     void wake(Behaviour& b);
     void enableBehaviour(Behaviour& b);
     void disableBehaviour(Behaviour& b);
@@ -250,6 +276,8 @@ class World {
     std::vector<GameObject*> order_;  // live objects in creation order
     std::vector<GameObject*> pendingFree_;
     std::vector<Component*> pendingFreeComponents_;
+    std::vector<Component*> componentWalk_;  // the stretches of the walks under way (forEachComponent)
+    std::vector<GameObject*> childWalk_;     // likewise for the children of a subtree being walked
     LifecycleListener* listener_ = nullptr;
     std::uint64_t nextCreation_ = 1;
     std::uint64_t nextSerial_ = 1;

@@ -121,11 +121,22 @@ void Animator::step(float dt) {
     if (ended) {
         finished_ = true;
         if (!clip->endEvent.empty()) {
-            std::string event = clip->endEvent;
-            std::vector<Behaviour*> bs;
-            gameObject().getAll(bs);
-            for (Behaviour* b : bs)
-                if (!b->destroyed()) b->call(event);
+            // The name is copied (a handler may change the clips), into a buffer of the stack when it
+            // fits, as operation names do.
+            char shortName[64];
+            std::string longName;
+            std::string_view event;
+            if (clip->endEvent.size() <= sizeof shortName) {
+                clip->endEvent.copy(shortName, clip->endEvent.size());
+                event = std::string_view(shortName, clip->endEvent.size());
+            } else {
+                longName = clip->endEvent;
+                event = longName;
+            }
+            GameObject& o = gameObject();
+            o.world().forEachComponent<Behaviour>(o, [event](Behaviour& b) {
+                if (!b.destroyed()) b.call(event);
+            });
         }
     }
 }

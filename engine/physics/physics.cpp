@@ -8,6 +8,11 @@
 
 namespace eng {
 
+Physics::Physics() {
+    for (std::vector<Pair>* v : {&current_, &next_, &enters_, &exits_}) v->reserve(256);
+    pairKeys_.reserve(256);
+}
+
 Rect BoxCollider::worldBounds() const {
     // One walk up the hierarchy for the object's transform, then the box around the turned rectangle.
     const GameObject& o = gameObject();
@@ -194,22 +199,16 @@ void Physics::dispatch(const Pair& p, bool enter) {
     if (!alive(p.ca) || !alive(p.cb)) return;
     GameObject& a = p.ca->gameObject();
     GameObject& b = p.cb->gameObject();
-    auto tell = [this, enter](GameObject& self, GameObject& other) {
-        // The behaviours are listed first (a handler may add components). The list's buffer is the
-        // physics' own, taken for the call (so a step allocates nothing for it) and given back after.
-        std::vector<Behaviour*> bs;
-        bs.swap(listeners_);
-        bs.clear();
-        self.getAll(bs);
-        for (Behaviour* beh : bs) {
-            if (beh->destroyed() || !beh->enabled() || self.destroyed() || !self.activeInHierarchy())
-                continue;
+    auto tell = [enter](GameObject& self, GameObject& other) {
+        // The behaviours as they are now (a handler may add components), in the world's walk buffer: a
+        // step allocates nothing for them.
+        self.world().forEachComponent<Behaviour>(self, [&](Behaviour& beh) {
+            if (beh.destroyed() || !beh.enabled() || self.destroyed() || !self.activeInHierarchy()) return;
             if (enter)
-                beh->OnTriggerEnter(other);
+                beh.OnTriggerEnter(other);
             else
-                beh->OnTriggerExit(other);
-        }
-        listeners_.swap(bs);
+                beh.OnTriggerExit(other);
+        });
     };
     // `other` may be destroyed by the first side's handler; its memory lives until the frame ends.
     tell(a, b);

@@ -50,6 +50,8 @@ class BoxCollider : public Component {
 
 class Physics {
   public:
+    // With room for more contacts than a scene makes at once, so that a step does not grow its lists.
+    Physics();
     // Finds contacts among the colliders of `world` and dispatches enter/exit events.
     void step(World& world);
     // The collider that a press at `point` hits: topmost by draw order of the object's sprite
@@ -95,7 +97,6 @@ class Physics {
     std::vector<std::uint32_t> triggers_;    // sweep positions of the triggers
     std::vector<std::uint32_t> candidates_;  // sweep positions that passed the y test
     std::vector<std::uint64_t> pairKeys_;    // this step's pairs as (gather index << 32 | index)
-    std::vector<Behaviour*> listeners_;      // the behaviours told of one contact
     // Every collider of the world in serial order, rebuilt when the world's version changes (no casts
     // per step; its pointers stay valid until then).
     std::vector<BoxCollider*> colliders_;

@@ -1,6 +1,8 @@
 #include "engine/routine/routine.hpp"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 
 #include "engine/core/behaviour.hpp"
 
@@ -9,7 +11,68 @@ namespace eng {
 namespace {
 // Bound on steps one routine may run in one frame, so a routine of zero waits cannot hang the frame.
 constexpr int kMaxStepsPerFrame = 10000;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPoolFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+#else
+constexpr bool kPoolFrames = true;
+#endif
+
+// Free routine frames by size class: blocks of kFrameUnit bytes times the class, each list linked
+// through the blocks' first word. Larger frames come from the heap as they are.
+constexpr std::size_t kFrameUnit = 64;
+constexpr std::size_t kFrameClasses = 64;  // up to 4 KiB
+struct FramePool {
+    std::mutex lock;
+    std::array<void*, kFrameClasses> free{};
+};
+FramePool& framePool() {
+    // Never destroyed: frames of routines still alive at exit come back after static destructors ran.
+    static FramePool* pool = new FramePool;
+    return *pool;
+}
+std::size_t frameClass(std::size_t size) {
+    return (size + kFrameUnit - 1) / kFrameUnit;  // 1 to kFrameClasses for pooled sizes
+}
 }  // namespace
+
+void* takeRoutineFrame(std::size_t size) {
+    const std::size_t c = frameClass(size);
+    if (!kPoolFrames || c == 0 || c > kFrameClasses) return ::operator new(size);
+    FramePool& pool = framePool();
+    {
+        std::lock_guard<std::mutex> held(pool.lock);
+        if (void* frame = pool.free[c - 1]) {
+            pool.free[c - 1] = *static_cast<void**>(frame);
+            return frame;
+        }
+    }
+    return ::operator new(c* kFrameUnit);
+}
+
+void giveRoutineFrame(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    const std::size_t c = frameClass(size);
+    if (!kPoolFrames || c == 0 || c > kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    FramePool& pool = framePool();
+    std::lock_guard<std::mutex> held(pool.lock);
+    *static_cast<void**>(frame) = pool.free[c - 1];
+    pool.free[c - 1] = frame;
+}
+
+RoutineScheduler::RoutineScheduler() {
+    entries_.reserve(128);
+    delayed_.reserve(64);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     clear();
@@ -118,7 +181,8 @@ void RoutineScheduler::update(double now) {
         if (delayed_[i].dead || delayed_[i].dueAt > now + kClockTolerance) continue;
         delayed_[i].dead = true;
         Behaviour* owner = delayed_[i].owner;
-        std::string op = delayed_[i].operation;
+        // Taken out of the call (dead now, so nothing reads it again): the call may make new ones.
+        const std::string op = std::move(delayed_[i].operation);
         if (owner && !owner->destroyed()) owner->call(op);
     }
 

@@ -13,7 +13,11 @@
 //   under one second in binary floating point, so "at or past" allows kClockTolerance: a wait of 0.5 s
 //   at 60 fps ends on frame 30, not 31.
 // - No allocation per wait: a wait writes its target into the coroutine's promise; the scheduler polls
-//   its flat list of routines once per frame. One heap frame per routine start.
+//   its flat list of routines once per frame. One frame per routine start, taken from a pool of blocks
+//   by size (frames of the same routine are the same size), so a routine started in play allocates
+//   nothing once as many of its size have run at once as ever will; the pool keeps its blocks for the
+//   process (sanitizer builds take every frame from the heap, so they still see a frame used after it
+//   ended).
 // - Delayed calls run a named operation of a behaviour after a number of seconds (see Behaviour::bind).
 //
 // Traps of coroutines on g++ 12 that this code (and every routine) must avoid:
@@ -25,6 +29,7 @@
 //   resumes them); a routine does not co_await another routine.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -37,9 +42,16 @@ namespace eng {
 
 class Behaviour;
 
+// The memory of routine frames (see the design note). Any thread may start routines.
+void* takeRoutineFrame(std::size_t size);
+void giveRoutineFrame(void* frame, std::size_t size) noexcept;
+
 class Routine {
   public:
     struct promise_type {
+        static void* operator new(std::size_t size) { return takeRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { giveRoutineFrame(frame, size); }
+
         // Clock value the routine's current step is running "at" (the target of its last wait).
         double base = 0.0;
         double wakeAt = 0.0;
@@ -107,7 +119,8 @@ constexpr double kClockTolerance = 1e-6;
 
 class RoutineScheduler {
   public:
-    RoutineScheduler() = default;
+    // With room for more routines and delayed calls at once than a scene makes.
+    RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
     ~RoutineScheduler();

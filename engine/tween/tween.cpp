@@ -62,6 +62,13 @@ TweenBuilder& TweenBuilder::onComplete(std::function<void()> f) {
     return *this;
 }
 
+TweenManager::TweenManager() {
+    constexpr std::size_t kRoom = 256;
+    slots_.reserve(kRoom);
+    free_.reserve(kRoom);
+    active_.reserve(kRoom);
+}
+
 TweenBuilder TweenManager::make(TweenKind kind, GameObject& obj) {
     std::uint32_t index = 0;
     if (!free_.empty()) {

@@ -65,6 +65,9 @@ class TweenBuilder {
 
 class TweenManager {
   public:
+    // With room for more tweens at once than a scene makes, so that making one in play allocates nothing
+    // (finished tweens' slots are reused).
+    TweenManager();
     TweenBuilder make(TweenKind kind, GameObject& obj);
     // Advances every tween by `dt` seconds.
     void update(float dt);

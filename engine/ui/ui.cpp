@@ -27,11 +27,10 @@ bool UIButton::tap() {
     World& w = gameObject().world();
     GameObject* target = onClick.target.valid() ? w.resolve(onClick.target) : &gameObject();
     if (!target || onClick.operation.empty()) return false;
-    std::vector<Behaviour*> bs;
-    target->getAll(bs);
     bool any = false;
-    for (Behaviour* b : bs)
-        if (!b->destroyed() && b->enabled()) any = b->call(onClick.operation, onClick.argument) || any;
+    w.forEachComponent<Behaviour>(*target, [&](Behaviour& b) {
+        if (!b.destroyed() && b.enabled()) any = b.call(onClick.operation, onClick.argument) || any;
+    });
     return any;
 }
 

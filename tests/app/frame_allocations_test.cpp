@@ -8,15 +8,26 @@
 // own thread is seen. The sanitizer builds replace operator new themselves: the test is skipped there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/ad_overlay.hpp"
 #include "app/app_layers.hpp"
 #include "app/game_setup.hpp"
+#include "engine/backend/headless/headless.hpp"
 #include "engine/backend/sdl/offscreen.hpp"
+#include "engine/backend/sdl/text.hpp"
+#include "engine/media/animator.hpp"
 #include "engine/media/sprite.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/tween/tween.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/flow/IdleHint.hpp"
+#include "game/flow/LoadingScene.hpp"
 #include "platform/device/log.hpp"
 #include "tests/app/sdl_test_support.hpp"
 
@@ -85,6 +96,357 @@ TEST(FrameAllocations, SteadyFramesOfTheMenuAllocateNothingDrawingAndTheAdOverla
     EXPECT_FALSE(g.game.ads().sims().showing().empty()) << "no banner: the overlay was not measured";
     platform::Log::capture(false);
     platform::Log::take();
+}
+
+// The loading screen on its way to a stage without an interstitial: its bar grows and its percentage
+// text reads a new number every other frame, a new text run each time, from a second in until the bar is
+// nearly full. None of those frames may allocate.
+TEST(FrameAllocations, TheLoadingScreenAllocatesNothingWhileItsBarAndPercentageMove) {
+#if !DM_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "operator new is the sanitizer's own here";
+#endif
+    sdltest::useDummyDrivers();
+    platform::Log::capture(true);
+    app::Options o;
+    DrawnGame g(o);
+    ASSERT_TRUE(g.off.ok());
+    LoadingScene::SceneNumber = 2;  // the shop: no interstitial on the way
+    g.game.engine().loadSceneNow("LoadingScene");
+    for (int i = 0; i < 60; ++i) g.frame();
+    eng::GameObject* text = g.game.engine().world().find("percentageText");
+    const eng::UIText* percentage = text ? text->get<eng::UIText>() : nullptr;
+    ASSERT_NE(percentage, nullptr);
+    const std::string first = percentage->text;
+    const int drawnBefore = g.drawn;
+    // 2 s more: the bar at about 90 %, short of the frame that loads the next scene.
+    for (int i = 0; i < 2 * 60; ++i) {
+        const Drawn d = g.frame();
+        EXPECT_EQ(d.step, 0u) << "the step of frame " << i << " (" << percentage->text << " %)";
+        EXPECT_EQ(d.draw, 0u) << "the drawing of frame " << i << " (" << percentage->text << " %)";
+    }
+    EXPECT_EQ(g.game.engine().activeScene(), "LoadingScene");
+    EXPECT_NE(percentage->text, first) << "the percentage did not move";
+    EXPECT_GE(g.drawn - drawnBefore, 60) << "the moving bar was not drawn";
+    platform::Log::capture(false);
+    platform::Log::take();
+    LoadingScene::SceneNumber = 0;
+}
+
+// The cash register with an item waiting at the till: its price sign shows, and a child who does
+// nothing gets the idle hint's hand pulsing over the key to type. The hint asks every frame which key
+// that is; the frames in which the hand shows, pulses and follows the key allocate nothing.
+TEST(FrameAllocations, TheCashRegisterAllocatesNothingWhileItsPriceSignAndIdleHintShow) {
+#if !DM_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "operator new is the sanitizer's own here";
+#endif
+    sdltest::useDummyDrivers();
+    platform::Log::capture(true);
+    app::Options o;
+    DrawnGame g(o);
+    ASSERT_TRUE(g.off.ok());
+    eng::Engine& engine = g.game.engine();
+    engine.loadSceneNow("3cashRgister");
+    auto signShown = [&] {
+        eng::GameObject* sign = engine.world().find("plzEntrPrice");
+        const auto* r = sign ? sign->get<eng::SpriteRenderer>() : nullptr;
+        return r && r->enabled();
+    };
+    const IdleHint* hint = nullptr;
+    for (int i = 0; i < 20 * 60 && !(hint && hint->showing()); ++i) {
+        g.frame();
+        if (eng::GameObject* holder = engine.world().find("idleHint")) hint = holder->get<IdleHint>();
+    }
+    ASSERT_TRUE(signShown()) << "no item reached the till";
+    ASSERT_TRUE(hint && hint->showing()) << "the idle hint never showed";
+    for (int i = 0; i < 30; ++i) g.frame();  // the frame that shows the hand makes its pulse
+    const int drawnBefore = g.drawn;
+    for (int i = 0; i < 4 * 60; ++i) {
+        const Drawn d = g.frame();
+        EXPECT_EQ(d.step, 0u) << "the step of frame " << i;
+        EXPECT_EQ(d.draw, 0u) << "the drawing of frame " << i;
+    }
+    EXPECT_TRUE(signShown());
+    EXPECT_TRUE(hint->showing() && hint->pointingAt() != nullptr) << "the hint stopped pointing";
+    EXPECT_GT(g.drawn, drawnBefore) << "the pulsing hand was not drawn";
+    platform::Log::capture(false);
+    platform::Log::take();
+}
+
+// Text runs whose text changes: a counter drawn with a new number every frame (at one of three sizes),
+// for long enough that the runs of old numbers are dropped and their places taken by new ones, over and
+// over. Once the cache holds as many runs as that takes, making a new run and dropping an old one
+// allocate nothing, and a number drawn a moment ago is still found as the run it was.
+TEST(FrameAllocations, TextRunsOfAChangingNumberAllocateNothingOnceTheCacheIsWarm) {
+#if !DM_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "operator new is the sanitizer's own here";
+#endif
+    sdltest::useDummyDrivers();
+    platform::Log::capture(true);
+    eng::sdl::Offscreen off{400, 200};
+    ASSERT_TRUE(off.ok());
+    eng::sdl::TextRenderer& text = off.scene().text();
+    ASSERT_TRUE(text.hasFont()) << "no font (install fonts-dejavu-core)";
+    const std::string label = "a label longer than a short string's own room";
+    auto numberText = [](int n) {
+        char number[32] = {};
+        std::snprintf(number, sizeof number, "%d", n);
+        return std::string(number);  // short: no allocation of its own
+    };
+    auto px = [](int n) { return 24 + n % 3; };
+    constexpr int kFrames = 2400;
+    std::vector<SDL_Texture*> made(kFrames, nullptr);
+    auto frame = [&](int n) {
+        text.beginFrame();
+        const eng::sdl::TextRenderer::Run r = text.get(numberText(n), px(n));
+        text.get(label, 18);
+        text.measure(label, 18);
+        made[static_cast<std::size_t>(n)] = r.texture;
+        return r;
+    };
+    // Warm: more frames than runs are kept for, so old numbers have been dropped.
+    for (int n = 0; n < 900; ++n) frame(n);
+    std::uint64_t allocations = 0;
+    int drawn = 0;
+    int lost = 0;
+    for (int n = 900; n < kFrames; ++n) {
+#if DM_COUNTS_ALLOCATIONS
+        bench::AllocScope scope;
+        const eng::sdl::TextRenderer::Run r = frame(n);
+        allocations += scope.allocations();
+#else
+        const eng::sdl::TextRenderer::Run r = frame(n);
+#endif
+        if (r.texture && r.w > 0) ++drawn;
+        // A number of 100 frames ago is still cached: the same run comes back.
+        if (text.get(numberText(n - 100), px(n - 100)).texture != made[static_cast<std::size_t>(n - 100)])
+            ++lost;
+    }
+    EXPECT_EQ(allocations, 0u) << "over 1,500 frames of a new number each";
+    EXPECT_EQ(drawn, 1500) << "runs were not made";
+    EXPECT_EQ(lost, 0) << "runs still in use were not found again";
+    EXPECT_LT(text.cachedRuns(), 1000u) << "old runs are not dropped";
+    platform::Log::capture(false);
+    platform::Log::take();
+}
+
+// The engine's events in play: frames in which something happens (an object shown and hidden with its
+// children and their behaviours, a button tapped, an animation reaching its end event, a routine
+// started by name, trigger contacts coming and going, a tween made) allocate nothing once the first
+// of each has happened. Operation and routine names are longer than a short string's own room, so a
+// lookup that made a string of its name would be seen.
+struct Probe : eng::Behaviour {
+    int enables = 0;
+    int calls = 0;
+    int routineSteps = 0;
+    int contacts = 0;
+    Probe() {
+        bind("operationWithALongName", [this] { ++calls; });
+        bindRoutine("routineWithALongName", [this] { return steps(); });
+    }
+    void OnEnable() override { ++enables; }
+    void OnTriggerEnter(eng::GameObject&) override { ++contacts; }
+    eng::Routine steps() {
+        ++routineSteps;
+        co_await eng::NextFrame();
+        ++routineSteps;
+    }
+};
+
+struct EventCase {
+    const char* name;
+    // Builds what the case needs and returns what one frame does before the step, and the count of the
+    // events it made happen.
+    std::function<std::pair<std::function<void(int)>, std::function<int()>>(eng::Engine&)> build;
+};
+
+const std::vector<EventCase>& eventCases() {
+    static const std::vector<EventCase> cases = {
+        {"an object shown and hidden, with children and their behaviours",
+         [](eng::Engine& e) {
+             eng::World& w = e.world();
+             eng::GameObject& top = w.create("top");
+             Probe& p = top.add<Probe>();
+             for (int i = 0; i < 6; ++i) {
+                 eng::GameObject& child = w.create("child", &top);
+                 child.add<Probe>();
+                 w.create("grandchild", &child).add<Probe>();
+             }
+             return std::pair{std::function<void(int)>([&top](int f) { top.SetActive(f % 2 == 0); }),
+                              std::function<int()>([&p] { return p.enables; })};
+         }},
+        {"objects made inactive shown for the first time, their behaviours woken and started",
+         [](eng::Engine& e) {
+             eng::World& w = e.world();
+             auto waiting = std::make_shared<std::vector<eng::GameObject*>>();
+             auto started = std::make_shared<int>(0);
+             struct Starter : eng::Behaviour {
+                 int* started = nullptr;
+                 void Start() override { ++*started; }
+             };
+             for (int i = 0; i < 200; ++i) {
+                 eng::GameObject& o = w.create("waiting", nullptr, false);
+                 o.add<Starter>().started = started.get();
+                 waiting->push_back(&o);
+             }
+             return std::pair{std::function<void(int)>([waiting](int f) {
+                                  if (static_cast<std::size_t>(f) < waiting->size())
+                                      (*waiting)[static_cast<std::size_t>(f)]->SetActive(true);
+                              }),
+                              std::function<int()>([started] { return *started; })};
+         }},
+        {"a button tapped",
+         [](eng::Engine& e) {
+             eng::GameObject& o = e.world().create("button");
+             Probe& p = o.add<Probe>();
+             eng::UIButton& b =
+                 o.add<eng::UIButton>(eng::Vec2{1, 1}, eng::ButtonAction{{}, "operationWithALongName", {}});
+             return std::pair{std::function<void(int)>([&b](int) { b.tap(); }),
+                              std::function<int()>([&p] { return p.calls; })};
+         }},
+        {"an animation reaching its end event",
+         [](eng::Engine& e) {
+             eng::GameObject& o = e.world().create("animated");
+             Probe& p = o.add<Probe>();
+             eng::AnimationClip clip;
+             clip.name = "once";
+             clip.length = 0.05f;
+             clip.tracks.push_back({"", eng::AnimProperty::PosX, {{0.0f, 0.0f}, {0.05f, 1.0f}}});
+             clip.endEvent = "operationWithALongName";
+             eng::Animator& a = o.add<eng::Animator>(std::vector<eng::AnimationClip>{clip});
+             return std::pair{std::function<void(int)>([&a](int f) {
+                                  if (f % 6 == 0) a.Play("once");
+                              }),
+                              std::function<int()>([&p] { return p.calls; })};
+         }},
+        {"a routine started by name",
+         [](eng::Engine& e) {
+             eng::GameObject& o = e.world().create("routines");
+             Probe& p = o.add<Probe>();
+             return std::pair{std::function<void(int)>([&p](int f) {
+                                  if (f % 3 == 0) p.StartCoroutine("routineWithALongName");
+                              }),
+                              std::function<int()>([&p] { return p.routineSteps; })};
+         }},
+        {"trigger contacts coming and going",
+         [](eng::Engine& e) {
+             eng::World& w = e.world();
+             eng::GameObject& a = w.create("a");
+             a.add<eng::BoxCollider>(eng::Vec2{1, 1}, true);
+             Probe& p = a.add<Probe>();
+             eng::GameObject& b = w.create("b");
+             b.add<eng::BoxCollider>(eng::Vec2{1, 1}, true);
+             b.add<Probe>();
+             return std::pair{std::function<void(int)>([&b](int f) {
+                                  b.setPosition({f % 2 == 0 ? 0.2f : 3.0f, 0.0f, 0.0f});
+                              }),
+                              std::function<int()>([&p] { return p.contacts; })};
+         }},
+        {"a tween made and finished",
+         [](eng::Engine& e) {
+             eng::GameObject& o = e.world().create("moved");
+             auto made = std::make_shared<int>(0);
+             return std::pair{std::function<void(int)>([&o, made](int f) {
+                                  if (f % 4 != 0) return;
+                                  eng::Tween::Move(o).x(static_cast<float>(f % 8)).time(0.03f);
+                                  ++*made;
+                              }),
+                              std::function<int()>([made] { return *made; })};
+         }},
+    };
+    return cases;
+}
+
+TEST(FrameAllocations, TheEnginesEventsInPlayAllocateNothingOnceEachHasHappened) {
+#if !DM_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "operator new is the sanitizer's own here";
+#endif
+    for (const EventCase& c : eventCases()) {
+        SCOPED_TRACE(c.name);
+        eng::Engine engine;
+        eng::Headless h{engine};
+        auto [poke, count] = c.build(engine);
+        h.frames(1);
+        for (int f = 0; f < 60; ++f) {
+            poke(f);
+            h.frames(1);
+        }
+        const int before = count();
+        std::uint64_t allocations = 0;
+        for (int f = 60; f < 180; ++f) {
+#if DM_COUNTS_ALLOCATIONS
+            bench::AllocScope scope;
+            poke(f);
+            h.frames(1);
+            allocations += scope.allocations();
+#endif
+        }
+        EXPECT_EQ(allocations, 0u);
+        EXPECT_GT(count(), before + 10) << "the events did not happen";
+    }
+}
+
+// The ad overlay laid out again when what the networks show changes (an interstitial over the banner,
+// then another network's, then the banner alone) or the window's view changes: in place, so once it has
+// held as many items as it does, laying it out and fitting its labels allocate nothing, and the items
+// are those a fresh layout makes.
+TEST(FrameAllocations, TheAdOverlayIsLaidOutAgainInPlace) {
+#if !DM_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "operator new is the sanitizer's own here";
+#endif
+    namespace sim = platform::adnet::sim;
+    auto ad = [](sim::NetworkId n, sim::AdKind kind, sim::ScreenPosition where, std::uint64_t id) {
+        sim::ShowingAd a;
+        a.network = n;
+        a.id = id;
+        a.kind = kind;
+        a.adId = "an-ad-unit-identifier-of-some-length/123456";
+        a.position = where;
+        if (kind == sim::AdKind::Banner) a.size = {320, 50, false};
+        return a;
+    };
+    const std::vector<std::vector<sim::ShowingAd>> lists = {
+        {ad(sim::NetworkId::First, sim::AdKind::Banner, sim::ScreenPosition::BottomLeft, 1),
+         ad(sim::NetworkId::First, sim::AdKind::Interstitial, sim::ScreenPosition::FullScreen, 2)},
+        {ad(sim::NetworkId::First, sim::AdKind::Banner, sim::ScreenPosition::Top, 3),
+         ad(sim::NetworkId::Video, sim::AdKind::Video, sim::ScreenPosition::FullScreen, 1)},
+        {ad(sim::NetworkId::Second, sim::AdKind::Banner, sim::ScreenPosition::Bottom, 4)},
+        {},
+    };
+    const std::vector<app::OverlayBox> views = {{0, 0, 1200, 800}, {140, 0, 1920, 1080}};
+    // About 0.55 em a letter, lines of 1.2 em.
+    const app::MeasureText measure = [](const std::string& text, int px) {
+        const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        return std::pair<int, int>{static_cast<int>(text.size()) * px * 55 / 100 / lines,
+                                   px * 12 / 10 * lines};
+    };
+    std::vector<app::AdOverlayItem> items;
+    std::uint64_t allocations = 0;
+    int laidOut = 0;
+    for (int round = 0; round < 6; ++round)
+        for (const auto& list : lists)
+            for (const app::OverlayBox& view : views) {
+#if DM_COUNTS_ALLOCATIONS
+                bench::AllocScope scope;
+                app::adOverlayInto(list, view, items);
+                app::fitLabels(items, measure, 28.0f, 36.0f);
+                if (round > 0) allocations += scope.allocations();
+#endif
+                std::vector<app::AdOverlayItem> fresh = app::adOverlay(list, view);
+                app::fitLabels(fresh, measure, 28.0f, 36.0f);
+                ASSERT_EQ(items.size(), fresh.size());
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    const app::AdOverlayItem& a = items[i];
+                    const app::AdOverlayItem& b = fresh[i];
+                    EXPECT_TRUE(a.ad == b.ad && a.box == b.box && a.label == b.label &&
+                                a.labelText == b.labelText && a.labelPx == b.labelPx &&
+                                a.labelBox == b.labelBox && a.fullScreen == b.fullScreen &&
+                                a.closeBox == b.closeBox && a.closeLabel == b.closeLabel &&
+                                a.closeGlyph == b.closeGlyph && a.closeGlyphPx == b.closeGlyphPx)
+                        << "item " << i << " differs from a fresh layout";
+                }
+                ++laidOut;
+            }
+    EXPECT_EQ(allocations, 0u) << "over " << laidOut << " layouts after the first round";
 }
 
 // Frames that ask the art library for pictures at new sizes (one scaling up through the ladder's

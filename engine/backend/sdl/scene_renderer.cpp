@@ -9,6 +9,7 @@
 #include "engine/media/particles.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/ui/ui.hpp"
+#include "platform/device/log.hpp"
 
 namespace eng::sdl {
 
@@ -36,6 +37,27 @@ template <class T, class Less>
 void sortInPlace(std::vector<T>& v, Less less) {
     std::sort(v.begin(), v.end(), less);
 }
+
+long long area(const SDL_Rect& r) {
+    return static_cast<long long>(r.w) * static_cast<long long>(r.h);
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u{};
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+// Damage is kept in at most this many rectangles (each is a pass over the frame's commands).
+constexpr std::size_t kMaxDamageRects = 8;
+// Two rectangles are drawn as one when their union wastes little: at most this much more than the two
+// (a small allowance lets neighbours merge).
+constexpr double kMergeWaste = 1.3;
+constexpr long long kMergeAllowance = 48 * 48;
+// Damage over this share of the view is drawn whole (one pass, no clipping).
+constexpr double kWholeShare = 0.6;
+// How far ahead the comparison of two frames looks for a command that came or went.
+constexpr std::size_t kLookAhead = 16;
 
 }  // namespace
 
@@ -176,10 +198,65 @@ bool sameFrame(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>
     return true;
 }
 
+SDL_Rect commandBounds(const DrawCommand& c) {
+    double x0 = c.dst.x;
+    double y0 = c.dst.y;
+    double x1 = static_cast<double>(c.dst.x) + c.dst.w;
+    double y1 = static_cast<double>(c.dst.y) + c.dst.h;
+    if (x1 < x0) std::swap(x0, x1);
+    if (y1 < y0) std::swap(y0, y1);
+    if (c.texture && c.angle != 0.0) {
+        // The corners turned about the pivot, either way round (the bounds cannot depend on which way the
+        // driver turns).
+        const double px = c.dst.x + (c.hasPivot ? c.pivot.x : c.dst.w * 0.5);
+        const double py = c.dst.y + (c.hasPivot ? c.pivot.y : c.dst.h * 0.5);
+        const double cs = std::cos(c.angle * kDegToRad);
+        const double sn = std::fabs(std::sin(c.angle * kDegToRad));
+        const double xs[2] = {x0 - px, x1 - px};
+        const double ys[2] = {y0 - py, y1 - py};
+        double lx = px, hx = px, ly = py, hy = py;
+        for (double x : xs)
+            for (double y : ys)
+                for (double s : {sn, -sn}) {
+                    const double tx = px + x * cs - y * s;
+                    const double ty = py + x * s + y * cs;
+                    lx = std::min(lx, tx), hx = std::max(hx, tx);
+                    ly = std::min(ly, ty), hy = std::max(hy, ty);
+                }
+        x0 = lx, x1 = hx, y0 = ly, y1 = hy;
+    }
+    constexpr double kMargin = 2.0;
+    const double lim = 1 << 24;  // far off the output, kept clear of int overflow
+    const int l = static_cast<int>(std::clamp(std::floor(x0 - kMargin), -lim, lim));
+    const int t = static_cast<int>(std::clamp(std::floor(y0 - kMargin), -lim, lim));
+    const int r = static_cast<int>(std::clamp(std::ceil(x1 + kMargin), -lim, lim));
+    const int b = static_cast<int>(std::clamp(std::ceil(y1 + kMargin), -lim, lim));
+    return {l, t, r - l, b - t};
+}
+
+bool identical(const DrawCommand& x, const DrawCommand& y) {
+    if (x.texture != y.texture || x.flip != y.flip || x.blend != y.blend || x.nearest != y.nearest ||
+        x.wholeSource != y.wholeSource || x.hasPivot != y.hasPivot || x.angle != y.angle)
+        return false;
+    if (x.color.r != y.color.r || x.color.g != y.color.g || x.color.b != y.color.b || x.color.a != y.color.a)
+        return false;
+    if (!x.wholeSource &&
+        (x.src.x != y.src.x || x.src.y != y.src.y || x.src.w != y.src.w || x.src.h != y.src.h))
+        return false;
+    if (x.dst.x != y.dst.x || x.dst.y != y.dst.y || x.dst.w != y.dst.w || x.dst.h != y.dst.h) return false;
+    return !x.hasPivot || (x.pivot.x == y.pivot.x && x.pivot.y == y.pivot.y);
+}
+
 // ---------------------------------------------------------------- SceneRenderer
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string artDir)
-    : renderer_(renderer), art_(renderer, std::move(artDir)), text_(renderer), turnHint_(renderer) {}
+    : renderer_(renderer), art_(renderer, std::move(artDir)), text_(renderer), turnHint_(renderer) {
+    damage_.reserve(kMaxDamageRects + 1);
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (target_) SDL_DestroyTexture(target_);
+}
 
 int SceneRenderer::addOverlay(OverlayDrawer drawer, OverlaySignature signature) {
     overlays_.push_back({nextOverlay_, std::move(drawer), std::move(signature), false});
@@ -345,7 +422,57 @@ void SceneRenderer::prepare(Engine& engine) {
     signature_ = overlaySignature();
 }
 
-void SceneRenderer::draw() {
+void SceneRenderer::setPartialRedraw(bool on) {
+    partialWanted_ = on;
+    SDL_RendererInfo info{};
+    targetsSupported_ = on && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                        (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0 &&
+                        SDL_RenderTargetSupported(renderer_);
+    if (!partialRedraw() && target_) {
+        SDL_DestroyTexture(target_);
+        target_ = nullptr;
+    }
+    targetStale_ = true;
+}
+
+bool SceneRenderer::partialRedraw() const {
+    return partialWanted_ && targetsSupported_;
+}
+
+void SceneRenderer::targetsReset(bool device) {
+    // After a device reset the texture stands for nothing any more: made again for the next frame.
+    if (device && target_) {
+        SDL_DestroyTexture(target_);
+        target_ = nullptr;
+    }
+    targetStale_ = true;
+    forced_ = true;
+}
+
+bool SceneRenderer::ensureTarget() {
+    if (!partialRedraw() || outputW_ <= 0 || outputH_ <= 0) return false;
+    if (target_ && targetW_ == outputW_ && targetH_ == outputH_) return true;
+    if (target_) SDL_DestroyTexture(target_);
+    SDL_RendererInfo info{};
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0)
+        format = info.texture_formats[0];
+    target_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, outputW_, outputH_);
+    if (!target_) {
+        // No texture to keep the scene in: every frame is drawn whole into the output, as without.
+        platform::Log::line(std::string("renderer: drawing every frame whole (") + SDL_GetError() + ")");
+        targetsSupported_ = false;
+        return false;
+    }
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+    targetW_ = outputW_;
+    targetH_ = outputH_;
+    targetStale_ = true;
+    return true;
+}
+
+void SceneRenderer::drawBackground() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
@@ -353,9 +480,12 @@ void SceneRenderer::draw() {
     SDL_SetRenderDrawColor(renderer_, kViewClearColor.r, kViewClearColor.g, kViewClearColor.b, 255);
     SDL_RenderFillRect(renderer_, &view_);
     if (turnHintShown_) turnHint_.draw(outputW_, outputH_, view_);
-    SDL_RenderSetClipRect(renderer_, &view_);
+}
 
-    for (const DrawCommand& c : commands_) {
+void SceneRenderer::drawCommands(const SDL_Rect* area) {
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        if (area && !SDL_HasIntersection(&bounds_[i], area)) continue;
+        const DrawCommand& c = commands_[i];
         if (!c.texture) {
             SDL_SetRenderDrawBlendMode(renderer_, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -374,24 +504,174 @@ void SceneRenderer::draw() {
                           c.hasPivot ? &c.pivot : nullptr, c.flip);
         ++drawn_;
     }
+}
 
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    if (!overlays_.empty()) {
-        OverlayContext ctx = context(camera_);
-        // A drawer may add or remove overlays: walk by index over the ones there now.
-        drawingOverlays_ = true;
-        const std::size_t n = overlays_.size();
-        for (std::size_t i = 0; i < n && i < overlays_.size(); ++i) {
-            if (overlays_[i].removed) continue;
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            OverlayDrawer& d = overlays_[i].draw;
-            d(ctx);
+void SceneRenderer::addDamage(const SDL_Rect& rect) {
+    SDL_Rect r{};
+    if (!SDL_IntersectRect(&rect, &view_, &r)) return;
+    // Merged with every rectangle it overlaps or sits close to, again until none is left.
+    for (std::size_t k = 0; k < damage_.size();) {
+        const SDL_Rect u = unite(damage_[k], r);
+        if (SDL_HasIntersection(&damage_[k], &r) ||
+            static_cast<double>(area(u)) <=
+                kMergeWaste * static_cast<double>(area(damage_[k]) + area(r)) + kMergeAllowance) {
+            r = u;
+            damage_[k] = damage_.back();
+            damage_.pop_back();
+            k = 0;
+            continue;
         }
-        drawingOverlays_ = false;
-        std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        ++k;
     }
+    damage_.push_back(r);
+    if (damage_.size() <= kMaxDamageRects) return;
+    // Too many: the two whose union adds the least area become one.
+    std::size_t bestA = 0;
+    std::size_t bestB = 1;
+    long long bestWaste = -1;
+    for (std::size_t a = 0; a < damage_.size(); ++a)
+        for (std::size_t b = a + 1; b < damage_.size(); ++b) {
+            long long waste = area(unite(damage_[a], damage_[b])) - area(damage_[a]) - area(damage_[b]);
+            if (bestWaste < 0 || waste < bestWaste) bestWaste = waste, bestA = a, bestB = b;
+        }
+    const SDL_Rect u = unite(damage_[bestA], damage_[bestB]);
+    damage_[bestB] = damage_.back();
+    damage_.pop_back();
+    damage_[bestA] = u;
+    // The union may now overlap others: folded in through the merging above.
+    const SDL_Rect again = damage_[bestA];
+    damage_[bestA] = damage_.back();
+    damage_.pop_back();
+    addDamage(again);
+}
+
+bool SceneRenderer::findDamage() {
+    damage_.clear();
+    // A common subsequence of the two frames: commands identical in both, in the same order, draw the
+    // same pixels wherever no other command differs. Every command outside it is damage where it was
+    // and where it is.
+    const std::vector<DrawCommand>& was = shown_;
+    const std::vector<DrawCommand>& now = commands_;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < was.size() || j < now.size()) {
+        if (i < was.size() && j < now.size()) {
+            if (identical(was[i], now[j])) {
+                ++i;
+                ++j;
+                continue;
+            }
+            // A few commands gone (found again further on in the old frame) or come (in the new one).
+            std::size_t gone = 0;
+            std::size_t come = 0;
+            for (std::size_t k = 1; k <= kLookAhead && !gone && !come; ++k) {
+                if (i + k < was.size() && identical(was[i + k], now[j]))
+                    gone = k;
+                else if (j + k < now.size() && identical(was[i], now[j + k]))
+                    come = k;
+            }
+            if (gone) {
+                for (std::size_t k = 0; k < gone; ++k) addDamage(shownBounds_[i + k]);
+                i += gone;
+            } else if (come) {
+                for (std::size_t k = 0; k < come; ++k) addDamage(bounds_[j + k]);
+                j += come;
+            } else {
+                addDamage(shownBounds_[i++]);
+                addDamage(bounds_[j++]);
+            }
+        } else if (i < was.size()) {
+            addDamage(shownBounds_[i++]);
+        } else {
+            addDamage(bounds_[j++]);
+        }
+    }
+    long long damaged = 0;
+    for (const SDL_Rect& r : damage_) damaged += area(r);
+    return static_cast<double>(damaged) <= kWholeShare * static_cast<double>(area(view_));
+}
+
+void SceneRenderer::drawOverlays(const SDL_Rect* clip) {
+    SDL_RenderSetClipRect(renderer_, clip);
+    if (overlays_.empty()) return;
+    OverlayContext ctx = context(camera_);
+    // A drawer may add or remove overlays: walk by index over the ones there now.
+    drawingOverlays_ = true;
+    const std::size_t n = overlays_.size();
+    for (std::size_t i = 0; i < n && i < overlays_.size(); ++i) {
+        if (overlays_[i].removed) continue;
+        SDL_RenderSetClipRect(renderer_, clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        OverlayDrawer& d = overlays_[i].draw;
+        d(ctx);
+    }
+    drawingOverlays_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::draw() {
+    // No texture for the very first frame (see below): it is made with the second.
+    const bool haveTarget = drawnOnce_ ? ensureTarget() : false;
+    bounds_.clear();
+    for (const DrawCommand& c : commands_) bounds_.push_back(commandBounds(c));
+    const bool sameView = view_.x == shownView_.x && view_.y == shownView_.y && view_.w == shownView_.w &&
+                          view_.h == shownView_.h;
+    // The damage against the frame last drawn, whether or not the texture still holds that frame.
+    const bool known = haveTarget && !forced_ && sameView;
+    const bool small = known && findDamage();
+    // Most of the view changed: drawn whole straight into the output (one pass, not a pass and a copy);
+    // the texture is drawn whole again when the damage is small once more.
+    // So is the very first frame, shown at once while the driver has not yet drawn into a texture
+    // (the window warms it up after that first present).
+    const bool direct = !haveTarget || (known && !small);
+    drawnOnce_ = true;
+    const bool whole = direct || !small || targetStale_;
+    const bool kept = !direct;
+    if (kept) SDL_SetRenderTarget(renderer_, target_);
+    if (whole) {
+        damage_.clear();
+        drawBackground();
+        SDL_RenderSetClipRect(renderer_, &view_);
+        drawCommands(nullptr);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, kViewClearColor.r, kViewClearColor.g, kViewClearColor.b, 255);
+        for (const SDL_Rect& r : damage_) {
+            SDL_RenderSetClipRect(renderer_, &r);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, kViewClearColor.r, kViewClearColor.g, kViewClearColor.b, 255);
+            SDL_RenderFillRect(renderer_, &r);
+            drawCommands(&r);
+        }
+    }
+    lastWhole_ = whole;
+    // A kept output already shows the frame last drawn, overlays and all: only the damage is copied,
+    // and the overlays are drawn again over it, clipped to it. Overlays that changed are drawn whole.
+    const bool copyWhole =
+        !kept || !outputKept_ || outputStale_ || whole || unsigned_ || signature_ != shownSignature_;
+    lastCopyWhole_ = copyWhole;
+    if (kept) {
+        // The scene as it is now, to the output, opaque and pixel for pixel.
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (copyWhole) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+        targetStale_ = false;
+    } else {
+        targetStale_ = true;
+    }
+    if (copyWhole) {
+        drawOverlays(nullptr);
+    } else {
+        for (const SDL_Rect& r : damage_) {
+            SDL_RenderSetClipRect(renderer_, &r);
+            SDL_RenderCopy(renderer_, target_, &r, &r);
+            drawOverlays(&r);
+        }
+    }
+    std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
+    outputStale_ = false;
     shown_ = commands_;
+    shownBounds_ = bounds_;
     shownSignature_ = signature_;
     shownView_ = view_;
     forced_ = false;

@@ -31,6 +31,23 @@
 //   filtering: the same pixels, less work); an opaque picture drawn at full alpha is drawn without
 //   blending. The lists of the frame are member buffers sorted in place: a steady frame allocates
 //   nothing.
+// - Partial redraw (`setPartialRedraw`, a window's choice): the scene is drawn into a texture of the
+//   output's size kept from frame to frame. A frame redraws only where it differs from the frame last
+//   drawn: the old and new rectangles of every draw command not found unchanged, in the same order, in
+//   both frames, merged into a few rectangles, each redrawn from the view's colour up with the renderer
+//   clipped to it. The texture is then copied to the output (opaque, nearest) and the overlays are drawn
+//   over it there, whole, every frame drawn: an overlay never needs to say where it draws, and what it
+//   drew never stays in the texture. A new output size, a forced redraw, a change of view, a texture
+//   just made or lost (SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET: `targetsReset`) redraw the
+//   whole scene into the texture. Damage covering most of the view is drawn whole straight into the
+//   output (a pass and a copy would cost more than the pass alone), and the texture, left behind, is
+//   drawn whole again with the next frame of little damage. Where render targets are not supported
+//   every frame is drawn whole straight into the output.
+// - Where the output keeps its pixels from one present to the next (`setOutputKept`: the window found a
+//   back buffer that is copied out, not swapped; kept_output.hpp), a frame copies to it only its damaged
+//   rectangles and draws the overlays again clipped to them; a frame whose overlays changed, a whole
+//   redraw, or anything else drawn on the output (`outputChanged`: the debug overlay, the renderer's
+//   warm-up) copies it all. Overlay drawers leave the clip rectangle as they find it.
 // - Art memory (`fitArtToScreen`): the art cache's budget is a number of screens of pixels of the
 //   output, and at each scene change, once the new scene has drawn two frames, the art no longer drawn
 //   (and not prefetched for what comes next) is dropped.
@@ -101,6 +118,12 @@ struct DrawCommand {
     bool blend = true;
     bool nearest = false;
 };
+// The output pixels a command may touch: its rectangle turned about its pivot, rounded outwards and grown
+// by a pixel on every side for filtering and the rasteriser's rounding.
+SDL_Rect commandBounds(const DrawCommand& c);
+// Whether two commands draw exactly the same pixels (no tolerance).
+bool identical(const DrawCommand& a, const DrawCommand& b);
+
 // Whether two prepared frames look the same: the same pictures, colours and blending in the same order,
 // no rectangle moved, resized or turned by more than `pixels`.
 bool sameFrame(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b, float pixels = 0.5f);
@@ -123,6 +146,7 @@ using OverlaySignature = std::function<std::uint64_t()>;
 class SceneRenderer {
   public:
     SceneRenderer(SDL_Renderer* renderer, std::string artDir);
+    ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
@@ -160,6 +184,29 @@ class SceneRenderer {
         forced_ = true;
     }
 
+    // Keeps the scene in a texture and redraws only what changed (see the design note). Off by default:
+    // every frame is drawn whole into the output.
+    void setPartialRedraw(bool on);
+    // Whether frames are drawn partially: asked for, and the renderer can draw into textures.
+    bool partialRedraw() const;
+    // The renderer lost what its textures held (SDL_RENDER_TARGETS_RESET) or its textures themselves
+    // (`device`: SDL_RENDER_DEVICE_RESET): the next frame is drawn whole into a texture made again.
+    void targetsReset(bool device);
+    // The output holds, before each frame, what was last presented (see the design note).
+    void setOutputKept(bool on) {
+        outputKept_ = on;
+        outputStale_ = true;
+    }
+    bool outputKept() const { return outputKept_; }
+    // Something other than this renderer drew on the output: the next frame copies the whole scene.
+    void outputChanged() { outputStale_ = true; }
+    // Whether the last `draw` copied the whole kept scene to the output.
+    bool lastCopyWhole() const { return lastCopyWhole_; }
+    // What the last `draw` redrew of the scene: the whole view, or the rectangles listed (none: only
+    // the copy to the output and the overlays).
+    bool lastDrawWhole() const { return lastWhole_; }
+    const std::vector<SDL_Rect>& lastDamage() const { return damage_; }
+
     ArtLibrary& art() { return art_; }
     TextRenderer& text() { return text_; }
     SDL_Renderer* renderer() const { return renderer_; }
@@ -175,6 +222,14 @@ class SceneRenderer {
     void prepareImage(const Camera& cam, const UIImage& img);
     void prepareText(const Camera& cam, const UIText& txt);
     std::uint64_t overlaySignature() const;
+    bool ensureTarget();
+    void drawBackground();
+    void drawCommands(const SDL_Rect* area);
+    void drawOverlays(const SDL_Rect* clip);
+    // The damage of the prepared frame against the frame last drawn, into `damage_`; false when it is
+    // better drawn whole.
+    bool findDamage();
+    void addDamage(const SDL_Rect& r);
 
     SDL_Renderer* renderer_;
     ArtLibrary art_;
@@ -197,7 +252,21 @@ class SceneRenderer {
     std::vector<SpriteDraw> sprites_;
     std::vector<UiDraw> ui_;
     std::vector<DrawCommand> commands_;
-    std::vector<DrawCommand> shown_;  // the commands of the frame last drawn
+    std::vector<DrawCommand> shown_;     // the commands of the frame last drawn
+    std::vector<SDL_Rect> bounds_;       // commandBounds of each command of the frame being drawn
+    std::vector<SDL_Rect> shownBounds_;  // of the frame last drawn
+    std::vector<SDL_Rect> damage_;       // the rectangles redrawn by the last draw
+    bool partialWanted_ = false;
+    bool targetsSupported_ = false;
+    SDL_Texture* target_ = nullptr;  // the scene as last drawn, when drawing partially
+    int targetW_ = 0;
+    int targetH_ = 0;
+    bool targetStale_ = true;  // the texture does not hold the frame last drawn
+    bool lastWhole_ = true;
+    bool drawnOnce_ = false;
+    bool outputKept_ = false;
+    bool outputStale_ = true;  // the output does not hold the frame last drawn
+    bool lastCopyWhole_ = true;
     std::uint64_t shownSignature_ = 0;
     std::uint64_t signature_ = 0;
     bool unsigned_ = false;  // an overlay without a signature

@@ -10,10 +10,17 @@ namespace eng::sdl {
 namespace {
 // Runs and fonts not drawn for this many frames are dropped (about five seconds at 60 frames a second).
 constexpr std::uint64_t kKeepFrames = 300;
+// Room made at the start: more runs than the busiest scene with a counting text keeps (a number a frame
+// for kKeepFrames frames, and the scene's other texts), and more pixel sizes than any scene uses.
+constexpr std::size_t kReservedRuns = 512;
+constexpr std::size_t kReservedFonts = 16;
 }  // namespace
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontFile)
     : renderer_(renderer), fontFile_(std::move(fontFile)) {
+    chains_.fill(-1);
+    runs_.reserve(kReservedRuns);
+    fonts_.reserve(kReservedFonts);
     if (fontFile_.empty()) fontFile_ = findFontFile("sans-serif:bold");
     if (TTF_Init() == 0) {
         ttfStarted_ = true;
@@ -29,7 +36,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontFile)
     }
     // Check the file once, so a bad font gives one line instead of one per size.
     if (TTF_Font* probe = TTF_OpenFont(fontFile_.c_str(), 16)) {
-        fonts_[16] = {probe, frame_};
+        fonts_.push_back({16, probe, frame_});
     } else {
         platform::Log::line("text off: cannot open font " + fontFile_ + " (" + TTF_GetError() + ")");
         fontFile_.clear();
@@ -37,22 +44,71 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontFile)
 }
 
 TextRenderer::~TextRenderer() {
-    for (auto& [key, c] : runs_)
-        if (c.run.texture) SDL_DestroyTexture(c.run.texture);
-    for (auto& [px, f] : fonts_) TTF_CloseFont(f.font);
+    for (Cached& c : runs_)
+        if (c.live && c.run.texture) SDL_DestroyTexture(c.run.texture);
+    for (Font& f : fonts_) TTF_CloseFont(f.font);
     if (ttfStarted_) TTF_Quit();
 }
 
 TTF_Font* TextRenderer::font(int px) {
     if (fontFile_.empty()) return nullptr;
-    auto it = fonts_.find(px);
-    if (it == fonts_.end()) {
-        TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), px);
-        if (!f) return nullptr;
-        it = fonts_.emplace(px, Font{f, frame_}).first;
+    for (Font& f : fonts_)
+        if (f.px == px) {
+            f.lastUsed = frame_;
+            return f.font;
+        }
+    TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), px);
+    if (!f) return nullptr;
+    fonts_.push_back({px, f, frame_});
+    return f;
+}
+
+std::uint64_t TextRenderer::keyHash(const std::string& text, int px, int align) {
+    // FNV-1a over the bytes, then the size and the alignment.
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    h = (h ^ static_cast<std::uint32_t>(px)) * 1099511628211ull;
+    return (h ^ static_cast<std::uint32_t>(align)) * 1099511628211ull;
+}
+
+int TextRenderer::findRun(const std::string& text, int px, int align, std::uint64_t hash) const {
+    for (int i = chains_[hash & (kChains - 1)]; i >= 0; i = runs_[static_cast<std::size_t>(i)].next) {
+        const Cached& c = runs_[static_cast<std::size_t>(i)];
+        if (c.hash == hash && c.px == px && c.align == align && c.text == text) return i;
     }
-    it->second.lastUsed = frame_;
-    return it->second.font;
+    return -1;
+}
+
+int TextRenderer::takeSlot(std::size_t length) {
+    // A free slot whose storage holds the text, else the first free one.
+    int* best = freeSlot_ >= 0 ? &freeSlot_ : nullptr;
+    for (int* link = &freeSlot_; *link >= 0; link = &runs_[static_cast<std::size_t>(*link)].next)
+        if (runs_[static_cast<std::size_t>(*link)].text.capacity() >= length) {
+            best = link;
+            break;
+        }
+    if (best) {
+        const int slot = *best;
+        *best = runs_[static_cast<std::size_t>(slot)].next;
+        return slot;
+    }
+    runs_.emplace_back();  // past the most runs ever held at once: the only growth
+    return static_cast<int>(runs_.size() - 1);
+}
+
+void TextRenderer::dropRun(int slot) {
+    Cached& c = runs_[static_cast<std::size_t>(slot)];
+    // Out of its chain.
+    int* link = &chains_[c.hash & (kChains - 1)];
+    while (*link != slot) link = &runs_[static_cast<std::size_t>(*link)].next;
+    *link = c.next;
+    if (c.run.texture) SDL_DestroyTexture(c.run.texture);
+    c.run = {};
+    c.text.clear();  // keeps its storage
+    c.live = false;
+    c.next = freeSlot_;
+    freeSlot_ = slot;
+    --liveRuns_;
 }
 
 TextRenderer::Run TextRenderer::get(const std::string& text, int px, Align align) {
@@ -60,10 +116,11 @@ TextRenderer::Run TextRenderer::get(const std::string& text, int px, Align align
     if (text.empty()) return {};
     bool multiline = text.find('\n') != std::string::npos;
     const int alignKey = multiline ? static_cast<int>(align) : 0;
-    auto it = runs_.find(std::forward_as_tuple(text, px, alignKey));
-    if (it != runs_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.run;
+    const std::uint64_t hash = keyHash(text, px, alignKey);
+    if (const int found = findRun(text, px, alignKey, hash); found >= 0) {
+        Cached& c = runs_[static_cast<std::size_t>(found)];
+        c.lastUsed = frame_;
+        return c.run;
     }
     TTF_Font* f = font(px);
     if (!f) return {};
@@ -88,7 +145,19 @@ TextRenderer::Run TextRenderer::get(const std::string& text, int px, Align align
             SDL_SetTextureScaleMode(run.texture, SDL_ScaleModeLinear);
         }
     }
-    runs_[std::make_tuple(text, px, alignKey)] = {run, frame_};
+    const int slot = takeSlot(text.size());
+    Cached& c = runs_[static_cast<std::size_t>(slot)];
+    c.text.assign(text);  // in the slot's own storage unless the text is longer than any it held
+    c.px = px;
+    c.align = alignKey;
+    c.hash = hash;
+    c.run = run;
+    c.lastUsed = frame_;
+    c.live = true;
+    int& chain = chains_[hash & (kChains - 1)];
+    c.next = chain;
+    chain = slot;
+    ++liveRuns_;
     return run;
 }
 
@@ -131,22 +200,13 @@ void TextRenderer::draw(const std::string& text, float x, float y, int px, SDL_C
 void TextRenderer::beginFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
-    for (auto it = runs_.begin(); it != runs_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            if (it->second.run.texture) SDL_DestroyTexture(it->second.run.texture);
-            it = runs_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = fonts_.begin(); it != fonts_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            TTF_CloseFont(it->second.font);
-            it = fonts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (std::size_t i = 0; i < runs_.size(); ++i)
+        if (runs_[i].live && frame_ - runs_[i].lastUsed > kKeepFrames) dropRun(static_cast<int>(i));
+    std::erase_if(fonts_, [this](const Font& f) {
+        if (frame_ - f.lastUsed <= kKeepFrames) return false;
+        TTF_CloseFont(f.font);
+        return true;
+    });
 }
 
 }  // namespace eng::sdl

@@ -6,17 +6,22 @@
 // - A text is rendered once per (text, pixel size) in white and tinted when drawn, so a colour fade costs
 //   nothing; runs not drawn for a few seconds of frames are dropped, so a counting display does not grow
 //   the cache without end. Fonts are opened per pixel size and kept while used.
+// - The cache allocates nothing in a steady frame, even for a text that changes every frame (a counter,
+//   the loading bar's percentage): runs live in slots that are reused when dropped (a slot keeps its
+//   text's storage, so a new text no longer than the old one is copied in place), found through a fixed
+//   table of hash chains; slots, fonts and the free list are reserved up front and only grow past the
+//   most ever held at once.
 // - Size: `px` is the font's em size in pixels; a line of text is about 1.17 em high.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
-#include <map>
 #include <string>
-#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace eng::sdl {
 
@@ -52,23 +57,42 @@ class TextRenderer {
 
     // Call once per drawn frame: drops runs and fonts that were not used for a while.
     void beginFrame();
-    std::size_t cachedRuns() const { return runs_.size(); }
+
+    std::size_t cachedRuns() const { return liveRuns_; }
 
   private:
     TTF_Font* font(int px);
+    static std::uint64_t keyHash(const std::string& text, int px, int align);
+    // The slot of the run for (text, px, align), or -1.
+    int findRun(const std::string& text, int px, int align, std::uint64_t hash) const;
+    int takeSlot(std::size_t length);  // a free slot (one whose storage holds `length` if any)
+    void dropRun(int slot);
+
     struct Cached {
+        std::string text;  // kept when the slot is freed: its storage serves the next text put here
+        int px = 0;
+        int align = 0;
+        std::uint64_t hash = 0;
         Run run;
         std::uint64_t lastUsed = 0;
+        int next = -1;  // the next slot in the same hash chain, or the next free slot
+        bool live = false;
     };
     struct Font {
+        int px = 0;
         TTF_Font* font = nullptr;
         std::uint64_t lastUsed = 0;
     };
+    static constexpr std::size_t kChains = 256;  // a power of two
+
     SDL_Renderer* renderer_;
     std::string fontFile_;
     bool ttfStarted_ = false;
-    std::map<std::tuple<std::string, int, int>, Cached, std::less<>> runs_;  // looked up without a copy
-    std::map<int, Font> fonts_;
+    std::vector<Cached> runs_;
+    std::array<int, kChains> chains_;  // the first slot of each hash chain, or -1
+    int freeSlot_ = -1;                // the first free slot (chained through `next`), or -1
+    std::size_t liveRuns_ = 0;
+    std::vector<Font> fonts_;
     std::uint64_t frame_ = 1;
 };
 

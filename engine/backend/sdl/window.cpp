@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/backend/sdl/kept_output.hpp"
 #include "platform/device/log.hpp"
 
 namespace eng::sdl {
@@ -68,19 +69,29 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
         w = static_cast<int>(w * k);
         h = static_cast<int>(h * k);
     }
+    // A back buffer kept from present to present lets a frame copy only what changed to the screen.
+    const bool keptVisual = config_.partialRedraw && chooseKeptVisual();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ =
         SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    Uint32 rflags = SDL_RENDERER_ACCELERATED;
+    if (config_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (keptVisual && !renderer_) {
+        // The visual asked for does not suit the driver after all: the window SDL would choose itself.
+        forgetKeptVisual();
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                   h, flags);
+        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    }
     if (!window_) {
         platform::Log::line(std::string("window: cannot open (") + SDL_GetError() + ")");
         return;
     }
     fullscreen_ = config_.fullscreen;
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    Uint32 rflags = SDL_RENDERER_ACCELERATED;
-    if (config_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
-    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         platform::Log::line(std::string("window: no renderer (") + SDL_GetError() + ")");
@@ -99,6 +110,8 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
     art.setExactSizes(config_.backgroundArt);
     art.setFrameRasterBudget(0.006);
     scene_->fitArtToScreen(kArtScreens);
+    scene_->setPartialRedraw(config_.partialRedraw);
+    scene_->setOutputKept(config_.partialRedraw && outputKept(renderer_));
 }
 
 Window::~Window() {
@@ -111,39 +124,73 @@ Window::~Window() {
 void Window::warmUpRenderer() {
     // A software GL (Mesa's llvmpipe) makes a program for each kind of draw the first time it draws one:
     // 50 to 100 ms at the first frame of the first scene that shows all of them. Its kinds are the
-    // blending, the sampling, the texture's pixel format and whether each side of the texture is a power
+    // blending, the sampling, the texture's pixel format, whether each side of the texture is a power
     // of two (bench/present_probe.cpp: a first opaque draw of a texture with one such side cost 45 to
-    // 60 ms after only square power-of-two ones were warmed). Drawing each once right after the first
-    // present (the window is up, the first scene's pictures are still being made and the window waits
-    // for them) moves that out of the scenes. Pictures come as ABGR (SDL_image), texts as ARGB (SDL_ttf).
+    // 60 ms after only square power-of-two ones were warmed), clipping, and the format drawn into. Drawing
+    // each once right after the first present (the window is up, the first scene's pictures are still
+    // being made and the window waits for them) moves that out of the scenes. Pictures come as ABGR
+    // (SDL_image), texts as ARGB (SDL_ttf). The scene is drawn into a texture where it is kept
+    // (SceneRenderer's partial redraw): the same again into a small texture of that kind, which is then
+    // copied to the output.
+    SDL_Texture* kept = nullptr;
+    if (scene_->partialRedraw()) {
+        SDL_RendererInfo info{};
+        Uint32 keptFormat = SDL_PIXELFORMAT_ARGB8888;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0)
+            keptFormat = info.texture_formats[0];
+        kept = SDL_CreateTexture(renderer_, keptFormat, SDL_TEXTUREACCESS_TARGET, 4, 4);
+    }
+    // The scene is drawn clipped to the view (partial frames to their rectangles), the overlays unclipped.
+    const SDL_Rect clip{0, 0, 2, 2};
+    for (SDL_Texture* into : {static_cast<SDL_Texture*>(nullptr), kept})
+        for (const SDL_Rect* area : {static_cast<const SDL_Rect*>(nullptr), &clip}) {
+            if (into) SDL_SetRenderTarget(renderer_, into);
+            SDL_RenderSetClipRect(renderer_, area);
+            warmUpDraws();
+            if (!into) continue;
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderSetClipRect(renderer_, area);
+            SDL_SetTextureBlendMode(into, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(into, SDL_ScaleModeNearest);
+            SDL_Rect at{0, 0, 4, 4};
+            SDL_RenderCopy(renderer_, into, &at, &at);
+            SDL_RenderCopy(renderer_, into, nullptr, nullptr);
+            SDL_RenderFlush(renderer_);
+        }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (kept) SDL_DestroyTexture(kept);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // Reading a pixel back waits until the driver has drawn (and compiled) everything.
+    SDL_Rect one{0, 0, 1, 1};
+    Uint32 pixel = 0;
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
+void Window::warmUpDraws() {
     const int sides[4][2] = {{2, 2}, {3, 3}, {2, 3}, {3, 2}};
     const Uint32 pixels[9] = {0xffffffffu, 0x80ffffffu, 0xffffffffu, 0x00000000u, 0xffffffffu,
                               0x80ffffffu, 0xffffffffu, 0x00000000u, 0xffffffffu};
-    // The scene is drawn clipped to the view, the overlays unclipped.
-    const SDL_Rect clip{0, 0, 2, 2};
-    for (const SDL_Rect* clipTo : {static_cast<const SDL_Rect*>(nullptr), &clip})
-        for (const auto& side : sides)
-            for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) {
-                SDL_RenderSetClipRect(renderer_, clipTo);
-                SDL_Texture* t =
-                    SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, side[0], side[1]);
-                if (!t) continue;
-                SDL_UpdateTexture(t, nullptr, pixels, 4 * side[0]);
-                for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE})
-                    for (SDL_ScaleMode scale : {SDL_ScaleModeLinear, SDL_ScaleModeNearest})
-                        for (Uint8 alpha : {Uint8{255}, Uint8{128}}) {
-                            SDL_SetTextureBlendMode(t, blend);
-                            SDL_SetTextureScaleMode(t, scale);
-                            SDL_SetTextureAlphaMod(t, alpha);
-                            SDL_SetTextureColorMod(t, 200, 100, 50);
-                            SDL_FRect dst{0.0f, 0.0f, 3.0f, 3.0f};
-                            SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 10.0, nullptr, SDL_FLIP_NONE);
-                            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-                            SDL_RenderFlush(renderer_);
-                        }
-                SDL_DestroyTexture(t);
-            }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    for (const auto& side : sides)
+        for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) {
+            SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, side[0], side[1]);
+            if (!t) continue;
+            SDL_UpdateTexture(t, nullptr, pixels, 4 * side[0]);
+            for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE})
+                for (SDL_ScaleMode scale : {SDL_ScaleModeLinear, SDL_ScaleModeNearest})
+                    for (Uint8 alpha : {Uint8{255}, Uint8{128}}) {
+                        SDL_SetTextureBlendMode(t, blend);
+                        SDL_SetTextureScaleMode(t, scale);
+                        SDL_SetTextureAlphaMod(t, alpha);
+                        SDL_SetTextureColorMod(t, 200, 100, 50);
+                        SDL_FRect dst{0.0f, 0.0f, 3.0f, 3.0f};
+                        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 10.0, nullptr, SDL_FLIP_NONE);
+                        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+                        SDL_RenderFlush(renderer_);
+                    }
+            SDL_DestroyTexture(t);
+        }
     // Filled rectangles (the view's ground, the overlays' boxes) and outlines (the overlays' frames).
     for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE}) {
         SDL_SetRenderDrawBlendMode(renderer_, blend);
@@ -153,13 +200,6 @@ void Window::warmUpRenderer() {
         SDL_RenderDrawRectF(renderer_, &box);
         SDL_RenderFlush(renderer_);
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    // Reading a pixel back waits until the driver has drawn (and compiled) everything.
-    SDL_Rect one{0, 0, 1, 1};
-    Uint32 pixel = 0;
-    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
 }
 
 void Window::setFullscreen(bool on) {
@@ -219,9 +259,15 @@ bool Window::frame(Engine& engine, double maxSeconds) {
         EventTranslator::Result r = events_.handle(e, engine.input());
         if (r.quit) quit = true;
         if (r.toggleFullscreen) setFullscreen(!fullscreen_);
-        if (r.toggleDebug) debug_.visible = !debug_.visible;
+        if (r.toggleDebug) {
+            debug_.visible = !debug_.visible;
+            scene_->forceRedraw();  // shown or gone with the next frame, whatever the scene does
+        }
         // Exposed, resized, shown again: what is on screen may be gone.
         if (e.type == SDL_WINDOWEVENT) scene_->forceRedraw();
+        // The textures' pixels (or the textures) are gone: the kept scene with them.
+        if (e.type == SDL_RENDER_TARGETS_RESET) scene_->targetsReset(false);
+        if (e.type == SDL_RENDER_DEVICE_RESET) scene_->targetsReset(true);
     }
     if (quit) return false;
     if (beforeStep_) beforeStep_(engine);
@@ -264,6 +310,8 @@ bool Window::frame(Engine& engine, double maxSeconds) {
         if (debug_.visible)
             debug_.draw(scene_->context(engine.camera()), engine, timing(), scene_->art().stats(),
                         events_.pointer());
+        // Drawn over the output, not into the scene: what it covered is copied again next frame.
+        if (debug_.visible) scene_->outputChanged();
     }
     Uint64 drawn = SDL_GetPerformanceCounter();
     double work = secondsBetween(start, drawn);
@@ -275,6 +323,7 @@ bool Window::frame(Engine& engine, double maxSeconds) {
         if (!warmedUp_) {
             warmedUp_ = true;
             warmUpRenderer();
+            scene_->outputChanged();
         }
     }
     Uint64 presented = SDL_GetPerformanceCounter();

@@ -20,7 +20,9 @@
 //   presented (slow motions are drawn when they have moved half a pixel, and where nothing moves more
 //   than two pixels from the frame last shown, at most 20 times a second); at a scene's entry, while its
 //   pictures are still being made, the last frame stays on screen (half a second at most), so a scene
-//   never shows half drawn. The very first frame is presented at once, whatever is ready.
+//   never shows half drawn. The very first frame is presented at once, whatever is ready. A frame that
+//   is drawn redraws only the rectangles that changed into the scene kept in a texture, and copies it
+//   to the output (SceneRenderer's partial redraw).
 #pragma once
 
 #include <SDL.h>
@@ -46,6 +48,8 @@ struct WindowConfig {
     // New sizes of art already on screen are rasterised on a worker thread (off where there are no
     // threads, as in the browser: they are then made on the frame that first draws them).
     bool backgroundArt = true;
+    // The scene is kept in a texture and only what changed is drawn again (SceneRenderer).
+    bool partialRedraw = true;
 };
 
 struct LoopStats {
@@ -102,6 +106,7 @@ class Window {
   private:
     void updateSizes(Engine& engine);
     void warmUpRenderer();
+    void warmUpDraws();
 
     WindowConfig config_;
     bool videoStarted_ = false;

@@ -56,12 +56,20 @@ void SimAdNetworks::step(double seconds) {
 }
 
 std::vector<ShowingAd> SimAdNetworks::showing() const {
-    std::vector<ShowingAd> all = first_.showing();
-    std::vector<ShowingAd> second = second_.showing();
-    std::vector<ShowingAd> video = video_.showing();
-    all.insert(all.end(), second.begin(), second.end());
-    all.insert(all.end(), video.begin(), video.end());
+    std::vector<ShowingAd> all;
+    std::size_t n = 0;
+    first_.showingInto(all, n, false);
+    second_.showingInto(all, n, false);
+    video_.showingInto(all, n, false);
     return all;
+}
+
+void SimAdNetworks::showingInto(std::vector<ShowingAd>& out) const {
+    std::size_t n = 0;
+    first_.showingInto(out, n);
+    second_.showingInto(out, n);
+    video_.showingInto(out, n);
+    keepShown(out, n);
 }
 
 std::uint64_t SimAdNetworks::shownFingerprint() const {

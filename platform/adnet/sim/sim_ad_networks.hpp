@@ -57,6 +57,9 @@ class SimAdNetworks {
     void step(double seconds);     // advance, flush, pump
 
     std::vector<ShowingAd> showing() const;  // first, then second, then video network
+    // The same list written over `out` in place (see putShown), so that reading it again allocates
+    // nothing once it has held as many ads.
+    void showingInto(std::vector<ShowingAd>& out) const;
     // A fingerprint of showing(): it changes whenever what is on screen changes (an ad comes, goes, moves),
     // and is read without building the list, so a frame can ask it without allocating.
     std::uint64_t shownFingerprint() const;

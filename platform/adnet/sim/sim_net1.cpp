@@ -525,22 +525,25 @@ std::uint64_t SimNet1::appearances() const {
 }
 
 std::vector<ShowingAd> SimNet1::showing() const {
-    std::lock_guard lock(core_->mutex);
     std::vector<ShowingAd> result;
-    for (const auto& ad : core_->ads) {
-        if (ad->showingId == 0) continue;
-        ShowingAd shown;
-        shown.network = NetworkId::First;
-        shown.id = ad->showingId;
-        shown.kind = ad->kind;
-        shown.adId = ad->adUnitId;
-        shown.position = ad->position;
-        shown.size = ad->size;
-        result.push_back(std::move(shown));
-    }
-    std::sort(result.begin(), result.end(),
-              [](const ShowingAd& a, const ShowingAd& b) { return a.id < b.id; });
+    std::size_t n = 0;
+    showingInto(result, n, false);
     return result;
+}
+
+void SimNet1::showingInto(std::vector<ShowingAd>& out, std::size_t& n, bool reuse) const {
+    std::lock_guard lock(core_->mutex);
+    // By showing id (a handful of ads; appearances only grow).
+    std::uint64_t after = 0;
+    for (;;) {
+        const AdState* next = nullptr;
+        for (const auto& ad : core_->ads)
+            if (ad->showingId > after && (!next || ad->showingId < next->showingId)) next = ad.get();
+        if (!next) return;
+        putShown(out, n, reuse, NetworkId::First, next->showingId, next->kind, next->adUnitId, next->position,
+                 next->size);
+        after = next->showingId;
+    }
 }
 
 std::uint64_t SimNet1::shownFingerprint() const {

@@ -53,6 +53,8 @@ class SimNet1 final : public net1::Network {
     // How many appearances have begun so far: it changes exactly when something new comes on screen.
     std::uint64_t appearances() const;
     std::vector<ShowingAd> showing() const;  // visible banners and full-screen ads, oldest first
+    // The same, written over `out` from `n` on (see putShown); `n` ends after the last.
+    void showingInto(std::vector<ShowingAd>& out, std::size_t& n, bool reuse = true) const;
     // A fingerprint of showing(): equal fingerprints, equal lists (but for a 64-bit hash collision). Cheap:
     // no list is built, nothing is allocated.
     std::uint64_t shownFingerprint() const;

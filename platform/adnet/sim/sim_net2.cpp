@@ -296,20 +296,22 @@ std::uint64_t SimNet2::appearances() const {
 
 std::vector<ShowingAd> SimNet2::showing() const {
     std::vector<ShowingAd> result;
-    for (const auto& ad : core_->ads) {
-        if (ad->showingId == 0) continue;
-        ShowingAd shown;
-        shown.network = NetworkId::Second;
-        shown.id = ad->showingId;
-        shown.kind = ad->kind;
-        shown.adId = ad->placementId;
-        shown.position = ad->position;
-        shown.size = ad->kind == AdKind::Banner ? ad->size : BannerDims{};
-        result.push_back(std::move(shown));
-    }
-    std::sort(result.begin(), result.end(),
-              [](const ShowingAd& a, const ShowingAd& b) { return a.id < b.id; });
+    std::size_t n = 0;
+    showingInto(result, n, false);
     return result;
+}
+
+void SimNet2::showingInto(std::vector<ShowingAd>& out, std::size_t& n, bool reuse) const {
+    std::uint64_t after = 0;  // by showing id
+    for (;;) {
+        const AdState* next = nullptr;
+        for (const auto& ad : core_->ads)
+            if (ad->showingId > after && (!next || ad->showingId < next->showingId)) next = ad.get();
+        if (!next) return;
+        putShown(out, n, reuse, NetworkId::Second, next->showingId, next->kind, next->placementId,
+                 next->position, next->kind == AdKind::Banner ? next->size : BannerDims{});
+        after = next->showingId;
+    }
 }
 
 std::uint64_t SimNet2::shownFingerprint() const {

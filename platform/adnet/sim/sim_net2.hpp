@@ -44,6 +44,8 @@ class SimNet2 final : public net2::Network {
     // How many appearances have begun so far: it changes exactly when something new comes on screen.
     std::uint64_t appearances() const;
     std::vector<ShowingAd> showing() const;  // shown banners and full-screen ads, oldest first
+    // The same, written over `out` from `n` on (see putShown); `n` ends after the last.
+    void showingInto(std::vector<ShowingAd>& out, std::size_t& n, bool reuse = true) const;
     // A fingerprint of showing(), built without the list (no allocation).
     std::uint64_t shownFingerprint() const;
     bool close(std::uint64_t showingId);            // a full-screen ad: closed, then activity-destroyed

@@ -71,6 +71,53 @@ struct ShowingAd {
     bool operator==(const ShowingAd&) const = default;
 };
 
+// Lists of what is shown are filled in place, so that reading them again allocates nothing once they
+// have held as many ads: an entry is written over the one at its place (keeping its text's storage),
+// entries cut off the end are kept aside with their storage (per thread) and come back when a list
+// grows again.
+namespace detail {
+inline std::vector<ShowingAd>& spareShown() {
+    thread_local std::vector<ShowingAd> spare = [] {
+        std::vector<ShowingAd> v;
+        v.reserve(16);
+        return v;
+    }();
+    return spare;
+}
+}  // namespace detail
+
+// Cuts `out` to its first `n` entries, keeping the rest aside (see above).
+inline void keepShown(std::vector<ShowingAd>& out, std::size_t n) {
+    std::vector<ShowingAd>& spare = detail::spareShown();
+    while (out.size() > n) {
+        spare.push_back(std::move(out.back()));
+        out.pop_back();
+    }
+}
+
+// Puts an ad at `n` of `out` and counts it (see above). `reuse` false: a list made to be handed out
+// (showing()) takes nothing from the entries kept aside, which would leave with it.
+inline void putShown(std::vector<ShowingAd>& out, std::size_t& n, bool reuse, NetworkId network,
+                     std::uint64_t id, AdKind kind, const std::string& adId, ScreenPosition position,
+                     BannerDims size) {
+    if (n == out.size()) {
+        std::vector<ShowingAd>& spare = detail::spareShown();
+        if (!reuse || spare.empty()) {
+            out.emplace_back();
+        } else {
+            out.push_back(std::move(spare.back()));
+            spare.pop_back();
+        }
+    }
+    ShowingAd& a = out[n++];
+    a.network = network;
+    a.id = id;
+    a.kind = kind;
+    a.adId.assign(adId);
+    a.position = position;
+    a.size = size;
+}
+
 // Click is not a request of the game's: it is a tap on an ad that leaves the app (an ad click-through),
 // recorded so that tests can see every one.
 enum class CallType { Initialize, Create, Register, Load, Show, Hide, Destroy, Click };

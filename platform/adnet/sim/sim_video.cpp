@@ -213,18 +213,25 @@ std::uint64_t SimVideo::appearances() const {
 
 std::vector<ShowingAd> SimVideo::showing() const {
     std::vector<ShowingAd> result;
-    for (const auto& [name, placement] : core_->placements) {
-        if (placement.showingId == 0) continue;
-        ShowingAd shown;
-        shown.network = NetworkId::Video;
-        shown.id = placement.showingId;
-        shown.kind = AdKind::Video;
-        shown.adId = name;
-        result.push_back(std::move(shown));
-    }
-    std::sort(result.begin(), result.end(),
-              [](const ShowingAd& a, const ShowingAd& b) { return a.id < b.id; });
+    std::size_t n = 0;
+    showingInto(result, n, false);
     return result;
+}
+
+void SimVideo::showingInto(std::vector<ShowingAd>& out, std::size_t& n, bool reuse) const {
+    std::uint64_t after = 0;  // by showing id
+    for (;;) {
+        const std::string* name = nullptr;
+        std::uint64_t id = 0;
+        for (const auto& [p, placement] : core_->placements)
+            if (placement.showingId > after && (!name || placement.showingId < id)) {
+                name = &p;
+                id = placement.showingId;
+            }
+        if (!name) return;
+        putShown(out, n, reuse, NetworkId::Video, id, AdKind::Video, *name, ScreenPosition::FullScreen, {});
+        after = id;
+    }
 }
 
 std::uint64_t SimVideo::shownFingerprint() const {
