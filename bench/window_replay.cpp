@@ -36,10 +36,12 @@
 //   frame times then are not a player's.
 //
 //   DISPLAY=... build/release/bench/bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE]
-//                                                       [--fast] [--trace-allocs]
+//                                                       [--fast] [--trace-allocs] [--smaps-at-peak FILE]
 // --trace-allocs writes the call stack of every steady frame's allocation to standard error, by scene.
+// --smaps-at-peak keeps a copy of /proc/self/smaps taken at the highest resident size after a frame.
 // bench/measure_replay.sh runs it under Xvfb at 1200x800, 2560x1440 and 3840x2160 with the bare SDL
 // program beside it.
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,6 +82,7 @@ struct Options {
     std::string csv;
     bool fast = false;
     bool traceAllocs = false;
+    std::string smapsAtPeak;  // a copy of /proc/self/smaps at the highest resident size
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -100,11 +103,13 @@ bool parse(int argc, char** argv, Options& o) {
             o.fast = true;
         } else if (a == "--trace-allocs") {
             o.traceAllocs = true;
+        } else if (a == "--smaps-at-peak" && (v = value())) {
+            o.smapsAtPeak = v;
         } else {
             std::fprintf(
                 stderr,
                 "usage: bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE] [--fast] "
-                "[--trace-allocs]\n");
+                "[--trace-allocs] [--smaps-at-peak FILE]\n");
             return false;
         }
     }
@@ -125,6 +130,28 @@ app::Options gameOptions(std::uint64_t seed) {
 }
 
 // Resident and peak resident memory of this process in MB, from /proc/self/status.
+// Resident memory in MB from /proc/self/statm, read without allocating (after every frame).
+double residentMb() {
+    char buf[128];
+    const int fd = open("/proc/self/statm", O_RDONLY);
+    if (fd < 0) return 0.0;
+    const ssize_t n = read(fd, buf, sizeof buf - 1);
+    close(fd);
+    if (n <= 0) return 0.0;
+    buf[n] = 0;
+    unsigned long long size = 0, resident = 0;
+    if (std::sscanf(buf, "%llu %llu", &size, &resident) != 2) return 0.0;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The bytes a recording holds (its frames and their pointer events).
+double recordingBytes(const eng::Recording& r) {
+    double bytes = static_cast<double>(r.frames.capacity() * sizeof(eng::RecordedFrame));
+    for (const eng::RecordedFrame& f : r.frames)
+        bytes += static_cast<double>(f.events.capacity() * sizeof(eng::PointerEvent));
+    return bytes;
+}
+
 std::pair<double, double> memoryMb() {
     std::ifstream in("/proc/self/status");
     std::string line;
@@ -235,10 +262,17 @@ Recorded record(const Options& o, const std::string& file) {
     return r;
 }
 
+// One replayed frame, kept small: 20 games are 200,000 frames, held to the end.
 struct Frame {
-    double ms = 0.0;
-    eng::sdl::Window::FrameParts parts;
-    std::uint64_t allocs = 0;
+    float ms = 0.0f;
+    struct Parts {  // Window::FrameParts in seconds, as floats
+        float step = 0.0f;
+        float prepare = 0.0f;
+        float draw = 0.0f;
+        float present = 0.0f;
+        bool presented = false;
+    } parts;
+    std::uint32_t allocs = 0;
     bool steady = false;
     int visitFrame = 0;  // 0: the frame that loaded the scene
     std::uint32_t scene = 0;
@@ -302,8 +336,21 @@ int main(int argc, char** argv) {
         eng::Replayer replayer(std::move(*recording));
 
         std::vector<std::string> names{engine.activeScene()};
-        std::vector<Frame> frames;
-        frames.reserve(rec.frames + 16);
+        // The frame log is made full size now, so its pages are resident from the start: filled as the
+        // replay goes (a reserved vector touches a new page every 56 frames), it would grow the process
+        // by 0.8 MB a game and be counted as the game's growth from menu to menu.
+        std::vector<Frame> frames(rec.frames + 16);
+        std::size_t framesUsed = 0;
+        const double harnessMb =
+            (static_cast<double>(frames.size() * sizeof(Frame)) + recordingBytes(replayer.recording())) /
+            (1024.0 * 1024.0);
+        // The resident size after every frame, the highest by scene and where the peak was.
+        std::map<std::string, double> peakByScene;
+        double peakRss = 0.0;
+        std::size_t peakFrame = 0;
+        ResidentKinds peakKinds;
+        eng::sdl::ArtStats peakArt;
+        std::size_t peakPending = 0;
         std::vector<std::pair<int, double>> menuMemory;  // (game, MB)
         // At the same moments: the heap in use (malloc's own count, the main and the threads' arenas),
         // the art cache's textures and the text cache's runs, to tell which of them grows.
@@ -351,8 +398,31 @@ int main(int argc, char** argv) {
                     menuMeasured = false;
                 }
             }
-            frames.push_back({window.lastFrameSeconds() * 1000.0, window.lastFrameParts(), n,
-                              sinceLoad >= 1.0, visitFrame, static_cast<std::uint32_t>(names.size() - 1)});
+            if (framesUsed == frames.size()) frames.emplace_back();
+            const eng::sdl::Window::FrameParts& parts = window.lastFrameParts();
+            frames[framesUsed++] = {
+                static_cast<float>(window.lastFrameSeconds() * 1000.0),
+                {static_cast<float>(parts.step), static_cast<float>(parts.prepare),
+                 static_cast<float>(parts.draw), static_cast<float>(parts.present), parts.presented},
+                static_cast<std::uint32_t>(n),
+                sinceLoad >= 1.0,
+                visitFrame,
+                static_cast<std::uint32_t>(names.size() - 1)};
+            const double rssNow = residentMb();
+            double& scenePeak = peakByScene[engine.activeScene()];
+            scenePeak = std::max(scenePeak, rssNow);
+            if (rssNow > peakRss + 0.5) {  // where the peak is, by mapping (a new high of half a MB)
+                peakKinds = residentKinds();
+                peakArt = window.scene().art().stats();
+                peakPending = window.scene().art().pendingRasters();
+                peakFrame = framesUsed - 1;
+                if (!o.smapsAtPeak.empty()) {
+                    std::ifstream from("/proc/self/smaps");
+                    std::ofstream to(o.smapsAtPeak);
+                    to << from.rdbuf();
+                }
+            }
+            peakRss = std::max(peakRss, rssNow);
             if (!menuMeasured && sinceLoad >= 3.0) {
                 menuMeasured = true;
                 menuMemory.emplace_back(menuVisits, memoryMb().first);
@@ -365,6 +435,7 @@ int main(int argc, char** argv) {
             }
         }
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        frames.resize(framesUsed);
         const std::uint64_t hash = eng::worldHash(engine.world());
         auto [rss, hwm] = memoryMb();
         eng::sdl::ArtStats art = window.scene().art().stats();
@@ -396,9 +467,9 @@ int main(int argc, char** argv) {
                 if (f.parts.presented) shown.push_back(f.ms);
                 if (f.visitFrame == 0) {
                     ++visits;
-                    first = std::max(first, f.ms);
+                    first = std::max(first, static_cast<double>(f.ms));
                 }
-                if (f.visitFrame < 30 && f.scene != 0) entry = std::max(entry, f.ms);
+                if (f.visitFrame < 30 && f.scene != 0) entry = std::max(entry, static_cast<double>(f.ms));
                 if (f.steady) {
                     steadyAllocs += f.allocs;
                     ++steadyFrames;
@@ -424,10 +495,11 @@ int main(int argc, char** argv) {
             std::string firsts;
             for (const Frame& f : frames) {
                 if (f.scene != 0 || f.visitFrame >= 30) break;
-                worst = std::max(worst, f.ms);
+                worst = std::max(worst, static_cast<double>(f.ms));
                 if (f.visitFrame <= 3) {
                     char one[32];
-                    std::snprintf(one, sizeof one, "%s%.1f", firsts.empty() ? "" : ", ", f.ms);
+                    std::snprintf(one, sizeof one, "%s%.1f", firsts.empty() ? "" : ", ",
+                                  static_cast<double>(f.ms));
                     firsts += one;
                 }
             }
@@ -450,6 +522,18 @@ int main(int argc, char** argv) {
         std::printf(
             "\nresident at the end %.1f MB, peak %.1f MB; art cache %zu textures, %.1f MB, %zu rasterised\n",
             rss, hwm, art.textures, static_cast<double>(art.bytes) / (1024.0 * 1024.0), art.rasterisations);
+        std::printf(
+            "highest resident after a frame: %.1f MB, in %s (frame %zu; main heap / anonymous / files "
+            "%.1f/%.1f/%.1f MB; art cache %.1f MB in %zu textures, %zu sizes being made)\n",
+            peakRss, frames.empty() ? "" : names[frames[peakFrame].scene].c_str(), peakFrame, peakKinds.heap,
+            peakKinds.anonymous, peakKinds.files, static_cast<double>(peakArt.bytes) / (1024.0 * 1024.0),
+            peakArt.textures, peakPending);
+        std::printf("highest resident by scene (MB):");
+        for (const std::string& scene : order) std::printf(" %s %.1f;", scene.c_str(), peakByScene[scene]);
+        std::printf(
+            "\nheld by this harness, not the game (the recording and the frame log, resident from the "
+            "start): %.1f MB\n",
+            harnessMb);
         std::printf("RESULT size=%dx%d games=%d worst_entry_ratio=%.2f peak_mb=%.1f", o.width, o.height,
                     o.games, worstRatio, hwm);
         for (auto& [g, mb] : menuMemory) std::printf(" menu%d_mb=%.1f", g, mb);

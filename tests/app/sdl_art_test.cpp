@@ -470,6 +470,44 @@ TEST_F(ArtWorkerThread, APrefetchedSceneOpensWithAllItsArt) {
     EXPECT_FALSE(r.prefetchScene(engine, "nowhere"));
 }
 
+TEST_F(ArtWorkerThread, HiddenAlternativesAreNotPrefetchedAndTheOneShownIsMadeWhenItShows) {
+    eng::sdl::SceneRenderer& r = off->scene();
+    r.art().setFirstSightInBackground(true);
+    engine.registerScene("fabrics", [](eng::Engine&) {
+        eng::World& w = eng::Engine::current().world();
+        // One swatch on show, and hidden under a stand the same swatch in each of its fabrics, of which
+        // the scene will show one: alternatives.
+        w.create("shown").add<eng::SpriteRenderer>(eng::Sprite{"swatch#1", {2, 2}});
+        auto& stand = w.create("stand", nullptr, false);
+        for (int k = 1; k <= 2; ++k) {
+            auto& v = w.create("fabric " + std::to_string(k), &stand);
+            v.setLocalPosition({4, 0, 0});
+            v.add<eng::SpriteRenderer>(eng::Sprite{"swatch#" + std::to_string(k), {3, 3}});
+        }
+        // A hidden picture with no alternative (a dialog that comes in later) is made ahead.
+        auto& dialog = w.create("dialog", nullptr, false);
+        dialog.add<eng::SpriteRenderer>(eng::Sprite{"red", {1, 1}});
+    });
+    ASSERT_TRUE(r.prefetchScene(engine, "fabrics"));
+    r.art().finishPending();
+    EXPECT_EQ(r.art().stats().rasterisations, 2u) << "the swatch on show and the dialog";
+    engine.loadSceneNow("fabrics");
+    off->render(engine);
+    EXPECT_EQ(r.missingArt(), 0u) << "what shows at the start was made ahead";
+    // The scene shows the fabric ordered: made when first shown, then drawn.
+    eng::GameObject* stand = engine.world().findIncludingInactive("stand");
+    ASSERT_NE(stand, nullptr);
+    stand->SetActive(true);
+    engine.world().findIncludingInactive("fabric 1")->SetActive(false);
+    off->render(engine);
+    r.art().finishPending();
+    off->render(engine);
+    EXPECT_EQ(r.missingArt(), 0u);
+    EXPECT_EQ(r.art().stats().rasterisations, 3u);
+    EXPECT_TRUE(near(at({3.0f, 0}), {255, 255, 0}));
+    EXPECT_TRUE(platform::Log::take().empty());
+}
+
 TEST_F(ArtFixture, TrimKeepsTheSceneOnScreenAndWhatWasPrefetchedForTheNext) {
     eng::sdl::ArtLibrary& lib = off->scene().art();
     auto& a = sprite("red", {-4, 0});

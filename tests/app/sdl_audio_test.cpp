@@ -72,6 +72,14 @@ TEST_F(AudioFixture, ClipsAreMadeOnceAtTheMixersRateAndKnowTheirLength) {
     EXPECT_EQ(provider.calls["long"], 1);
 }
 
+TEST_F(AudioFixture, MadeClipsHoldOnlyTheirSamplesInTheMixersFormat) {
+    // The dummy device opens as asked: 16-bit stereo. Converting mono float needs a buffer twice the
+    // result; what stays for the run is the result, 4 bytes a sample frame.
+    audio->preload({"long", "short"});
+    const std::size_t frames = static_cast<std::size_t>(3 * audio->sampleRate() + audio->sampleRate() / 10);
+    EXPECT_EQ(audio->clipBytes(), frames * 4);
+}
+
 TEST_F(AudioFixture, AnUnknownClipLogsOneLineAndPlaysNothing) {
     audio->play(1, "nosuchclip", false, 1.0f);
     audio->play(2, "nosuchclip", true, 1.0f);

@@ -106,7 +106,10 @@ const MixerAudio::Clip* MixerAudio::clip(const std::string& name) const {
     if (cvt.needed) {
         cvt.buf = c->data.data();
         SDL_ConvertAudio(&cvt);
+        // The conversion needs room for its widest step (float stereo: twice the 16-bit stereo
+        // result); the clip keeps only what it plays, not a buffer twice its size for the whole run.
         c->data.resize(static_cast<std::size_t>(cvt.len_cvt));
+        c->data.shrink_to_fit();
     } else {
         c->data.resize(inBytes);
     }
@@ -229,6 +232,12 @@ bool MixerAudio::sounding(std::uint64_t voice) const {
     auto it = voiceChannel_.find(voice);
     if (it == voiceChannel_.end()) return false;
     return channelVoice_[static_cast<std::size_t>(it->second)] == voice && Mix_Playing(it->second) != 0;
+}
+
+std::size_t MixerAudio::clipBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [name, c] : clips_) bytes += c->data.capacity();
+    return bytes;
 }
 
 double MixerAudio::clipLength(const std::string& name) const {

@@ -59,6 +59,8 @@ class MixerAudio : public AudioDevice {
     // Whether a voice is sounding on a channel right now.
     bool sounding(std::uint64_t voice) const;
     std::size_t clipsMade() const { return clips_.size(); }
+    // The bytes the made clips hold (their buffers in the mixer's format).
+    std::size_t clipBytes() const;
 
   private:
     struct Clip {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
+#include <vector>
 
 #include "engine/media/particles.hpp"
 #include "engine/media/sprite.hpp"
@@ -324,26 +327,51 @@ bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
     const float ppu = pixelsPerUnit(cam);
     if (ppu <= 0.0f) return false;
     return engine.previewScene(scene, [&](const World& world) {
-        // Everything the scene may show, shown yet or not (a dialog, a button that drops in later).
+        // Everything the scene may show, shown yet or not (a dialog, a button that drops in later),
+        // except hidden alternatives: where objects not active yet carry several palette variants of
+        // one picture (a dress in each of a dozen fabrics, of which the scene shows the one ordered),
+        // none of them is asked for ahead. Making them all would hold a dozen times the art the scene
+        // shows; the one shown is made when it first shows.
+        struct Wanted {
+            const std::string* image;
+            float w;
+            float h;
+            bool hidden;
+        };
+        std::vector<Wanted> wanted;
+        std::map<std::string, std::set<int>> hiddenVariants;  // by kind
         for (const GameObject* o : world.objects()) {
             if (o->destroyed()) continue;
+            const bool hidden = !o->activeInHierarchy();
             Vec3 s = o->lossyScale();
+            auto want = [&](const std::string& image, float w, float h) {
+                wanted.push_back({&image, w, h, hidden});
+                if (!hidden) return;
+                const SpriteName name = parseSpriteName(image);
+                if (name.variant != 0) hiddenVariants[name.kind].insert(name.variant);
+            };
             for (const auto& c : o->components()) {
                 if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
                     if (sr->sprite.empty()) continue;
-                    art_.prefetch(sr->sprite.image, std::fabs(sr->sprite.size.x * s.x) * ppu,
-                                  std::fabs(sr->sprite.size.y * s.y) * ppu);
+                    want(sr->sprite.image, std::fabs(sr->sprite.size.x * s.x) * ppu,
+                         std::fabs(sr->sprite.size.y * s.y) * ppu);
                 } else if (const auto* img = dynamic_cast<const UIImage*>(c.get())) {
                     if (img->sprite.empty()) continue;
-                    art_.prefetch(img->sprite.image, std::fabs(img->sprite.size.x * s.x) * ppu,
-                                  std::fabs(img->sprite.size.y * s.y) * ppu);
+                    want(img->sprite.image, std::fabs(img->sprite.size.x * s.x) * ppu,
+                         std::fabs(img->sprite.size.y * s.y) * ppu);
                 } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
                     if (ps->def.sprite.empty()) continue;
-                    art_.prefetch(ps->def.sprite.image,
-                                  std::fabs(ps->def.sprite.size.x * ps->def.startSize) * ppu,
-                                  std::fabs(ps->def.sprite.size.y * ps->def.startSize) * ppu);
+                    want(ps->def.sprite.image, std::fabs(ps->def.sprite.size.x * ps->def.startSize) * ppu,
+                         std::fabs(ps->def.sprite.size.y * ps->def.startSize) * ppu);
                 }
             }
+        }
+        for (const Wanted& w : wanted) {
+            if (w.hidden) {
+                auto found = hiddenVariants.find(parseSpriteName(*w.image).kind);
+                if (found != hiddenVariants.end() && found->second.size() > 1) continue;
+            }
+            art_.prefetch(*w.image, w.w, w.h);
         }
     });
 }
