@@ -535,6 +535,47 @@ TEST_F(ArtFixture, TrimKeepsTheSceneOnScreenAndWhatWasPrefetchedForTheNext) {
     EXPECT_EQ(lib.stats().bytes, 0u);
 }
 
+// Over many games every fabric of every dress is shown once; the texts of pictures no longer drawn go
+// with their textures, and a picture shown again is read again and looks as it did.
+TEST_F(ArtFixture, TrimLetsGoOfTheTextsOfPicturesNoLongerDrawnAndReadsThemAgainWhenShown) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    auto& swatch = sprite("swatch#1", {0, 0});
+    off->render(engine);
+    EXPECT_TRUE(near(at({-0.5f, 0}), {229, 57, 53}));
+    const std::size_t held = lib.stats().textBytes;
+    EXPECT_GT(held, 0u);
+    lib.sceneStarted();
+    swatch.SetActive(false);
+    off->render(engine);
+    lib.trim();
+    EXPECT_EQ(lib.stats().textures, 0u);
+    EXPECT_EQ(lib.stats().textBytes, 0u);
+    swatch.SetActive(true);
+    off->render(engine);
+    EXPECT_EQ(lib.stats().textBytes, held);
+    EXPECT_TRUE(near(at({-0.5f, 0}), {229, 57, 53})) << "the variant's colours put in again";
+    EXPECT_TRUE(near(at({0.5f, 0}), {0, 255, 0}));
+    EXPECT_TRUE(platform::Log::take().empty());
+}
+
+// A size asked of the background rasteriser reads the picture's text in place until it is collected:
+// a trim meanwhile keeps the text, and the picture comes out right.
+TEST_F(ArtWorkerThread, TrimKeepsTheTextOfAPictureBeingMade) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    lib.sceneStarted();
+    lib.prefetch("swatch#2", 160.0f, 160.0f);
+    ASSERT_GT(lib.pendingRasters(), 0u);
+    lib.trim();
+    EXPECT_GT(lib.stats().textBytes, 0u);
+    lib.finishPending();
+    EXPECT_EQ(lib.stats().textures, 1u);
+    sprite("swatch#2", {0, 0});
+    off->render(engine);
+    EXPECT_EQ(lib.stats().rasterisations, 1u) << "the prefetched picture drawn, not made again";
+    EXPECT_TRUE(near(at({-0.5f, 0}), {255, 255, 0}));
+    EXPECT_TRUE(platform::Log::take().empty());
+}
+
 TEST_F(ArtWorkerThread, APictureAtRestIsMadeAtExactlyItsSizeAndTheLadderSizeGoes) {
     eng::sdl::ArtLibrary& lib = off->scene().art();
     lib.setExactSizes(true);

@@ -751,7 +751,7 @@ void ArtLibrary::sceneStarted() {
 }
 
 void ArtLibrary::trim() {
-    for (auto& [name, img] : images_)
+    for (auto& [name, img] : images_) {
         for (auto it = img.sizes.begin(); it != img.sizes.end();) {
             auto next = std::next(it);
             const Texture& t = it->second;
@@ -759,6 +759,16 @@ void ArtLibrary::trim() {
             if (t.lastUsed < sceneFrame_ && !wanted) drop(img, it);
             it = next;
         }
+        // A palette variant's text is its kind's copied with the colours put in, tens of kilobytes; over
+        // many games every variant ever shown would stay. With no texture and no size asked (a job
+        // queued, being made or made and not collected reads the text in place), nothing reads it: the
+        // picture is looked up again when it is next asked for.
+        if (img.loaded && img.ok && !img.broken && img.sizes.empty() && img.asked.empty()) {
+            std::string().swap(img.svg);
+            img.loaded = false;
+            img.ok = false;
+        }
+    }
 }
 
 void ArtLibrary::beginFrame() {
@@ -775,7 +785,9 @@ void ArtLibrary::beginFrame() {
 }
 
 ArtStats ArtLibrary::stats() const {
-    return {textures_, bytes_, rasterisations_, reported_.size()};
+    std::size_t text = 0;
+    for (const auto& [name, img] : images_) text += img.svg.size();
+    return {textures_, bytes_, rasterisations_, reported_.size(), text};
 }
 
 SDL_Texture* ArtLibrary::placeholder() {

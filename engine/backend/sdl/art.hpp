@@ -100,6 +100,7 @@ struct ArtStats {
     std::size_t bytes = 0;           // their pixel bytes (4 per pixel)
     std::size_t rasterisations = 0;  // SVG rasterisations since the library was made
     std::size_t missing = 0;         // image names drawn as placeholders
+    std::size_t textBytes = 0;       // SVG texts held for pictures (after palette substitution)
 };
 
 class ArtLibrary {
@@ -147,7 +148,8 @@ class ArtLibrary {
     // Marks the start of a scene, whose first frame is the next one (for `trim`).
     void sceneStarted();
     // Drops every texture not drawn since `sceneStarted`, except those prefetched since the scene
-    // before it.
+    // before it, and the SVG texts of pictures left with no texture and nothing asked of the background
+    // rasteriser (read again from the file's text when the picture is asked for again).
     void trim();
     // Sizes asked of the worker and not yet made into textures.
     std::size_t pendingRasters() const { return pending_; }
