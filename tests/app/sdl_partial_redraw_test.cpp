@@ -176,7 +176,11 @@ struct PartialRedraw : ::testing::TestWithParam<bool> {
         ASSERT_FALSE(want.empty());
         SDL_RenderPresent(renderer);
         if (expectPartial) {
-            EXPECT_FALSE(partial->lastDrawWhole()) << "drawn whole";
+            // A kept output is drawn into directly: a frame whose overlays changed is drawn whole there
+            // (overlays do not say where they draw); otherwise only the damage is drawn.
+            if (!(GetParam() && overlaysChanged)) {
+                EXPECT_FALSE(partial->lastDrawWhole()) << "drawn whole";
+            }
             if (GetParam() && !overlaysChanged) {
                 EXPECT_FALSE(partial->lastCopyWhole()) << "copied whole to a kept output";
             }

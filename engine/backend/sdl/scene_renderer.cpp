@@ -610,12 +610,16 @@ void SceneRenderer::drawOverlays(const SDL_Rect* clip) {
 }
 
 void SceneRenderer::draw() {
-    // No texture for the very first frame (see below): it is made with the second.
-    const bool haveTarget = drawnOnce_ ? ensureTarget() : false;
     bounds_.clear();
     for (const DrawCommand& c : commands_) bounds_.push_back(commandBounds(c));
     const bool sameView = view_.x == shownView_.x && view_.y == shownView_.y && view_.w == shownView_.w &&
                           view_.h == shownView_.h;
+    if (outputKept_ && partialRedraw()) {
+        drawIntoKeptOutput(sameView);
+        return;
+    }
+    // No texture for the very first frame (see below): it is made with the second.
+    const bool haveTarget = drawnOnce_ ? ensureTarget() : false;
     // The damage against the frame last drawn, whether or not the texture still holds that frame.
     const bool known = haveTarget && !forced_ && sameView;
     const bool small = known && findDamage();
@@ -668,6 +672,49 @@ void SceneRenderer::draw() {
             drawOverlays(&r);
         }
     }
+    std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
+    outputStale_ = false;
+    shown_ = commands_;
+    shownBounds_ = bounds_;
+    shownSignature_ = signature_;
+    shownView_ = view_;
+    forced_ = false;
+}
+
+void SceneRenderer::drawIntoKeptOutput(bool sameView) {
+    // The output already holds the frame last drawn, overlays and all: the damage is redrawn straight
+    // into it, the scene and then the overlays clipped to each rectangle, and no texture of the output's
+    // size is kept. Overlays that changed (they do not say where they draw), anything drawn over the
+    // output by others, a new view or a forced redraw draw everything.
+    if (target_) {
+        SDL_DestroyTexture(target_);
+        target_ = nullptr;
+    }
+    const bool known =
+        drawnOnce_ && !forced_ && sameView && !outputStale_ && !unsigned_ && signature_ == shownSignature_;
+    const bool small = known && findDamage();
+    drawnOnce_ = true;
+    const bool whole = !small;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (whole) {
+        damage_.clear();
+        drawBackground();
+        SDL_RenderSetClipRect(renderer_, &view_);
+        drawCommands(nullptr);
+        drawOverlays(nullptr);
+    } else {
+        for (const SDL_Rect& r : damage_) {
+            SDL_RenderSetClipRect(renderer_, &r);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, kViewClearColor.r, kViewClearColor.g, kViewClearColor.b, 255);
+            SDL_RenderFillRect(renderer_, &r);
+            drawCommands(&r);
+            drawOverlays(&r);
+        }
+    }
+    lastWhole_ = whole;
+    lastCopyWhole_ = whole;
+    targetStale_ = true;
     std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
     outputStale_ = false;
     shown_ = commands_;

@@ -44,10 +44,12 @@
 //   drawn whole again with the next frame of little damage. Where render targets are not supported
 //   every frame is drawn whole straight into the output.
 // - Where the output keeps its pixels from one present to the next (`setOutputKept`: the window found a
-//   back buffer that is copied out, not swapped; kept_output.hpp), a frame copies to it only its damaged
-//   rectangles and draws the overlays again clipped to them; a frame whose overlays changed, a whole
-//   redraw, or anything else drawn on the output (`outputChanged`: the debug overlay, the renderer's
-//   warm-up) copies it all. Overlay drawers leave the clip rectangle as they find it.
+//   back buffer that is copied out, not swapped; kept_output.hpp), no texture is kept at all: a frame
+//   redraws its damaged rectangles straight into the output, the scene and then the overlays clipped to
+//   each; a frame whose overlays changed, a large damage, a new view, or anything else drawn on the
+//   output (`outputChanged`: the debug overlay, the renderer's warm-up) is drawn whole. That saves the
+//   output's size in texture memory and a pass a frame. Overlay drawers leave the clip rectangle as they
+//   find it.
 // - Art memory (`fitArtToScreen`): the art cache's budget is a number of screens of pixels of the
 //   output, and at each scene change, once the new scene has drawn two frames, the art no longer drawn
 //   (and not prefetched for what comes next) is dropped.
@@ -200,7 +202,7 @@ class SceneRenderer {
     bool outputKept() const { return outputKept_; }
     // Something other than this renderer drew on the output: the next frame copies the whole scene.
     void outputChanged() { outputStale_ = true; }
-    // Whether the last `draw` copied the whole kept scene to the output.
+    // Whether the last `draw` copied the whole kept scene to the output (with a kept output: drew it whole).
     bool lastCopyWhole() const { return lastCopyWhole_; }
     // What the last `draw` redrew of the scene: the whole view, or the rectangles listed (none: only
     // the copy to the output and the overlays).
@@ -225,6 +227,7 @@ class SceneRenderer {
     bool ensureTarget();
     void drawBackground();
     void drawCommands(const SDL_Rect* area);
+    void drawIntoKeptOutput(bool sameView);
     void drawOverlays(const SDL_Rect* clip);
     // The damage of the prepared frame against the frame last drawn, into `damage_`; false when it is
     // better drawn whole.
