@@ -632,46 +632,44 @@ void SceneRenderer::draw() {
     const bool whole = direct || !small || targetStale_;
     const bool kept = !direct;
     if (kept) SDL_SetRenderTarget(renderer_, target_);
+    drawScene(whole, false);
+    lastWhole_ = whole;
+    // The scene as it is now, to the output, opaque and pixel for pixel (an output that keeps its pixels
+    // is drawn into directly instead: drawIntoKeptOutput), and the overlays over it.
+    lastCopyWhole_ = true;
+    if (kept) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+        targetStale_ = false;
+    } else {
+        targetStale_ = true;
+    }
+    drawOverlays(nullptr);
+    frameShown();
+}
+
+void SceneRenderer::drawScene(bool whole, bool overlays) {
     if (whole) {
         damage_.clear();
         drawBackground();
         SDL_RenderSetClipRect(renderer_, &view_);
         drawCommands(nullptr);
-    } else {
+        if (overlays) drawOverlays(nullptr);
+        return;
+    }
+    for (const SDL_Rect& r : damage_) {
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, kViewClearColor.r, kViewClearColor.g, kViewClearColor.b, 255);
-        for (const SDL_Rect& r : damage_) {
-            SDL_RenderSetClipRect(renderer_, &r);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, kViewClearColor.r, kViewClearColor.g, kViewClearColor.b, 255);
-            SDL_RenderFillRect(renderer_, &r);
-            drawCommands(&r);
-        }
+        SDL_RenderFillRect(renderer_, &r);
+        drawCommands(&r);
+        if (overlays) drawOverlays(&r);
     }
-    lastWhole_ = whole;
-    // A kept output already shows the frame last drawn, overlays and all: only the damage is copied,
-    // and the overlays are drawn again over it, clipped to it. Overlays that changed are drawn whole.
-    const bool copyWhole =
-        !kept || !outputKept_ || outputStale_ || whole || unsigned_ || signature_ != shownSignature_;
-    lastCopyWhole_ = copyWhole;
-    if (kept) {
-        // The scene as it is now, to the output, opaque and pixel for pixel.
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        if (copyWhole) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
-        targetStale_ = false;
-    } else {
-        targetStale_ = true;
-    }
-    if (copyWhole) {
-        drawOverlays(nullptr);
-    } else {
-        for (const SDL_Rect& r : damage_) {
-            SDL_RenderSetClipRect(renderer_, &r);
-            SDL_RenderCopy(renderer_, target_, &r, &r);
-            drawOverlays(&r);
-        }
-    }
+}
+
+void SceneRenderer::frameShown() {
     std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
     outputStale_ = false;
     shown_ = commands_;
@@ -696,32 +694,11 @@ void SceneRenderer::drawIntoKeptOutput(bool sameView) {
     drawnOnce_ = true;
     const bool whole = !small;
     SDL_SetRenderTarget(renderer_, nullptr);
-    if (whole) {
-        damage_.clear();
-        drawBackground();
-        SDL_RenderSetClipRect(renderer_, &view_);
-        drawCommands(nullptr);
-        drawOverlays(nullptr);
-    } else {
-        for (const SDL_Rect& r : damage_) {
-            SDL_RenderSetClipRect(renderer_, &r);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, kViewClearColor.r, kViewClearColor.g, kViewClearColor.b, 255);
-            SDL_RenderFillRect(renderer_, &r);
-            drawCommands(&r);
-            drawOverlays(&r);
-        }
-    }
+    drawScene(whole, true);
     lastWhole_ = whole;
     lastCopyWhole_ = whole;
     targetStale_ = true;
-    std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
-    outputStale_ = false;
-    shown_ = commands_;
-    shownBounds_ = bounds_;
-    shownSignature_ = signature_;
-    shownView_ = view_;
-    forced_ = false;
+    frameShown();
 }
 
 void SceneRenderer::addPicture(const ArtLibrary::Picture& pic, const SDL_FRect& dst, double angle,

@@ -228,6 +228,11 @@ class SceneRenderer {
     void drawBackground();
     void drawCommands(const SDL_Rect* area);
     void drawIntoKeptOutput(bool sameView);
+    // The whole view, or the damaged rectangles (each from the view's colour up), and the overlays too
+    // when `overlays`.
+    void drawScene(bool whole, bool overlays);
+    // The frame just drawn becomes the one last shown.
+    void frameShown();
     void drawOverlays(const SDL_Rect* clip);
     // The damage of the prepared frame against the frame last drawn, into `damage_`; false when it is
     // better drawn whole.
