@@ -159,6 +159,10 @@ class ArtLibrary {
     void setByteBudget(std::size_t bytes);
     ArtStats stats() const;
     const std::string& artDir() const { return dir_; }
+    // Lets go of every texture at once: the renderer is about to be replaced (`setRenderer`), or has
+    // lost its textures. The pictures' texts stay; each picture is made again when next asked for.
+    void releaseTextures();
+    void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
 
   private:
     // A free list of equal blocks for the nodes of the cache's small maps (the sizes of a picture, the
