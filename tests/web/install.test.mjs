@@ -1,5 +1,6 @@
 // Installing and living on a phone: the manifest and its icons, a new build replacing the offline copy,
-// full screen on the first touch, a browser where sound cannot start, turning the device.
+// full screen on the first touch, a browser where sound cannot start, a page sent to the background,
+// turning the device.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -87,6 +88,48 @@ test('where sound cannot start the game plays silently', async () => {
   await waitForGameTime(page, 4.0);
   const play = await objectCentre(page, 'playButton');
   assert.ok(play, 'the menu is up');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// What the browser does when another tab or app comes to the front: the page is hidden (headless
+// Chromium never hides a page by itself, so the test says so as a browser would).
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+const soundState = (page) => page.evaluate(() => window.Module.SDL2.audioContext.state);
+const soundClock = (page) => page.evaluate(() => window.Module.SDL2.audioContext.currentTime);
+
+test('a page in the background holds its sound, and gives it back in front only if it was playing', async () => {
+  const context = await env.browser.newContext({ viewport: { width: 900, height: 600 }, hasTouch: true });
+  const { page, errors, lines } = await openPage(context, env.site.url + '?scene=1CounterScene');
+  await waitForScene(page, '1CounterScene');
+  await page.waitForFunction(() => window.Module.SDL2?.audioContext, null, { timeout: 10000 });
+  if ((await soundState(page)) !== 'running') await touchTap(page, -7, 4.5);  // the first touch starts it
+  await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+
+  await setHidden(page, true);
+  await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'suspended', null, { timeout: 5000 });
+  const heldAt = await soundClock(page);
+  await page.waitForTimeout(500);
+  assert.equal(await soundClock(page), heldAt, 'the sound stands still in the background');
+  await setHidden(page, false);
+  await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+  await page.waitForTimeout(300);
+  assert.ok((await soundClock(page)) > heldAt, 'the sound goes on in front');
+
+  // Sound that was not playing when the page went away (held by someone else, or never started) is not
+  // started by coming back.
+  await page.evaluate(() => window.Module.SDL2.audioContext.suspend());
+  await setHidden(page, true);
+  await setHidden(page, false);
+  await page.waitForTimeout(300);
+  assert.equal(await soundState(page), 'suspended', 'coming back started sound that was not playing');
+  assert.equal(lines.filter((l) => l.includes('sound held')).length, 1);
   assert.deepEqual(errors, []);
   await context.close();
 });

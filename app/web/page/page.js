@@ -102,6 +102,27 @@
     if (started && !ended && Module._dm_page_graphics) Module._dm_page_graphics(1);
   });
 
+  // --- a page sent to the background (another tab, another app, the phone locked): the browser stops
+  // its frames, so the game stands still, but a page's sound plays on by itself. The sound stops with the
+  // game and comes back with it, only if it was playing (sound starts on a touch, never by itself).
+  var soundHeld = false;
+  document.addEventListener('visibilitychange', function () {
+    var sdl = Module.SDL2;
+    var audio = sdl && sdl.audioContext;
+    if (!audio) return;
+    if (document.hidden) {
+      if (audio.state === 'running') {
+        soundHeld = true;
+        audio.suspend();
+        console.log('dressmaker: in the background, sound held');
+      }
+    } else if (soundHeld) {
+      soundHeld = false;
+      audio.resume();
+      console.log('dressmaker: back in front, sound goes on');
+    }
+  });
+
   // --- the back button: one history entry of our own, given back each time it is used --------------
   function keepBackEntry() { history.pushState({ dressmaker: true }, '', location.href); }
   window.addEventListener('popstate', function () {
