@@ -27,16 +27,9 @@ platform::adnet::net1::Listener Net1Inbox::listener(Source source) const {
     return l;
 }
 
-std::vector<Net1Inbox::Event> Net1Inbox::take() {
-    // Most frames bring nothing: return before making a deque (libstdc++'s allocates even when empty).
-    {
-        std::lock_guard lock(state_->mutex);
-        if (state_->events.empty()) return {};
-    }
-    std::deque<Event> due;
-    {
-        std::lock_guard lock(state_->mutex);
-        due.swap(state_->events);
-    }
-    return {std::make_move_iterator(due.begin()), std::make_move_iterator(due.end())};
+const std::vector<Net1Inbox::Event>& Net1Inbox::take() {
+    taken_.clear();
+    std::lock_guard lock(state_->mutex);
+    taken_.swap(state_->events);
+    return taken_;
 }

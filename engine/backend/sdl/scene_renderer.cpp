@@ -672,8 +672,14 @@ void SceneRenderer::drawScene(bool whole, bool overlays) {
 void SceneRenderer::frameShown() {
     std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
     outputStale_ = false;
-    shown_ = commands_;
-    shownBounds_ = bounds_;
+    // Copied into storage grown by doubling: assignment allocates just the length it needs, so a list
+    // growing by a command a frame (a line drawn dot by dot) would allocate again every frame.
+    auto copyInto = [](auto& to, const auto& from) {
+        if (to.capacity() < from.size()) to.reserve(std::max(from.size(), 2 * to.capacity()));
+        to = from;
+    };
+    copyInto(shown_, commands_);
+    copyInto(shownBounds_, bounds_);
     shownSignature_ = signature_;
     shownView_ = view_;
     forced_ = false;

@@ -88,10 +88,11 @@ struct SimNet2::Core {
         c.network = NetworkId::Second;
         c.type = type;
         c.kind = ad.kind;
-        c.id = ad.placementId;
         c.childDirected = childDirected;
         return c;
     }
+    // Recorded with the ad's identifier, without copying it into the call.
+    void record(const AdState& ad, CallType type) { log.record(call(ad, type), ad.placementId); }
 
     std::shared_ptr<AdState> create(AdKind kind, const std::string& placementId) {
         auto ad = std::make_shared<AdState>();
@@ -102,13 +103,13 @@ struct SimNet2::Core {
             ad->size = BannerDims{0, 50, true};
             c.size = ad->size;
         }
-        log.record(std::move(c));
+        log.record(c, ad->placementId);
         ads.push_back(ad);
         return ad;
     }
 
     void load(const std::shared_ptr<AdState>& ad) {
-        log.record(call(*ad, CallType::Load));
+        record(*ad, CallType::Load);
         if (ad->disposed) return;
         std::optional<std::string> failure = detail::loadFailure(behaviour, reachability, ad->placementId);
         at(now + detail::toMicros(behaviour.latency), [this, ad, failure] {
@@ -124,7 +125,7 @@ struct SimNet2::Core {
     bool showBanner(const std::shared_ptr<AdState>& ad, net2::BannerSide side) {
         AdCall c = call(*ad, CallType::Show);
         c.position = side == net2::BannerSide::Top ? ScreenPosition::Top : ScreenPosition::Bottom;
-        log.record(c);
+        log.record(c, ad->placementId);
         if (ad->disposed || !ad->loaded) return false;
         ad->position = *c.position;
         if (ad->showingId == 0) {
@@ -135,7 +136,7 @@ struct SimNet2::Core {
     }
 
     bool showFullScreen(const std::shared_ptr<AdState>& ad) {
-        log.record(call(*ad, CallType::Show));
+        record(*ad, CallType::Show);
         if (ad->disposed || !ad->loaded || ad->showingId != 0) return false;
         ad->loaded = false;
         ad->showingId = nextShowingId++;
@@ -156,7 +157,7 @@ struct SimNet2::Core {
     }
 
     void dispose(AdState& ad) {
-        log.record(call(ad, CallType::Destroy));
+        record(ad, CallType::Destroy);
         ad.disposed = true;
         ad.loaded = false;
         ad.showingId = 0;
@@ -192,7 +193,7 @@ class AdHandle {
         : core_(std::move(core)), state_(std::move(state)) {}
 
     void registerWithHost(net2::Host& host) {
-        if (auto core = core_.lock()) core->log.record(core->call(*state_, CallType::Register));
+        if (auto core = core_.lock()) core->record(*state_, CallType::Register);
         state_->mailbox = host.mailbox();
     }
     void load() {
@@ -345,7 +346,7 @@ bool SimNet2::destroyActivity(std::uint64_t showingId) {
 bool SimNet2::click(std::uint64_t showingId) {
     std::shared_ptr<AdState> ad = core_->onScreen(showingId);
     if (!ad) return false;
-    core_->log.record(core_->call(*ad, CallType::Click));
+    core_->record(*ad, CallType::Click);
     core_->soon(ad, EventType::Click);
     return true;
 }

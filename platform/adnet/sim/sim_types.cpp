@@ -1,5 +1,6 @@
 #include "platform/adnet/sim/sim_types.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -116,21 +117,74 @@ std::string describe(const ShowingAd& ad) {
     return text;
 }
 
-void CallLog::record(AdCall call) {
+CallLog::CallLog() {
+    calls_.reserve(kKeptCalls);
+    ids_.reserve(16);
+}
+
+std::uint32_t CallLog::idNumber(std::string_view id) {
+    for (std::size_t i = 0; i < ids_.size(); ++i)
+        if (ids_[i] == id) return static_cast<std::uint32_t>(i);
+    ids_.emplace_back(id);
+    return static_cast<std::uint32_t>(ids_.size() - 1);
+}
+
+void CallLog::record(const AdCall& call, std::string_view id) {
     std::lock_guard lock(mutex_);
-    if (calls_.size() >= kKeptCalls)
+    if (calls_.size() >= kKeptCalls) {
         calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kKeptCalls / 2));
-    calls_.push_back(std::move(call));
+        // Identifiers no kept call uses go too (a process that made up identifiers all day).
+        if (ids_.size() > kKeptCalls / 2) {
+            std::vector<std::string> used;
+            for (Kept& k : calls_) {
+                const std::string& text = ids_[k.id];
+                auto at = std::find(used.begin(), used.end(), text);
+                k.id = static_cast<std::uint32_t>(at - used.begin());
+                if (at == used.end()) used.push_back(text);
+            }
+            ids_.swap(used);
+        }
+    }
+    Kept k;
+    k.network = call.network;
+    k.type = call.type;
+    k.kind = call.kind;
+    k.childDirected = call.childDirected;
+    k.testMode = call.testMode;
+    k.id = idNumber(id);
+    k.position = call.position;
+    k.size = call.size;
+    calls_.push_back(k);
+}
+
+AdCall CallLog::made(const Kept& k) const {
+    AdCall call;
+    call.network = k.network;
+    call.type = k.type;
+    call.kind = k.kind;
+    call.id = ids_[k.id];
+    call.childDirected = k.childDirected;
+    call.testMode = k.testMode;
+    call.position = k.position;
+    call.size = k.size;
+    return call;
 }
 
 std::vector<AdCall> CallLog::take() {
     std::lock_guard lock(mutex_);
-    return std::exchange(calls_, {});
+    std::vector<AdCall> out;
+    out.reserve(calls_.size());
+    for (const Kept& k : calls_) out.push_back(made(k));
+    calls_.clear();
+    return out;
 }
 
 std::vector<AdCall> CallLog::peek() const {
     std::lock_guard lock(mutex_);
-    return calls_;
+    std::vector<AdCall> out;
+    out.reserve(calls_.size());
+    for (const Kept& k : calls_) out.push_back(made(k));
+    return out;
 }
 
 namespace detail {
@@ -140,18 +194,24 @@ Micros toMicros(double seconds) {
     return static_cast<Micros>(std::llround(seconds * 1e6));
 }
 
-std::optional<std::string> loadFailure(const Behaviour& behaviour, const Reachability& reachability,
-                                       const std::string& adId) {
-    if (adId.empty()) return std::string(kEmptyIdMessage);
-    if (!reachability.reachable()) return std::string(kOfflineMessage);
+const char* loadFailureText(const Behaviour& behaviour, const Reachability& reachability,
+                            std::string_view adId) {
+    if (adId.empty()) return kEmptyIdMessage;
+    if (!reachability.reachable()) return kOfflineMessage;
     switch (behaviour.outcome) {
         case Outcome::Fill:
-            return std::nullopt;
+            return nullptr;
         case Outcome::NoFill:
-            return std::string(kNoFillMessage);
+            return kNoFillMessage;
         case Outcome::Failure:
-            return behaviour.failMessage;
+            return behaviour.failMessage.c_str();
     }
+    return nullptr;
+}
+
+std::optional<std::string> loadFailure(const Behaviour& behaviour, const Reachability& reachability,
+                                       std::string_view adId) {
+    if (const char* text = loadFailureText(behaviour, reachability, adId)) return std::string(text);
     return std::nullopt;
 }
 

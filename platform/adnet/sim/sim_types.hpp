@@ -149,16 +149,38 @@ const char* name(ScreenPosition position);
 // Thread-safe: the first network records from its own thread too. The app itself never takes the calls
 // (only tests and the control protocol do), so the log keeps the most recent ones: once kKeptCalls are
 // held, the older half goes, and a process that plays all day runs in bounded memory.
+//
+// Recording allocates nothing once the identifier has been seen: a call is kept as its fields and the
+// number of its identifier in a table of the identifiers met so far (a network uses a handful), in
+// storage reserved for kKeptCalls; take() and peek() make the AdCalls.
 class CallLog {
   public:
     static constexpr std::size_t kKeptCalls = 2048;
-    void record(AdCall call);
+    CallLog();
+    void record(const AdCall& call) { record(call, call.id); }
+    // `call` with `id` as its identifier (call.id is not read): a network records a call without making
+    // a string of its identifier.
+    void record(const AdCall& call, std::string_view id);
     std::vector<AdCall> take();  // the calls since the last take(), oldest first
     std::vector<AdCall> peek() const;
 
   private:
+    struct Kept {
+        NetworkId network = NetworkId::First;
+        CallType type = CallType::Initialize;
+        AdKind kind = AdKind::None;
+        bool childDirected = false;
+        bool testMode = false;
+        std::uint32_t id = 0;  // in ids_
+        std::optional<ScreenPosition> position;
+        std::optional<BannerDims> size;
+    };
+    AdCall made(const Kept& kept) const;
+    std::uint32_t idNumber(std::string_view id);
+
     mutable std::mutex mutex_;
-    std::vector<AdCall> calls_;
+    std::vector<Kept> calls_;
+    std::vector<std::string> ids_;
 };
 
 // The simulated connection switch, readable from any thread.
@@ -179,7 +201,11 @@ Micros toMicros(double seconds);
 
 // The failure message of a load requested now, or nothing if it will fill.
 std::optional<std::string> loadFailure(const Behaviour& behaviour, const Reachability& reachability,
-                                       const std::string& adId);
+                                       std::string_view adId);
+// The same without making a string: null if it will fill, else the message (Behaviour::failMessage's
+// own text for Outcome::Failure, valid while the behaviour is unchanged).
+const char* loadFailureText(const Behaviour& behaviour, const Reachability& reachability,
+                            std::string_view adId);
 
 // Folds one on-screen ad (every field its ShowingAd would hold) into a running fingerprint of what a
 // network shows, without building the ShowingAd: the window asks every frame, and building the list of
