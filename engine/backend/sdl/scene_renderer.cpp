@@ -252,6 +252,15 @@ bool identical(const DrawCommand& x, const DrawCommand& y) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string artDir)
     : renderer_(renderer), art_(renderer, std::move(artDir)), text_(renderer), turnHint_(renderer) {
     damage_.reserve(kMaxDamageRects + 1);
+    // Room for the busiest scene's frame, so that the lists do not grow in play (a scene that shows
+    // more objects than any before would otherwise grow them in its steady frames).
+    constexpr std::size_t kUsualDraws = 512;
+    sprites_.reserve(kUsualDraws);
+    ui_.reserve(kUsualDraws / 4);
+    commands_.reserve(kUsualDraws);
+    shown_.reserve(kUsualDraws);
+    bounds_.reserve(kUsualDraws);
+    shownBounds_.reserve(kUsualDraws);
 }
 
 SceneRenderer::~SceneRenderer() {

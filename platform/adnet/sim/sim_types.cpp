@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace platform::adnet::sim {
@@ -108,13 +109,27 @@ std::vector<std::string> describe(const std::vector<AdCall>& calls) {
 }
 
 std::string describe(const ShowingAd& ad) {
-    std::string text = std::string(name(ad.network)) + " " + name(ad.kind) + " \"" + ad.adId + "\"";
-    if (ad.position != ScreenPosition::FullScreen) {
-        text += ' ';
-        text += describe(ad.size);
-    }
-    text += std::string(" ") + name(ad.position);
+    std::string text;
+    describeInto(text, ad);
     return text;
+}
+
+void describeInto(std::string& text, const ShowingAd& ad) {
+    text.assign(name(ad.network))
+        .append(" ")
+        .append(name(ad.kind))
+        .append(" \"")
+        .append(ad.adId)
+        .append("\"");
+    if (ad.position != ScreenPosition::FullScreen) {
+        char size[48] = {};
+        if (ad.size.fullWidth)
+            std::snprintf(size, sizeof size, " full-width x%d", ad.size.height);
+        else
+            std::snprintf(size, sizeof size, " %dx%d", ad.size.width, ad.size.height);
+        text.append(size);
+    }
+    text.append(" ").append(name(ad.position));
 }
 
 CallLog::CallLog() {

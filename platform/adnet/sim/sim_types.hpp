@@ -95,6 +95,17 @@ inline void keepShown(std::vector<ShowingAd>& out, std::size_t n) {
     }
 }
 
+// Room ahead for a list of up to `count` ads with identifiers of usual length: `out` holds that many, and
+// that many more entries with their storage are kept aside (per thread) for it. Reading a list of that
+// many into `out` then allocates nothing even the first time.
+inline void makeShownRoom(std::vector<ShowingAd>& out, std::size_t count) {
+    constexpr std::size_t kUsualId = 64;
+    out.reserve(count);
+    std::vector<ShowingAd>& spare = detail::spareShown();
+    spare.reserve(spare.size() + count);
+    for (std::size_t i = 0; i < count; ++i) spare.emplace_back().adId.reserve(kUsualId);
+}
+
 // Puts an ad at `n` of `out` and counts it (see above). `reuse` false: a list made to be handed out
 // (showing()) takes nothing from the entries kept aside, which would leave with it.
 inline void putShown(std::vector<ShowingAd>& out, std::size_t& n, bool reuse, NetworkId network,
@@ -141,6 +152,8 @@ struct AdCall {
 // `first create banner "unit" 320x50 top-left`.
 std::string describe(const AdCall& call);
 std::string describe(const ShowingAd& ad);
+// The same written over `out`, in its storage.
+void describeInto(std::string& out, const ShowingAd& ad);
 std::vector<std::string> describe(const std::vector<AdCall>& calls);
 const char* name(NetworkId network);
 const char* name(AdKind kind);
