@@ -8,8 +8,11 @@ void Net1Inbox::State::push(Event e) {
 }
 
 platform::adnet::net1::Listener Net1Inbox::listener(Source source) const {
+    // The handlers reach the state through a plain pointer, which a handler holds in place (a shared
+    // pointer would take heap storage for each of the seven); the listener keeps the state alive.
     platform::adnet::net1::Listener l;
-    std::shared_ptr<State> s = state_;
+    l.keep = state_;
+    State* s = state_.get();
     auto simple = [s, source](Kind kind) {
         return [s, source, kind] { s->push(Event{source, kind, {}, {}}); };
     };

@@ -5,8 +5,8 @@
 // the network calls only append the event to this inbox, under its lock; a script's per-frame step takes
 // what arrived and runs its handlers there, in arrival order.
 //
-// The listeners hold the inbox's state by shared pointer: a listener that is still subscribed after its
-// script has gone appends to a queue nobody reads, never to freed memory.
+// The listeners keep the inbox's state alive (Listener::keep): a listener that is still subscribed after
+// its script has gone appends to a queue nobody reads, never to freed memory.
 //
 // The queue and the list a take hands out are two vectors that trade places: each keeps its storage, so
 // a frame in which events arrive allocates nothing once as many have arrived at once before.

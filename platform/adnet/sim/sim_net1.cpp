@@ -52,21 +52,25 @@ void call(const net1::Listener& listener, const Event& event) {
 // The listeners of one ad. raise() runs on the worker; `delivering_` is held while listeners run, so that
 // remove() from another thread waits for a running listener. It is recursive because a listener may
 // subscribe or unsubscribe from inside its own call.
-class ListenerSet : public std::enable_shared_from_this<ListenerSet> {
+class ListenerSet final : public net1::Listeners, public std::enable_shared_from_this<ListenerSet> {
   public:
+    ListenerSet() {
+        entries_.reserve(4);
+        snapshot_.reserve(4);
+    }
+
     net1::Subscription add(net1::Listener listener) {
         std::uint64_t id = 0;
+        std::shared_ptr<const net1::Listener> kept = detail::makeShared<net1::Listener>(std::move(listener));
         {
             std::lock_guard lock(mutex_);
             id = nextId_++;
-            entries_.push_back({id, std::make_shared<const net1::Listener>(std::move(listener))});
+            entries_.push_back({id, std::move(kept)});
         }
-        return net1::Subscription([weak = weak_from_this(), id] {
-            if (auto self = weak.lock()) self->remove(id);
-        });
+        return net1::Subscription(std::weak_ptr<net1::Listeners>(weak_from_this()), id);
     }
 
-    void remove(std::uint64_t id) {
+    void remove(std::uint64_t id) override {
         std::lock_guard delivering(delivering_);
         std::lock_guard lock(mutex_);
         std::erase_if(entries_, [id](const Entry& entry) { return entry.id == id; });
@@ -112,10 +116,10 @@ class ListenerSet : public std::enable_shared_from_this<ListenerSet> {
 
 struct AdState {
     AdKind kind = AdKind::None;
-    std::string adUnitId;
+    std::pmr::string adUnitId{detail::adStorage()};
     ScreenPosition position = ScreenPosition::FullScreen;
     BannerDims size;
-    std::shared_ptr<ListenerSet> listeners = std::make_shared<ListenerSet>();
+    std::shared_ptr<ListenerSet> listeners = detail::makeShared<ListenerSet>();
     bool loaded = false;
     bool hidden = false;  // banners: hide() was called and show() not since
     bool destroyed = false;
@@ -177,7 +181,12 @@ BannerDims toDims(net1::AdSize size) {
 
 struct SimNet1::Core {
     Core(const Reachability& reachability, CallLog& log, Behaviour behaviour)
-        : reachability(reachability), log(log), behaviour(std::move(behaviour)) {}
+        : reachability(reachability), log(log), behaviour(std::move(behaviour)) {
+        timeline.reserve(16);
+        deliveries.reserve(16);
+        dropped.reserve(8);
+        ads.reserve(16);
+    }
 
     const Reachability& reachability;
     CallLog& log;
@@ -323,9 +332,9 @@ struct SimNet1::Core {
     std::shared_ptr<AdState> create(AdKind kind, const std::string& adUnitId,
                                     std::optional<net1::AdSize> size,
                                     std::optional<net1::AdPosition> position) {
-        auto ad = std::make_shared<AdState>();
+        auto ad = detail::makeShared<AdState>();
         ad->kind = kind;
-        ad->adUnitId = adUnitId;
+        ad->adUnitId.assign(adUnitId.data(), adUnitId.size());
         if (size) ad->size = toDims(*size);
         if (position) ad->position = toScreen(*position);
         std::lock_guard lock(mutex);
@@ -554,11 +563,11 @@ void SimNet1::initialize(const std::string& appId) {
 
 std::shared_ptr<net1::BannerView> SimNet1::createBanner(const std::string& adUnitId, net1::AdSize size,
                                                         net1::AdPosition position) {
-    return std::make_shared<SimBanner>(core_, core_->create(AdKind::Banner, adUnitId, size, position));
+    return detail::makeShared<SimBanner>(core_, core_->create(AdKind::Banner, adUnitId, size, position));
 }
 
 std::shared_ptr<net1::InterstitialAd> SimNet1::createInterstitial(const std::string& adUnitId) {
-    return std::make_shared<SimInterstitial>(
+    return detail::makeShared<SimInterstitial>(
         core_, core_->create(AdKind::Interstitial, adUnitId, std::nullopt, std::nullopt));
 }
 

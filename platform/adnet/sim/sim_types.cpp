@@ -204,6 +204,15 @@ std::vector<AdCall> CallLog::peek() const {
 
 namespace detail {
 
+std::pmr::memory_resource* adStorage() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return std::pmr::new_delete_resource();
+#else
+    static auto* pool = new std::pmr::synchronized_pool_resource;
+    return pool;
+#endif
+}
+
 Micros toMicros(double seconds) {
     if (!(seconds > 0.0)) return 0;  // negative and NaN durations count as none
     return static_cast<Micros>(std::llround(seconds * 1e6));

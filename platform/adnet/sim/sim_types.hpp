@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <memory_resource>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -109,7 +111,7 @@ inline void makeShownRoom(std::vector<ShowingAd>& out, std::size_t count) {
 // Puts an ad at `n` of `out` and counts it (see above). `reuse` false: a list made to be handed out
 // (showing()) takes nothing from the entries kept aside, which would leave with it.
 inline void putShown(std::vector<ShowingAd>& out, std::size_t& n, bool reuse, NetworkId network,
-                     std::uint64_t id, AdKind kind, const std::string& adId, ScreenPosition position,
+                     std::uint64_t id, AdKind kind, std::string_view adId, ScreenPosition position,
                      BannerDims size) {
     if (n == out.size()) {
         std::vector<ShowingAd>& spare = detail::spareShown();
@@ -207,6 +209,20 @@ class SimReachability final : public Reachability {
 };
 
 namespace detail {
+
+// Storage for the ads, listeners and identifiers the networks make as the game asks for them: a pool
+// that keeps what was given back, so that an ad made in play (a banner replaced, a listener added) takes
+// the storage an earlier one left and allocates nothing. Any thread; never destroyed (the game may hold
+// an ad past its network). The sanitizer builds use the heap directly, so that their checks see each
+// ad's own memory.
+std::pmr::memory_resource* adStorage();
+
+// std::allocate_shared from adStorage().
+template <class T, class... Args>
+std::shared_ptr<T> makeShared(Args&&... args) {
+    return std::allocate_shared<T>(std::pmr::polymorphic_allocator<T>(adStorage()),
+                                   std::forward<Args>(args)...);
+}
 
 // Simulated time is kept in whole microseconds so that many small advances add up exactly.
 using Micros = std::int64_t;
