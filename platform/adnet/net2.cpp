@@ -18,22 +18,28 @@ Host::~Host() {
 void Host::update() {
     // A local reference, so the mailbox outlives this host if a callback destroys it.
     std::shared_ptr<Mailbox> mailbox = mailbox_;
-    // The usual frame delivers nothing: return before making a deque (libstdc++'s allocates even empty).
+    std::vector<std::function<void()>> own;
+    std::vector<std::function<void()>>* due = &own;
     {
         std::lock_guard lock(mailbox->mutex_);
         if (mailbox->queue_.empty()) return;
+        if (!mailbox->runningInUse_) {
+            due = &mailbox->running_;
+            mailbox->runningInUse_ = true;
+        }
+        due->swap(mailbox->queue_);
     }
-    std::deque<std::function<void()>> due;
-    {
-        std::lock_guard lock(mailbox->mutex_);
-        due.swap(mailbox->queue_);
-    }
-    for (auto& callback : due) {
+    for (auto& callback : *due) {
         {
             std::lock_guard lock(mailbox->mutex_);
-            if (mailbox->closed_) return;
+            if (mailbox->closed_) break;
         }
         callback();
+    }
+    due->clear();  // keeps its storage for the next swap
+    if (due == &mailbox->running_) {
+        std::lock_guard lock(mailbox->mutex_);
+        mailbox->runningInUse_ = false;
     }
 }
 

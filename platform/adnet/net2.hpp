@@ -16,24 +16,32 @@
 // (the full-screen activity can also be destroyed without a close: then only activity-destroyed).
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace platform::adnet::net2 {
 
-// A queue of callbacks that a network fills from any thread and a Host empties on its own thread.
+// A queue of callbacks that a network fills from any thread and a Host empties on its own thread. The
+// queue and the list being run trade places, each keeping its storage, so posting and running allocate
+// nothing for the queue once as many callbacks have waited at once.
 class Mailbox {
   public:
+    Mailbox() {
+        queue_.reserve(8);
+        running_.reserve(8);
+    }
     void post(std::function<void()> callback);
 
   private:
     friend class Host;
     mutable std::mutex mutex_;
-    std::deque<std::function<void()>> queue_;
-    bool closed_ = false;  // the host is gone: posts are dropped
+    std::vector<std::function<void()>> queue_;
+    std::vector<std::function<void()>> running_;  // the host's, while update() runs them
+    bool runningInUse_ = false;                   // an update() nested in a callback takes a list of its own
+    bool closed_ = false;                         // the host is gone: posts are dropped
 };
 
 class Host {
