@@ -6,7 +6,12 @@ namespace platform::adnet::net2 {
 
 void Mailbox::post(std::function<void()> callback) {
     std::lock_guard lock(mutex_);
-    if (!closed_) queue_.push_back(std::move(callback));
+    if (!closed_) queue_.push_back(Posted{std::move(callback), nullptr, nullptr, 0, {}});
+}
+
+void Mailbox::post(Run run, std::shared_ptr<const void> target, int code, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    if (!closed_) queue_.push_back(Posted{nullptr, run, std::move(target), code, text});
 }
 
 Host::~Host() {
@@ -18,8 +23,8 @@ Host::~Host() {
 void Host::update() {
     // A local reference, so the mailbox outlives this host if a callback destroys it.
     std::shared_ptr<Mailbox> mailbox = mailbox_;
-    std::vector<std::function<void()>> own;
-    std::vector<std::function<void()>>* due = &own;
+    std::vector<Mailbox::Posted> own;
+    std::vector<Mailbox::Posted>* due = &own;
     {
         std::lock_guard lock(mailbox->mutex_);
         if (mailbox->queue_.empty()) return;

@@ -80,8 +80,8 @@ class ListenerSet final : public net1::Listeners, public std::enable_shared_from
         std::lock_guard delivering(delivering_);
         // The snapshot keeps its storage from event to event; a raise from inside a listener (which the
         // network never does) would take a list of its own.
-        std::vector<Entry> own;
-        std::vector<Entry>& snapshot = raising_ ? own : snapshot_;
+        std::pmr::vector<Entry> own{detail::adStorage()};
+        std::pmr::vector<Entry>& snapshot = raising_ ? own : snapshot_;
         raising_ = true;
         {
             std::lock_guard lock(mutex_);
@@ -108,10 +108,10 @@ class ListenerSet final : public net1::Listeners, public std::enable_shared_from
 
     std::recursive_mutex delivering_;
     mutable std::mutex mutex_;
-    std::vector<Entry> entries_;
+    std::pmr::vector<Entry> entries_{detail::adStorage()};
     std::uint64_t nextId_ = 1;
-    std::vector<Entry> snapshot_;  // raise()'s copy of entries_, under delivering_
-    bool raising_ = false;         // snapshot_ is in use, under delivering_
+    std::pmr::vector<Entry> snapshot_{detail::adStorage()};  // raise()'s copy of entries_, under delivering_
+    bool raising_ = false;                                   // snapshot_ is in use, under delivering_
 };
 
 struct AdState {

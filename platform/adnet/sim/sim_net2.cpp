@@ -144,10 +144,14 @@ struct SimNet2::Core {
         }
     }
 
-    void post(const std::shared_ptr<AdState>& ad, EventType type, std::string message = {}) {
+    void post(const std::shared_ptr<AdState>& ad, EventType type, const std::string& message = {}) {
         if (ad->disposed) return;
         if (std::shared_ptr<net2::Mailbox> mailbox = ad->mailbox.lock())
-            mailbox->post([ad, type, message = std::move(message)] { deliver(*ad, type, message); });
+            mailbox->post(
+                [](const void* target, int code, const std::string& text) {
+                    deliver(*static_cast<const AdState*>(target), static_cast<EventType>(code), text);
+                },
+                ad, static_cast<int>(type), message);
     }
 
     void soon(const std::shared_ptr<AdState>& ad, EventType type) { at(now, Action::Post, ad, type); }

@@ -140,7 +140,7 @@ CallLog::CallLog() {
 std::uint32_t CallLog::idNumber(std::string_view id) {
     for (std::size_t i = 0; i < ids_.size(); ++i)
         if (ids_[i] == id) return static_cast<std::uint32_t>(i);
-    ids_.emplace_back(id);
+    ids_.emplace_back(id, detail::adStorage());
     return static_cast<std::uint32_t>(ids_.size() - 1);
 }
 
@@ -150,9 +150,9 @@ void CallLog::record(const AdCall& call, std::string_view id) {
         calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kKeptCalls / 2));
         // Identifiers no kept call uses go too (a process that made up identifiers all day).
         if (ids_.size() > kKeptCalls / 2) {
-            std::vector<std::string> used;
+            std::vector<std::pmr::string> used;
             for (Kept& k : calls_) {
-                const std::string& text = ids_[k.id];
+                const std::pmr::string& text = ids_[k.id];
                 auto at = std::find(used.begin(), used.end(), text);
                 k.id = static_cast<std::uint32_t>(at - used.begin());
                 if (at == used.end()) used.push_back(text);
@@ -177,7 +177,7 @@ AdCall CallLog::made(const Kept& k) const {
     call.network = k.network;
     call.type = k.type;
     call.kind = k.kind;
-    call.id = ids_[k.id];
+    call.id.assign(ids_[k.id].data(), ids_[k.id].size());
     call.childDirected = k.childDirected;
     call.testMode = k.testMode;
     call.position = k.position;

@@ -195,7 +195,7 @@ class CallLog {
 
     mutable std::mutex mutex_;
     std::vector<Kept> calls_;
-    std::vector<std::string> ids_;
+    std::vector<std::pmr::string> ids_;  // in the ad storage (an identifier first met in play)
 };
 
 // The simulated connection switch, readable from any thread.
