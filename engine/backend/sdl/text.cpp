@@ -16,7 +16,7 @@ constexpr std::size_t kReservedRuns = 512;
 constexpr std::size_t kReservedFonts = 16;
 // Slots made ahead, free, each with room for a text of kSlotText bytes, and the least room a slot's text
 // grows to: a new text (a label, a sign) finds a slot whose storage holds it instead of growing one.
-constexpr std::size_t kMadeSlots = 64;
+constexpr std::size_t kMadeSlots = 160;
 constexpr std::size_t kSlotText = 48;
 }  // namespace
 
