@@ -233,6 +233,30 @@ TEST(FrameAllocations, TheMenusAdEventsAllocateNothingOnAVisitAfterTheFirst) {
         EXPECT_EQ(frames[i].draw, 0u) << "the drawing of frame " << i + 50;
     }
     EXPECT_FALSE(g.game.ads().sims().showing().empty()) << "no banner: the overlay was not measured";
+    // The offer, now with a video: its button tapped opens its panel, the panel's cross closes it. At the
+    // second opening (the first one showed the panel's pictures and texts for the first time), neither
+    // tap nor the frames after it allocate: a guarded action without a gate is not kept for later.
+    eng::World& world = g.game.engine().world();
+    eng::GameObject* panel = world.findIncludingInactive("offerPanel");
+    ASSERT_NE(panel, nullptr);
+    for (int round = 0; round < 2; ++round)
+        for (const char* tapped : {"rewardedVideoButton", "offerCloseButton"}) {
+            SCOPED_TRACE(tapped);
+            eng::GameObject* o = world.find(tapped);
+            auto* button = o ? o->get<eng::UIButton>() : nullptr;
+            ASSERT_TRUE(button && button->interactable) << "not there to tap";
+            std::uint64_t allocations = 0;
+#if DM_COUNTS_ALLOCATIONS
+            bench::AllocScope scope;
+            button->tap();
+            for (int i = 0; i < 10; ++i) g.frame();
+            allocations = scope.allocations();
+#endif
+            if (round == 1) {
+                EXPECT_EQ(allocations, 0u);
+            }
+            EXPECT_EQ(panel->activeSelf(), std::string_view(tapped) == "rewardedVideoButton");
+        }
     platform::Log::capture(false);
     platform::Log::take();
 }
@@ -583,6 +607,43 @@ TEST(FrameAllocations, TheEnginesEventsInPlayAllocateNothingOnceEachHasHappened)
         EXPECT_EQ(allocations, 0u);
         EXPECT_GT(count(), before + 10) << "the events did not happen";
     }
+}
+
+// An animation's sprite track that changes a picture deep below the animated object, to a name longer
+// than the one it was built with (and than a short string's own room), for the first time in its
+// second second: the frame that sets it allocates nothing, nor do the frames that find the picture's
+// object by its path (longer than a short string's room too). The room was made when the engine first
+// saw the animator.
+TEST(FrameAllocations, ASpriteTracksFirstLongerPictureAllocatesNothing) {
+#if !DM_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "operator new is the sanitizer's own here";
+#endif
+    eng::Engine engine;
+    eng::Headless h{engine};
+    eng::World& w = engine.world();
+    eng::GameObject& tool = w.create("tool");
+    eng::GameObject& holder = w.create("scissorsWithALongName", &tool);
+    eng::GameObject& blade = w.create("blade", &holder);
+    auto& picture = blade.add<eng::SpriteRenderer>(eng::Sprite{"blade_open", {1, 1}});
+    const std::string closed = "blade_closed_with_a_long_name#7";
+    eng::AnimationClip clip;
+    clip.name = "snip";
+    clip.length = 3.0f;
+    clip.spriteTracks.push_back(
+        {"scissorsWithALongName/blade", {{0.0f, {"blade_open", {1, 1}}}, {1.5f, {closed, {1, 1}}}}});
+    tool.add<eng::Animator>(std::vector<eng::AnimationClip>{clip});
+    h.frames(60);
+    ASSERT_EQ(picture.sprite.image, "blade_open");
+    std::uint64_t allocations = 0;
+    for (int f = 60; f < 120; ++f) {
+#if DM_COUNTS_ALLOCATIONS
+        bench::AllocScope scope;
+        h.frames(1);
+        allocations += scope.allocations();
+#endif
+    }
+    EXPECT_EQ(picture.sprite.image, closed) << "the track did not change the picture";
+    EXPECT_EQ(allocations, 0u);
 }
 
 // The ad overlay laid out again when what the networks show changes (an interstitial over the banner,
