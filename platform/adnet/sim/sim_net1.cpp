@@ -80,8 +80,8 @@ class ListenerSet final : public net1::Listeners, public std::enable_shared_from
         std::lock_guard delivering(delivering_);
         // The snapshot keeps its storage from event to event; a raise from inside a listener (which the
         // network never does) would take a list of its own.
-        std::pmr::vector<Entry> own{detail::adStorage()};
-        std::pmr::vector<Entry>& snapshot = raising_ ? own : snapshot_;
+        detail::AdVector<Entry> own;
+        detail::AdVector<Entry>& snapshot = raising_ ? own : snapshot_;
         raising_ = true;
         {
             std::lock_guard lock(mutex_);
@@ -108,15 +108,15 @@ class ListenerSet final : public net1::Listeners, public std::enable_shared_from
 
     std::recursive_mutex delivering_;
     mutable std::mutex mutex_;
-    std::pmr::vector<Entry> entries_{detail::adStorage()};
+    detail::AdVector<Entry> entries_;
     std::uint64_t nextId_ = 1;
-    std::pmr::vector<Entry> snapshot_{detail::adStorage()};  // raise()'s copy of entries_, under delivering_
-    bool raising_ = false;                                   // snapshot_ is in use, under delivering_
+    detail::AdVector<Entry> snapshot_;  // raise()'s copy of entries_, under delivering_
+    bool raising_ = false;              // snapshot_ is in use, under delivering_
 };
 
 struct AdState {
     AdKind kind = AdKind::None;
-    std::pmr::string adUnitId{detail::adStorage()};
+    detail::AdString adUnitId;
     ScreenPosition position = ScreenPosition::FullScreen;
     BannerDims size;
     std::shared_ptr<ListenerSet> listeners = detail::makeShared<ListenerSet>();

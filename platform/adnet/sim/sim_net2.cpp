@@ -15,7 +15,7 @@ enum class EventType { Loaded, Failed, Impression, Click, Closed, ActivityDestro
 
 struct AdState {
     AdKind kind = AdKind::None;
-    std::pmr::string placementId{detail::adStorage()};
+    detail::AdString placementId;
     std::weak_ptr<net2::Mailbox> mailbox;  // of the host it is registered with
     net2::Callbacks callbacks;
     ScreenPosition position = ScreenPosition::FullScreen;

@@ -1,8 +1,11 @@
 #include "platform/adnet/sim/sim_types.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <new>
 #include <utility>
 
 namespace platform::adnet::sim {
@@ -140,7 +143,7 @@ CallLog::CallLog() {
 std::uint32_t CallLog::idNumber(std::string_view id) {
     for (std::size_t i = 0; i < ids_.size(); ++i)
         if (ids_[i] == id) return static_cast<std::uint32_t>(i);
-    ids_.emplace_back(id, detail::adStorage());
+    ids_.emplace_back(id);
     return static_cast<std::uint32_t>(ids_.size() - 1);
 }
 
@@ -150,9 +153,9 @@ void CallLog::record(const AdCall& call, std::string_view id) {
         calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kKeptCalls / 2));
         // Identifiers no kept call uses go too (a process that made up identifiers all day).
         if (ids_.size() > kKeptCalls / 2) {
-            std::vector<std::pmr::string> used;
+            std::vector<detail::AdString> used;
             for (Kept& k : calls_) {
-                const std::pmr::string& text = ids_[k.id];
+                const detail::AdString& text = ids_[k.id];
                 auto at = std::find(used.begin(), used.end(), text);
                 k.id = static_cast<std::uint32_t>(at - used.begin());
                 if (at == used.end()) used.push_back(text);
@@ -204,12 +207,68 @@ std::vector<AdCall> CallLog::peek() const {
 
 namespace detail {
 
-std::pmr::memory_resource* adStorage() {
+namespace {
+
+// Blocks of 16 bytes to 64 KiB, one free list per power of two; a freed block holds the link to the next.
+// Larger ones come from the heap and go back to it.
+constexpr std::size_t kSmallestClass = 4;  // 16 bytes
+constexpr std::size_t kClasses = 13;       // up to 64 KiB
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct AdPool {
+    std::mutex mutex;
+    std::array<FreeBlock*, kClasses> free{};
+};
+
+AdPool& adPool() {
+    static AdPool* pool = new AdPool;
+    return *pool;
+}
+
+// The class of a block of `bytes`, or kClasses if it is too large for the pool.
+std::size_t sizeClass(std::size_t bytes) {
+    std::size_t c = 0;
+    while (c < kClasses && (std::size_t{1} << (c + kSmallestClass)) < bytes) ++c;
+    return c;
+}
+
+}  // namespace
+
+void* adAllocate(std::size_t bytes) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return std::pmr::new_delete_resource();
+    return ::operator new(bytes);
 #else
-    static auto* pool = new std::pmr::synchronized_pool_resource;
-    return pool;
+    const std::size_t c = sizeClass(bytes);
+    if (c == kClasses) return ::operator new(bytes);
+    AdPool& pool = adPool();
+    {
+        std::lock_guard lock(pool.mutex);
+        if (FreeBlock* block = pool.free[c]) {
+            pool.free[c] = block->next;
+            return block;
+        }
+    }
+    return ::operator new (std::size_t{1} << (c + kSmallestClass));
+#endif
+}
+
+void adDeallocate(void* block, std::size_t bytes) noexcept {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    (void)bytes;
+    ::operator delete(block);
+#else
+    if (!block) return;
+    const std::size_t c = sizeClass(bytes);
+    if (c == kClasses) {
+        ::operator delete(block);
+        return;
+    }
+    AdPool& pool = adPool();
+    std::lock_guard lock(pool.mutex);
+    pool.free[c] = new (block) FreeBlock{pool.free[c]};
 #endif
 }
 

@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/device/reachability.hpp"
@@ -161,6 +161,45 @@ const char* name(NetworkId network);
 const char* name(AdKind kind);
 const char* name(ScreenPosition position);
 
+namespace detail {
+
+// Storage for the ads, listeners and identifiers the networks make as the game asks for them: a pool
+// that keeps what was given back, by size (powers of two), so that an ad made in play (a banner
+// replaced, a listener added) takes the storage an earlier one left and allocates nothing. Any thread;
+// never destroyed (the game may hold an ad past its network). The sanitizer builds use the heap
+// directly, so that their checks see each ad's own memory. Our own rather than the standard library's
+// pool resources, which the browser build's library lacks.
+void* adAllocate(std::size_t bytes);
+void adDeallocate(void* block, std::size_t bytes) noexcept;
+
+// A standard allocator over the ad storage. It holds nothing: every one gives and takes the same blocks.
+template <class T>
+struct AdAllocator {
+    using value_type = T;
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the ad storage's blocks are new's");
+    AdAllocator() = default;
+    template <class U>
+    AdAllocator(const AdAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(adAllocate(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) noexcept { adDeallocate(block, n * sizeof(T)); }
+    template <class U>
+    friend bool operator==(const AdAllocator&, const AdAllocator<U>&) noexcept {
+        return true;
+    }
+};
+
+using AdString = std::basic_string<char, std::char_traits<char>, AdAllocator<char>>;
+template <class T>
+using AdVector = std::vector<T, AdAllocator<T>>;
+
+// std::allocate_shared from the ad storage.
+template <class T, class... Args>
+std::shared_ptr<T> makeShared(Args&&... args) {
+    return std::allocate_shared<T>(AdAllocator<T>(), std::forward<Args>(args)...);
+}
+
+}  // namespace detail
+
 // Thread-safe: the first network records from its own thread too. The app itself never takes the calls
 // (only tests and the control protocol do), so the log keeps the most recent ones: once kKeptCalls are
 // held, the older half goes, and a process that plays all day runs in bounded memory.
@@ -195,7 +234,7 @@ class CallLog {
 
     mutable std::mutex mutex_;
     std::vector<Kept> calls_;
-    std::vector<std::pmr::string> ids_;  // in the ad storage (an identifier first met in play)
+    std::vector<detail::AdString> ids_;  // in the ad storage (an identifier first met in play)
 };
 
 // The simulated connection switch, readable from any thread.
@@ -209,20 +248,6 @@ class SimReachability final : public Reachability {
 };
 
 namespace detail {
-
-// Storage for the ads, listeners and identifiers the networks make as the game asks for them: a pool
-// that keeps what was given back, so that an ad made in play (a banner replaced, a listener added) takes
-// the storage an earlier one left and allocates nothing. Any thread; never destroyed (the game may hold
-// an ad past its network). The sanitizer builds use the heap directly, so that their checks see each
-// ad's own memory.
-std::pmr::memory_resource* adStorage();
-
-// std::allocate_shared from adStorage().
-template <class T, class... Args>
-std::shared_ptr<T> makeShared(Args&&... args) {
-    return std::allocate_shared<T>(std::pmr::polymorphic_allocator<T>(adStorage()),
-                                   std::forward<Args>(args)...);
-}
 
 // Simulated time is kept in whole microseconds so that many small advances add up exactly.
 using Micros = std::int64_t;
