@@ -207,6 +207,7 @@ std::vector<AdCall> CallLog::peek() const {
 
 namespace detail {
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 namespace {
 
 // Blocks of 16 bytes to 64 KiB, one free list per power of two; a freed block holds the link to the next.
@@ -236,6 +237,7 @@ std::size_t sizeClass(std::size_t bytes) {
 }
 
 }  // namespace
+#endif
 
 void* adAllocate(std::size_t bytes) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
