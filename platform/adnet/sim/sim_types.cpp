@@ -211,9 +211,13 @@ namespace detail {
 namespace {
 
 // Blocks of 16 bytes to 64 KiB, one free list per power of two; a freed block holds the link to the next.
-// Larger ones come from the heap and go back to it.
+// A class whose list is empty takes a chunk of blocks from the heap at once (4 KiB, or one block if that is
+// larger; each chunk of a class twice the last, up to 64 KiB), so that the first ads of a kind do not each
+// allocate. Chunks are never given back. Larger blocks come from the heap and go back to it.
 constexpr std::size_t kSmallestClass = 4;  // 16 bytes
 constexpr std::size_t kClasses = 13;       // up to 64 KiB
+constexpr std::size_t kFirstChunk = 4096;
+constexpr std::size_t kLargestChunk = 65536;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -222,6 +226,7 @@ struct FreeBlock {
 struct AdPool {
     std::mutex mutex;
     std::array<FreeBlock*, kClasses> free{};
+    std::array<std::size_t, kClasses> nextChunk{};  // bytes of the class's next chunk (0: the first)
 };
 
 AdPool& adPool() {
@@ -246,14 +251,19 @@ void* adAllocate(std::size_t bytes) {
     const std::size_t c = sizeClass(bytes);
     if (c == kClasses) return ::operator new(bytes);
     AdPool& pool = adPool();
-    {
-        std::lock_guard lock(pool.mutex);
-        if (FreeBlock* block = pool.free[c]) {
-            pool.free[c] = block->next;
-            return block;
-        }
+    std::lock_guard lock(pool.mutex);
+    if (!pool.free[c]) {
+        const std::size_t block = std::size_t{1} << (c + kSmallestClass);
+        std::size_t& chunk = pool.nextChunk[c];
+        if (chunk == 0) chunk = std::max(block, kFirstChunk);
+        auto* bytes = static_cast<unsigned char*>(::operator new(chunk));
+        for (std::size_t at = chunk; at >= block; at -= block)
+            pool.free[c] = new (bytes + at - block) FreeBlock{pool.free[c]};
+        chunk = std::max(block, std::min(chunk * 2, kLargestChunk));
     }
-    return ::operator new (std::size_t{1} << (c + kSmallestClass));
+    FreeBlock* taken = pool.free[c];
+    pool.free[c] = taken->next;
+    return taken;
 #endif
 }
 
