@@ -170,6 +170,19 @@ std::vector<AdOverlayItem> adOverlay(const std::vector<sim::ShowingAd>& showing,
     return items;
 }
 
+void makeAdOverlayRoom(std::vector<AdOverlayItem>& items, std::size_t count) {
+    constexpr std::size_t kUsualText = 64;
+    items.reserve(count);
+    std::vector<AdOverlayItem>& spare = spareItems();
+    spare.reserve(spare.size() + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        AdOverlayItem& item = spare.emplace_back();
+        item.ad.adId.reserve(kUsualText);
+        item.label.reserve(kUsualText);
+        item.labelText.reserve(kUsualText);
+    }
+}
+
 void adOverlayInto(const std::vector<sim::ShowingAd>& showing, const OverlayBox& view,
                    std::vector<AdOverlayItem>& items) {
     layOut(showing, view, items, true);

@@ -62,6 +62,9 @@ std::vector<AdOverlayItem> adOverlay(const std::vector<platform::adnet::sim::Sho
 // The same items written over `items` in place (their texts' storage kept, items cut off the end kept
 // aside for the next layout that grows), so that laying the overlay out again allocates nothing once it
 // has held as many items.
+// Room ahead for `count` items with labels of usual length (in `items`, and that many more kept aside
+// with their storage), so that laying out that many allocates nothing even the first time.
+void makeAdOverlayRoom(std::vector<AdOverlayItem>& items, std::size_t count);
 void adOverlayInto(const std::vector<platform::adnet::sim::ShowingAd>& showing, const OverlayBox& view,
                    std::vector<AdOverlayItem>& items);
 

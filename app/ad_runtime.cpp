@@ -27,6 +27,14 @@ sim::SimAdConfig adConfig(const std::string& mode, bool headless) {
 AdRuntime::AdRuntime(const std::string& mode, bool headless)
     : sims_(adConfig(mode, headless)), headless_(headless) {
     if (mode == "offline") sims_.setReachable(false);
+    // Room for what shows at most at once (a banner under a full-screen ad, and one more), so that the
+    // frames in which ads come and go allocate nothing.
+    constexpr std::size_t kAtOnce = 3;
+    sim::makeShownRoom(showing_, kAtOnce);
+    makeAdOverlayRoom(items_, kAtOnce);
+    seen_.reserve(kAtOnce);
+    seenNow_.reserve(kAtOnce);
+    shownText_.reserve(128);
 }
 
 AdRuntime::~AdRuntime() {
@@ -112,7 +120,10 @@ void AdRuntime::afterFrame(double dt) {
         // Showing ids are unique per network only.
         std::uint64_t key = (static_cast<std::uint64_t>(ad.network) << 56) | ad.id;
         seenNow_.push_back(key);
-        if (shown_ && std::find(seen_.begin(), seen_.end(), key) == seen_.end()) shown_(sim::describe(ad));
+        if (shown_ && std::find(seen_.begin(), seen_.end(), key) == seen_.end()) {
+            sim::describeInto(shownText_, ad);
+            shown_(shownText_);
+        }
     }
     seen_.swap(seenNow_);
 }

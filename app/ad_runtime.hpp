@@ -64,6 +64,7 @@ class AdRuntime {
     // What the networks show, read in place whenever that changes (afterFrame, fullScreenShowing, items).
     mutable std::vector<platform::adnet::sim::ShowingAd> showing_;
     std::function<void(const std::string&)> shown_;
+    std::string shownText_;  // the description handed to shown_, in storage kept from ad to ad
     // Whether a full-screen ad is up, found again whenever what the networks show changes (a frame in
     // which nothing came or went builds no list).
     bool covering_ = false;

@@ -76,6 +76,9 @@ void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl:
         OverlayBox view{};
     };
     auto layout = std::make_shared<Layout>();
+    constexpr std::size_t kAtOnce = 3;  // a banner under a full-screen ad, and one more
+    platform::adnet::sim::makeShownRoom(layout->showing, kAtOnce);
+    makeAdOverlayRoom(*items, kAtOnce);
     auto signature = [ads, layout]() -> std::uint64_t {
         const std::uint64_t fingerprint = ads->sims().shownFingerprint();
         if (!layout->read || fingerprint != layout->fingerprint) {

@@ -27,10 +27,10 @@ void Behaviour::StopAllCoroutines() {
     Engine::current().routines().stopAll(*this);
 }
 
-void Behaviour::Invoke(std::string operation, double seconds) {
+void Behaviour::Invoke(std::string_view operation, double seconds) {
     if (destroyed()) return;  // it would outlive the behaviour's memory
     Engine& e = Engine::current();
-    e.routines().invoke(*this, std::move(operation), e.time() + seconds);
+    e.routines().invoke(*this, operation, e.time() + seconds);
 }
 
 void Behaviour::CancelInvoke() {

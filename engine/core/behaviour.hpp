@@ -50,7 +50,7 @@ class Behaviour : public Component {
     RoutineId StartCoroutine(std::string_view name);
     void StopCoroutine(RoutineId id);
     void StopAllCoroutines();
-    void Invoke(std::string operation, double seconds);
+    void Invoke(std::string_view operation, double seconds);
     void CancelInvoke();
     bool IsInvoking(const std::string& operation) const;
 

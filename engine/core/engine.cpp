@@ -339,9 +339,10 @@ void Engine::mediaPhase(float dt) {
         media_.clear();
         for (GameObject* o : world_.objects())
             for (const auto& c : o->components()) {
-                if (auto* a = dynamic_cast<Animator*>(c.get()))
+                if (auto* a = dynamic_cast<Animator*>(c.get())) {
+                    a->makeRoom();
                     media_.push_back({a, nullptr});
-                else if (auto* p = dynamic_cast<ParticleSystem*>(c.get()))
+                } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get()))
                     media_.push_back({nullptr, p});
             }
         mediaVersion_ = world_.version();

@@ -1,7 +1,9 @@
 #include "engine/core/object.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <mutex>
 
 #include "engine/core/behaviour.hpp"
 #include "engine/media/audio.hpp"
@@ -144,6 +146,102 @@ bool GameObject::kept() const {
     const GameObject* r = this;
     while (r->parent_) r = r->parent_;
     return r->kept_;
+}
+
+// ---------------------------------------------------------------- component storage
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kKeepStorage = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kKeepStorage = false;
+#else
+constexpr bool kKeepStorage = true;
+#endif
+#else
+constexpr bool kKeepStorage = true;
+#endif
+
+// Free component blocks by size class (kUnit bytes times the class), each list linked through the
+// blocks' first word. A class keeps at most kKeptFree blocks beyond what was reserved for it, so that a
+// scene's unload gives most of its components' memory back. Scenes may be built aside on another thread:
+// the lists take a lock.
+constexpr std::size_t kUnit = 16;
+constexpr std::size_t kClasses = 64;  // up to 1 KiB; larger components come from the heap as they are
+constexpr std::size_t kKeptFree = 32;
+struct ComponentStorage {
+    std::mutex lock;
+    std::array<void*, kClasses> free{};
+    std::array<std::size_t, kClasses> count{};
+    std::array<std::size_t, kClasses> reserved{};
+};
+ComponentStorage& storage() {
+    // Never destroyed: components of objects alive at exit come back after static destructors ran.
+    static ComponentStorage* kept = new ComponentStorage;
+    return *kept;
+}
+std::size_t sizeClass(std::size_t size) {
+    return (size + kUnit - 1) / kUnit;  // 1 to kClasses for kept sizes
+}
+bool kept(std::size_t c) {
+    return kKeepStorage && c > 0 && c <= kClasses;
+}
+
+}  // namespace
+
+void* Component::operator new(std::size_t size) {
+    const std::size_t c = sizeClass(size);
+    if (!kept(c)) return ::operator new(size);
+    ComponentStorage& s = storage();
+    {
+        std::lock_guard<std::mutex> held(s.lock);
+        if (void* block = s.free[c - 1]) {
+            s.free[c - 1] = *static_cast<void**>(block);
+            --s.count[c - 1];
+            return block;
+        }
+    }
+    return ::operator new(c* kUnit);
+}
+
+void Component::operator delete(void* block, std::size_t size) noexcept {
+    if (!block) return;
+    const std::size_t c = sizeClass(size);
+    if (kept(c)) {
+        ComponentStorage& s = storage();
+        std::lock_guard<std::mutex> held(s.lock);
+        if (s.count[c - 1] < kKeptFree + s.reserved[c - 1]) {
+            *static_cast<void**>(block) = s.free[c - 1];
+            s.free[c - 1] = block;
+            ++s.count[c - 1];
+            return;
+        }
+    }
+    ::operator delete(block);
+}
+
+void reserveComponentStorage(std::size_t size, std::size_t count) {
+    const std::size_t c = sizeClass(size);
+    if (!kept(c)) return;
+    ComponentStorage& s = storage();
+    std::lock_guard<std::mutex> held(s.lock);
+    s.reserved[c - 1] = std::max(s.reserved[c - 1], count);
+    while (s.count[c - 1] < count) {
+        void* block = ::operator new(c* kUnit);
+        *static_cast<void**>(block) = s.free[c - 1];
+        s.free[c - 1] = block;
+        ++s.count[c - 1];
+    }
+}
+
+std::size_t freeComponentStorage(std::size_t size) {
+    const std::size_t c = sizeClass(size);
+    if (!kept(c)) return 0;
+    ComponentStorage& s = storage();
+    std::lock_guard<std::mutex> held(s.lock);
+    return s.count[c - 1];
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {

@@ -12,8 +12,14 @@
 //   pointers held during one frame's handlers stay valid until the frame ends.
 // - An object marked as kept survives scene loads together with everything under it. Attaching a kept
 //   root under another object moves it back into the scene of that object (it is no longer kept).
+// - Components live in storage the engine keeps by size: a destroyed component's block goes back to a
+//   free list of its size (up to a bound), and a component made later takes one from there, so a
+//   component added in play allocates nothing once one of its size has gone, or once a script reserved
+//   storage for it ahead (reserveComponents). Objects can likewise make room ahead in their component
+//   and child lists (reserveComponents, reserveChildren on an object).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +59,10 @@ class Component {
     // A number unique to this component for the whole run; used to order contacts deterministically.
     std::uint64_t serial() const { return serial_; }
 
+    // From the engine's kept storage by size (see the note at the top).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
   private:
     friend class GameObject;
     friend class World;
@@ -61,6 +71,17 @@ class Component {
     bool destroyed_ = false;
     std::uint64_t serial_ = 0;
 };
+
+// Makes sure storage for `count` components of `size` bytes is free, so that making that many allocates
+// nothing (a scene that adds components in play asks ahead, in its entry).
+void reserveComponentStorage(std::size_t size, std::size_t count);
+template <class T>
+void reserveComponents(std::size_t count) {
+    static_assert(std::is_base_of_v<Component, T>);
+    reserveComponentStorage(sizeof(T), count);
+}
+// Free blocks kept for components of `size` bytes (tests).
+std::size_t freeComponentStorage(std::size_t size);
 
 class GameObject {
   public:
@@ -101,6 +122,8 @@ class GameObject {
     GameObject* findChild(std::string_view childName) const;
     // Attaches under `newParent` (null: a root), keeping the world position, angles and scale.
     void setParent(GameObject* newParent);
+    // Room for `count` children, so that attaching that many allocates nothing.
+    void reserveChildren(std::size_t count) { children_.reserve(count); }
     GameObject& root();
 
     // --- activity ---
@@ -136,6 +159,8 @@ class GameObject {
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Room for `count` components, so that adding up to that many allocates nothing for the list.
+    void reserveComponents(std::size_t count) { components_.reserve(count); }
     // Whether `c` is still a live component of this object (for handles kept across frames).
     bool owns(const Component* c) const;
 

@@ -1,7 +1,7 @@
 #include "engine/media/animator.hpp"
 
 #include <algorithm>
-#include <sstream>
+#include <string_view>
 
 #include "engine/core/behaviour.hpp"
 #include "engine/tween/tween.hpp"
@@ -27,12 +27,15 @@ const AnimationClip* Animator::current() const {
 
 namespace {
 
-GameObject* resolvePath(GameObject& root, const std::string& path) {
-    if (path.empty()) return &root;
+// The object at a path of child names below the animator's object ("arm/hand"; empty: the object
+// itself), found through views of the path: a frame's lookup makes no string.
+GameObject* resolvePath(GameObject& root, std::string_view path) {
     GameObject* o = &root;
-    std::stringstream ss(path);
-    std::string part;
-    while (o && std::getline(ss, part, '/')) o = o->findChild(part);
+    while (o && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        o = o->findChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
     return o;
 }
 
@@ -99,6 +102,19 @@ void Animator::apply() {
             if (k.time <= time_) chosen = &k.sprite;
         r->sprite = *chosen;
     }
+}
+
+void Animator::makeRoom() {
+    GameObject& self = gameObject();
+    for (const AnimationClip& clip : clips)
+        for (const SpriteTrack& st : clip.spriteTracks) {
+            GameObject* o = resolvePath(self, st.path);
+            auto* r = o ? o->get<SpriteRenderer>() : nullptr;
+            if (!r) continue;
+            std::size_t longest = 0;
+            for (const SpriteKey& k : st.keys) longest = std::max(longest, k.sprite.image.size());
+            r->sprite.image.reserve(longest);
+        }
 }
 
 void Animator::step(float dt) {

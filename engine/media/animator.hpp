@@ -64,6 +64,10 @@ class Animator : public Component {
 
     // Engine internal: advances and applies the current clip.
     void step(float dt);
+    // Engine internal: gives each sprite renderer that a clip's sprite track changes room for the longest
+    // picture name the track sets, so that the frame in which a longer name is set allocates nothing
+    // (called when the engine finds the world's animators again, after objects or components came).
+    void makeRoom();
 
   private:
     void apply();

@@ -41,6 +41,8 @@ class RecordingAudioDevice : public AudioDevice {
         float volume = 1.0f;  // as played: 0 when the source's switch is off
     };
     static constexpr std::size_t kKeptEvents = 2048;
+    // Room for every event kept, so that a sound started in play allocates nothing for the list.
+    RecordingAudioDevice() { events.reserve(kKeptEvents); }
     void play(std::uint64_t, const std::string& clip, bool loop, float volume) override {
         add({clip, true, loop, volume});
     }

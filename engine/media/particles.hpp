@@ -5,6 +5,7 @@
 // lets the living particles fade out.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -43,7 +44,11 @@ class ParticleSystem : public Component {
     ParticleDef def;
 
     ParticleSystem() = default;
-    explicit ParticleSystem(ParticleDef d) : def(d) {}
+    // Made with its definition, it holds room for its particles from the start (the frame that first
+    // plays it allocates nothing); one whose definition is set later makes room when first played.
+    explicit ParticleSystem(ParticleDef d) : def(d) {
+        particles_.reserve(static_cast<std::size_t>(std::max(0, def.capacity)));
+    }
 
     void Play();
     void Stop();

@@ -72,6 +72,10 @@ void giveRoutineFrame(void* frame, std::size_t size) noexcept {
 RoutineScheduler::RoutineScheduler() {
     entries_.reserve(128);
     delayed_.reserve(64);
+    // Names for the first delayed calls, made ahead (longer names than a string holds inline are common).
+    spareNames_.resize(16);
+    for (std::string& name : spareNames_) name.reserve(32);
+    spareNames_.reserve(64);
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -135,8 +139,20 @@ void RoutineScheduler::stopAll(const Behaviour& owner) {
         if (e.owner == &owner) kill(e);
 }
 
-void RoutineScheduler::invoke(Behaviour& owner, std::string operation, double dueAt) {
-    delayed_.push_back(Delayed{&owner, std::move(operation), dueAt, nextDelayed_++, false});
+void RoutineScheduler::invoke(Behaviour& owner, std::string_view operation, double dueAt) {
+    std::string name;
+    if (!spareNames_.empty()) {
+        name = std::move(spareNames_.back());
+        spareNames_.pop_back();
+    }
+    name.assign(operation);
+    delayed_.push_back(Delayed{&owner, std::move(name), dueAt, nextDelayed_++, false});
+}
+
+void RoutineScheduler::keepName(std::string&& name) {
+    // Only names with storage of their own are worth keeping (a short one lives inside the string).
+    if (name.capacity() > std::string().capacity() && spareNames_.size() < spareNames_.capacity())
+        spareNames_.push_back(std::move(name));
 }
 
 void RoutineScheduler::cancelInvokes(const Behaviour& owner) {
@@ -182,11 +198,14 @@ void RoutineScheduler::update(double now) {
         delayed_[i].dead = true;
         Behaviour* owner = delayed_[i].owner;
         // Taken out of the call (dead now, so nothing reads it again): the call may make new ones.
-        const std::string op = std::move(delayed_[i].operation);
+        std::string op = std::move(delayed_[i].operation);
         if (owner && !owner->destroyed()) owner->call(op);
+        keepName(std::move(op));
     }
 
     std::erase_if(entries_, [](const Entry& e) { return e.dead && !e.handle; });
+    for (Delayed& d : delayed_)
+        if (d.dead) keepName(std::move(d.operation));
     std::erase_if(delayed_, [](const Delayed& d) { return d.dead; });
 }
 

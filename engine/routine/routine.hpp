@@ -131,7 +131,9 @@ class RoutineScheduler {
     void stopAll(const Behaviour& owner);
 
     // Delayed call of a named operation on `owner`.
-    void invoke(Behaviour& owner, std::string operation, double dueAt);
+    // The name is copied into a string kept from an earlier delayed call: a delayed call allocates
+    // nothing once as many have been pending at once.
+    void invoke(Behaviour& owner, std::string_view operation, double dueAt);
     void cancelInvokes(const Behaviour& owner);
     void cancelInvoke(const Behaviour& owner, const std::string& operation);
     bool isInvoking(const Behaviour& owner, const std::string& operation) const;
@@ -146,6 +148,7 @@ class RoutineScheduler {
     void clear();
 
   private:
+    void keepName(std::string&& name);
     struct Entry {
         Routine::Handle handle{};
         Behaviour* owner = nullptr;
@@ -168,6 +171,7 @@ class RoutineScheduler {
 
     std::vector<Entry> entries_;
     std::vector<Delayed> delayed_;
+    std::vector<std::string> spareNames_;  // the names of delayed calls gone, with their storage
     RoutineId nextId_ = 1;
     std::uint64_t nextDelayed_ = 1;
     std::uint64_t frame_ = 0;

@@ -20,7 +20,7 @@ AdsManager* AdsManager::instance = nullptr;
 std::optional<double> AdsManager::lastInterstitialAt;
 
 namespace {
-void log(const std::string& line) {
+void log(std::string_view line) {
     platform::Log::line(line);
 }
 

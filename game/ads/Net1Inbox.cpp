@@ -8,8 +8,11 @@ void Net1Inbox::State::push(Event e) {
 }
 
 platform::adnet::net1::Listener Net1Inbox::listener(Source source) const {
+    // The handlers reach the state through a plain pointer, which a handler holds in place (a shared
+    // pointer would take heap storage for each of the seven); the listener keeps the state alive.
     platform::adnet::net1::Listener l;
-    std::shared_ptr<State> s = state_;
+    l.keep = state_;
+    State* s = state_.get();
     auto simple = [s, source](Kind kind) {
         return [s, source, kind] { s->push(Event{source, kind, {}, {}}); };
     };
@@ -27,16 +30,9 @@ platform::adnet::net1::Listener Net1Inbox::listener(Source source) const {
     return l;
 }
 
-std::vector<Net1Inbox::Event> Net1Inbox::take() {
-    // Most frames bring nothing: return before making a deque (libstdc++'s allocates even when empty).
-    {
-        std::lock_guard lock(state_->mutex);
-        if (state_->events.empty()) return {};
-    }
-    std::deque<Event> due;
-    {
-        std::lock_guard lock(state_->mutex);
-        due.swap(state_->events);
-    }
-    return {std::make_move_iterator(due.begin()), std::make_move_iterator(due.end())};
+const std::vector<Net1Inbox::Event>& Net1Inbox::take() {
+    taken_.clear();
+    std::lock_guard lock(state_->mutex);
+    taken_.swap(state_->events);
+    return taken_;
 }

@@ -5,11 +5,13 @@
 // the network calls only append the event to this inbox, under its lock; a script's per-frame step takes
 // what arrived and runs its handlers there, in arrival order.
 //
-// The listeners hold the inbox's state by shared pointer: a listener that is still subscribed after its
-// script has gone appends to a queue nobody reads, never to freed memory.
+// The listeners keep the inbox's state alive (Listener::keep): a listener that is still subscribed after
+// its script has gone appends to a queue nobody reads, never to freed memory.
+//
+// The queue and the list a take hands out are two vectors that trade places: each keeps its storage, so
+// a frame in which events arrive allocates nothing once as many have arrived at once before.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,14 +34,21 @@ class Net1Inbox {
 
     // A listener for the network that appends each event, tagged with `source`.
     platform::adnet::net1::Listener listener(Source source) const;
-    // Every event that arrived since the last call, oldest first (engine's thread).
-    std::vector<Event> take();
+    // Every event that arrived since the last call, oldest first (engine's thread). The list is the
+    // inbox's own, valid until the next take.
+    const std::vector<Event>& take();
 
   private:
     struct State {
+        State() { events.reserve(8); }
         std::mutex mutex;
-        std::deque<Event> events;
+        std::vector<Event> events;
         void push(Event e);
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
+    std::vector<Event> taken_ = [] {
+        std::vector<Event> v;
+        v.reserve(8);
+        return v;
+    }();
 };

@@ -15,7 +15,7 @@ namespace video = platform::adnet::video;
 
 namespace {
 
-void log(const std::string& line) {
+void log(std::string_view line) {
     platform::Log::line(line);
 }
 

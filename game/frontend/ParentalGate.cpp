@@ -29,14 +29,8 @@ bool ParentalGate::TakeBackKey() {
     return true;
 }
 
-void ParentalGate::Guard(std::function<void()> passed) {
-    ParentalGate* gate = eng::FindObjectOfType<ParentalGate>();
-    if (!gate) {
-        if (passed) passed();
-        return;
-    }
-    if (gate->isOpen()) return;
-    gate->ask(std::move(passed));
+ParentalGate* ParentalGate::ofOpenScene() {
+    return eng::FindObjectOfType<ParentalGate>();
 }
 
 bool ParentalGate::isOpen() const {

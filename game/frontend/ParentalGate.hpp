@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
@@ -45,8 +46,19 @@ class ParentalGate : public eng::Behaviour {
     static bool TakeBackKey();
 
     // Runs `passed` once the gate of the open scene has been passed; without a gate in the scene, now.
-    // While the gate is open, a new request is ignored (the one it was opened for still waits).
-    static void Guard(std::function<void()> passed);
+    // While the gate is open, a new request is ignored (the one it was opened for still waits). The action
+    // is made a std::function only when the gate keeps it for later: run at once it is called as given,
+    // so a tap on a guarded button allocates nothing where there is no gate.
+    template <class Action>
+    static void Guard(Action&& passed) {
+        ParentalGate* gate = ofOpenScene();
+        if (!gate) {
+            passed();
+            return;
+        }
+        if (gate->isOpen()) return;
+        gate->ask(std::function<void()>(std::forward<Action>(passed)));
+    }
 
     // Opens the gate with three new numbers; `passed` runs when their digits are tapped in order.
     void ask(std::function<void()> passed);
@@ -60,6 +72,7 @@ class ParentalGate : public eng::Behaviour {
     int passes() const { return passes_; }
 
   private:
+    static ParentalGate* ofOpenScene();  // the gate of the open scene, or null
     void shut();
     std::vector<int> asked_;
     std::size_t typed_ = 0;  // how many of the numbers have been tapped right so far

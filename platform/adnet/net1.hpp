@@ -20,6 +20,7 @@
 // for the rewarded video, started); a rewarded video that plays to its end raises rewarded; closing the
 // ad raises closed; a tap that leaves the app raises leaving-application.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,7 +70,10 @@ struct Reward {
 };
 
 // Any handler may be left empty. Banners and interstitials never raise started or rewarded.
+// `keep` is held as long as the listener is: handlers that reach their state through a plain pointer
+// (which a handler stores in place, where one holding a shared pointer takes heap storage) keep it here.
 struct Listener {
+    std::shared_ptr<const void> keep;
     std::function<void()> onAdLoaded;
     std::function<void(const std::string& message)> onAdFailedToLoad;
     std::function<void()> onAdOpening;
@@ -79,12 +83,23 @@ struct Listener {
     std::function<void()> onAdLeavingApplication;
 };
 
+// Where a network keeps an ad's listeners: a Subscription made on it removes listener `id` from it, if it
+// is still there, and holds it only weakly.
+class Listeners {
+  public:
+    virtual ~Listeners() = default;
+    virtual void remove(std::uint64_t id) = 0;
+};
+
 // Keeps a listener subscribed while it lives. Move it into a member to keep it, reset() it to unsubscribe
 // now, or detach() it to leave the listener subscribed for the life of the ad.
 class [[nodiscard]] Subscription {
   public:
     Subscription() = default;
     explicit Subscription(std::function<void()> unsubscribe) : unsubscribe_(std::move(unsubscribe)) {}
+    // Removes listener `id` from `from` (made without storage of its own).
+    Subscription(std::weak_ptr<Listeners> from, std::uint64_t id)
+        : from_(std::move(from)), id_(id), held_(true) {}
     Subscription(Subscription&& other) noexcept;
     Subscription& operator=(Subscription&& other) noexcept;
     Subscription(const Subscription&) = delete;
@@ -92,11 +107,18 @@ class [[nodiscard]] Subscription {
     ~Subscription() { reset(); }
 
     void reset();
-    void detach() { unsubscribe_ = nullptr; }
-    bool active() const { return static_cast<bool>(unsubscribe_); }
+    void detach() {
+        unsubscribe_ = nullptr;
+        from_.reset();
+        held_ = false;
+    }
+    bool active() const { return static_cast<bool>(unsubscribe_) || held_; }
 
   private:
     std::function<void()> unsubscribe_;
+    std::weak_ptr<Listeners> from_;
+    std::uint64_t id_ = 0;
+    bool held_ = false;
 };
 
 class Ad {

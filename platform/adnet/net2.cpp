@@ -6,7 +6,12 @@ namespace platform::adnet::net2 {
 
 void Mailbox::post(std::function<void()> callback) {
     std::lock_guard lock(mutex_);
-    if (!closed_) queue_.push_back(std::move(callback));
+    if (!closed_) queue_.push_back(Posted{std::move(callback), nullptr, nullptr, 0, {}});
+}
+
+void Mailbox::post(Run run, std::shared_ptr<const void> target, int code, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    if (!closed_) queue_.push_back(Posted{nullptr, run, std::move(target), code, text});
 }
 
 Host::~Host() {
@@ -18,22 +23,28 @@ Host::~Host() {
 void Host::update() {
     // A local reference, so the mailbox outlives this host if a callback destroys it.
     std::shared_ptr<Mailbox> mailbox = mailbox_;
-    // The usual frame delivers nothing: return before making a deque (libstdc++'s allocates even empty).
+    std::vector<Mailbox::Posted> own;
+    std::vector<Mailbox::Posted>* due = &own;
     {
         std::lock_guard lock(mailbox->mutex_);
         if (mailbox->queue_.empty()) return;
+        if (!mailbox->runningInUse_) {
+            due = &mailbox->running_;
+            mailbox->runningInUse_ = true;
+        }
+        due->swap(mailbox->queue_);
     }
-    std::deque<std::function<void()>> due;
-    {
-        std::lock_guard lock(mailbox->mutex_);
-        due.swap(mailbox->queue_);
-    }
-    for (auto& callback : due) {
+    for (auto& callback : *due) {
         {
             std::lock_guard lock(mailbox->mutex_);
-            if (mailbox->closed_) return;
+            if (mailbox->closed_) break;
         }
         callback();
+    }
+    due->clear();  // keeps its storage for the next swap
+    if (due == &mailbox->running_) {
+        std::lock_guard lock(mailbox->mutex_);
+        mailbox->runningInUse_ = false;
     }
 }
 

@@ -16,24 +16,52 @@
 // (the full-screen activity can also be destroyed without a close: then only activity-destroyed).
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace platform::adnet::net2 {
 
-// A queue of callbacks that a network fills from any thread and a Host empties on its own thread.
+// A queue of callbacks that a network fills from any thread and a Host empties on its own thread. The
+// queue and the list being run trade places, each keeping its storage, so posting and running allocate
+// nothing for the queue once as many callbacks have waited at once.
+//
+// A network may post a callback as a plain function with what it acts on instead of a closure: a
+// closure holding a shared pointer takes heap storage, the pair does not.
 class Mailbox {
   public:
+    // `run(target.get(), code, text)` on the host's thread; the mailbox holds `target` until then.
+    using Run = void (*)(const void* target, int code, const std::string& text);
+
+    Mailbox() {
+        queue_.reserve(8);
+        running_.reserve(8);
+    }
     void post(std::function<void()> callback);
+    void post(Run run, std::shared_ptr<const void> target, int code, const std::string& text = {});
 
   private:
     friend class Host;
+    struct Posted {
+        std::function<void()> callback;  // or:
+        Run run = nullptr;
+        std::shared_ptr<const void> target;
+        int code = 0;
+        std::string text;
+        void operator()() const {
+            if (callback)
+                callback();
+            else if (run)
+                run(target.get(), code, text);
+        }
+    };
     mutable std::mutex mutex_;
-    std::deque<std::function<void()>> queue_;
-    bool closed_ = false;  // the host is gone: posts are dropped
+    std::vector<Posted> queue_;
+    std::vector<Posted> running_;  // the host's, while update() runs them
+    bool runningInUse_ = false;    // an update() nested in a callback takes a list of its own
+    bool closed_ = false;          // the host is gone: posts are dropped
 };
 
 class Host {

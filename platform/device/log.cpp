@@ -1,6 +1,7 @@
 #include "platform/device/log.hpp"
 
 #include <cstdio>
+#include <memory>
 
 namespace platform {
 
@@ -9,7 +10,9 @@ struct State {
     std::vector<std::string> lines;
     bool capturing = false;
     bool echo = true;
-    std::function<void(std::string_view)> sink;
+    // Shared, so that a line takes the sink out of the lock without copying it (a copy of a closure may
+    // allocate).
+    std::shared_ptr<const std::function<void(std::string_view)>> sink;
 };
 State& state() {
     static State s;
@@ -23,7 +26,7 @@ std::mutex& Log::mutex() {
 }
 
 void Log::line(std::string_view text) {
-    std::function<void(std::string_view)> sink;
+    std::shared_ptr<const std::function<void(std::string_view)>> sink;
     {
         std::lock_guard lock(mutex());
         State& s = state();
@@ -31,7 +34,7 @@ void Log::line(std::string_view text) {
         if (s.echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
         sink = s.sink;
     }
-    if (sink) sink(text);
+    if (sink && *sink) (*sink)(text);
 }
 
 std::vector<std::string> Log::take() {
@@ -55,7 +58,8 @@ void Log::echo(bool on) {
 
 void Log::setSink(std::function<void(std::string_view)> sink) {
     std::lock_guard lock(mutex());
-    state().sink = std::move(sink);
+    state().sink =
+        sink ? std::make_shared<const std::function<void(std::string_view)>>(std::move(sink)) : nullptr;
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ad_overlay.hpp"
@@ -28,6 +29,8 @@
 #include "engine/ui/ui.hpp"
 #include "game/flow/IdleHint.hpp"
 #include "game/flow/LoadingScene.hpp"
+#include "game/input/Drag.hpp"
+#include "platform/adnet/sim/sim_types.hpp"
 #include "platform/device/log.hpp"
 #include "tests/app/sdl_test_support.hpp"
 
@@ -168,6 +171,182 @@ TEST(FrameAllocations, TheCashRegisterAllocatesNothingWhileItsPriceSignAndIdleHi
     EXPECT_TRUE(signShown());
     EXPECT_TRUE(hint->showing() && hint->pointingAt() != nullptr) << "the hint stopped pointing";
     EXPECT_GT(g.drawn, drawnBefore) << "the pulsing hand was not drawn";
+    platform::Log::capture(false);
+    platform::Log::take();
+}
+
+// While it lives, the log writes its lines nowhere but to a sink, as in the window where they go to
+// standard error: a capturing log keeps each line (which allocates), and that is the test's, not the
+// game's.
+struct LogToSink {
+    explicit LogToSink(std::function<void(std::string_view)> sink) {
+        platform::Log::setSink(std::move(sink));
+        platform::Log::capture(false);
+        platform::Log::echo(false);
+    }
+    ~LogToSink() {
+        platform::Log::setSink(nullptr);
+        platform::Log::capture(true);
+    }
+};
+
+// The menu on a visit after the first: the ad networks' events land in its steady frames. From its first
+// second on, the rewarded-video offer starts (it subscribes to the first network's video, asks it for a
+// video and makes the second network's, which loads and calls back through the offer's host), and the
+// menu asks for a banner, which replaces the one before (the old one hidden and destroyed, a new one made,
+// loaded and shown, the overlay laid out again). None of those frames may allocate, drawing included.
+TEST(FrameAllocations, TheMenusAdEventsAllocateNothingOnAVisitAfterTheFirst) {
+#if !DM_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "operator new is the sanitizer's own here";
+#endif
+    sdltest::useDummyDrivers();
+    platform::Log::capture(true);
+    app::Options o;
+    DrawnGame g(o);
+    ASSERT_TRUE(g.off.ok());
+    g.game.engine().settings().SetInt("Consent_Accepted", 1);
+    g.game.engine().loadSceneNow("0MainScene");
+    for (int i = 0; i < 6 * 60; ++i) g.frame();
+    g.game.engine().loadSceneNow("0MainScene");
+    for (int i = 0; i < 50; ++i) g.frame();  // the entry; the offer starts at 1 s
+    g.game.ads().sims().takeCalls();
+    int videosLoaded = 0;
+    std::vector<Drawn> frames;
+    {
+        LogToSink sink([&videosLoaded](std::string_view line) {
+            videosLoaded += line == "HandleRewardBasedVideoLoaded event received" ? 1 : 0;
+        });
+        for (int i = 0; i < 5 * 60; ++i) frames.push_back(g.frame());
+    }
+    std::vector<std::string> calls = platform::adnet::sim::describe(g.game.ads().sims().takeCalls());
+    auto made = [&calls](const std::string& part) {
+        return std::any_of(calls.begin(), calls.end(),
+                           [&part](const std::string& c) { return c.find(part) != std::string::npos; });
+    };
+    ASSERT_TRUE(made("first create banner")) << "no banner was asked for";
+    ASSERT_TRUE(made("first destroy banner")) << "the banner before was not replaced";
+    ASSERT_TRUE(made("first load rewarded-video")) << "the offer asked for no video";
+    ASSERT_TRUE(made("second load rewarded-video")) << "the offer made no second-network video";
+    EXPECT_EQ(videosLoaded, 1) << "the first network's video did not reach the offer";
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].step, 0u) << "the step of frame " << i + 50;
+        EXPECT_EQ(frames[i].draw, 0u) << "the drawing of frame " << i + 50;
+    }
+    EXPECT_FALSE(g.game.ads().sims().showing().empty()) << "no banner: the overlay was not measured";
+    // The offer, now with a video: its button tapped opens its panel, the panel's cross closes it. At the
+    // second opening (the first one showed the panel's pictures and texts for the first time), neither
+    // tap nor the frames after it allocate: a guarded action without a gate is not kept for later.
+    eng::World& world = g.game.engine().world();
+    eng::GameObject* panel = world.findIncludingInactive("offerPanel");
+    ASSERT_NE(panel, nullptr);
+    for (int round = 0; round < 2; ++round)
+        for (const char* tapped : {"rewardedVideoButton", "offerCloseButton"}) {
+            SCOPED_TRACE(tapped);
+            eng::GameObject* o = world.find(tapped);
+            auto* button = o ? o->get<eng::UIButton>() : nullptr;
+            ASSERT_TRUE(button && button->interactable) << "not there to tap";
+            std::uint64_t allocations = 0;
+#if DM_COUNTS_ALLOCATIONS
+            bench::AllocScope scope;
+            button->tap();
+            for (int i = 0; i < 10; ++i) g.frame();
+            allocations = scope.allocations();
+#endif
+            if (round == 1) {
+                EXPECT_EQ(allocations, 0u);
+            }
+            EXPECT_EQ(panel->activeSelf(), std::string_view(tapped) == "rewardedVideoButton");
+        }
+    platform::Log::capture(false);
+    platform::Log::take();
+}
+
+// The loading screen on its way to a stage after which an interstitial shows: at 80 % of the bar the
+// first network's interstitial is shown (the game pauses under it, the network raises its opening), it
+// closes by itself, the network raises its close, the manager logs both and asks for the next one a second
+// later, and the bar goes on. From the first second to the frame before the stage loads, nothing may
+// allocate: the step, the ad runtime's frame and the overlay drawn over the game included.
+TEST(FrameAllocations, AnInterstitialOverTheLoadingScreenAllocatesNothing) {
+#if !DM_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "operator new is the sanitizer's own here";
+#endif
+    sdltest::useDummyDrivers();
+    platform::Log::capture(true);
+    app::Options o;
+    DrawnGame g(o);
+    ASSERT_TRUE(g.off.ok());
+    eng::Engine& engine = g.game.engine();
+    engine.settings().SetInt("Consent_Accepted", 1);
+    engine.loadSceneNow("0MainScene");
+    for (int i = 0; i < 4 * 60; ++i) g.frame();  // the ad object starts, its interstitial loads
+    LoadingScene::SceneNumber = 3;               // the checkout: an interstitial on the way
+    engine.loadSceneNow("LoadingScene");
+    for (int i = 0; i < 60; ++i) g.frame();
+    g.game.ads().sims().takeCalls();
+    bool covered = false;
+    int closes = 0;
+    std::vector<Drawn> frames;
+    {
+        LogToSink sink(
+            [&closes](std::string_view line) { closes += line == "HandleAdClosed event received" ? 1 : 0; });
+        for (int i = 0; i < 10 * 60 && engine.activeScene() == "LoadingScene"; ++i) {
+            const std::uint64_t loads = engine.sceneLoads();
+            const Drawn d = g.frame();
+            if (engine.sceneLoads() != loads) break;  // the frame that loads the stage
+            frames.push_back(d);
+            covered = covered || g.game.ads().fullScreenShowing();
+        }
+    }
+    ASSERT_TRUE(covered) << "no interstitial showed";
+    EXPECT_FALSE(g.game.ads().fullScreenShowing()) << "the interstitial did not close";
+    std::vector<std::string> calls = platform::adnet::sim::describe(g.game.ads().sims().takeCalls());
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [](const std::string& c) { return c.find("first show interstitial") == 0; }));
+    EXPECT_EQ(closes, 1) << "the close did not reach the manager";
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].step, 0u) << "the step of frame " << i + 60;
+        EXPECT_EQ(frames[i].draw, 0u) << "the drawing of frame " << i + 60;
+    }
+    platform::Log::capture(false);
+    platform::Log::take();
+    LoadingScene::SceneNumber = 0;
+}
+
+// The cash register's conveyor belt brings the first item to the till: the till takes it (it moves the
+// item under "Main", gives it a Drag so the child can carry it to the bag, stops the belt and shows the
+// price sign). The frames up to and including that one allocate nothing: the room is made ahead when
+// the stage starts. (A player who checked out before: the stored price is there.)
+TEST(FrameAllocations, AnItemReachingTheTillAllocatesNothing) {
+#if !DM_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "operator new is the sanitizer's own here";
+#endif
+    sdltest::useDummyDrivers();
+    platform::Log::capture(true);
+    app::Options o;
+    DrawnGame g(o);
+    ASSERT_TRUE(g.off.ok());
+    eng::Engine& engine = g.game.engine();
+    engine.settings().SetInt("digit", 0);
+    engine.loadSceneNow("3cashRgister");
+    auto signShown = [&] {
+        eng::GameObject* sign = engine.world().find("plzEntrPrice");
+        const auto* r = sign ? sign->get<eng::SpriteRenderer>() : nullptr;
+        return r && r->enabled();
+    };
+    for (int i = 0; i < 60; ++i) g.frame();
+    ASSERT_FALSE(signShown()) << "an item was at the till within a second: the frame was not measured";
+    std::uint64_t steps = 0;
+    int frames = 0;
+    {
+        LogToSink sink([](std::string_view) {});
+        for (; frames < 30 * 60 && !signShown(); ++frames) steps += g.frame().step;
+    }
+    ASSERT_TRUE(signShown()) << "no item reached the till";
+    int dragged = 0;
+    if (eng::GameObject* main = engine.world().find("Main"))
+        for (eng::GameObject* c : main->children()) dragged += c->get<Drag>() != nullptr ? 1 : 0;
+    EXPECT_EQ(dragged, 1) << "the item at the till has no Drag under Main";
+    EXPECT_EQ(steps, 0u) << "over " << frames << " frames, the item's arrival at the till included";
     platform::Log::capture(false);
     platform::Log::take();
 }
@@ -341,6 +520,51 @@ const std::vector<EventCase>& eventCases() {
                               }),
                               std::function<int()>([&p] { return p.contacts; })};
          }},
+        {"components added in play, each after one of its kind was destroyed",
+         [](eng::Engine& e) {
+             eng::World& w = e.world();
+             auto objects = std::make_shared<std::vector<eng::GameObject*>>();
+             for (int i = 0; i < 200; ++i) {
+                 eng::GameObject& o = w.create("holder");
+                 o.reserveComponents(1);  // room in its list: the component's own storage is measured
+                 objects->push_back(&o);
+             }
+             auto enables = std::make_shared<int>(0);
+             struct Counted : eng::Behaviour {
+                 explicit Counted(int* count) : enables(count) {}
+                 int* enables;
+                 eng::Vec3 state[8]{};  // a component of some size
+                 void OnEnable() override { ++*enables; }
+             };
+             return std::pair{
+                 std::function<void(int)>([objects, enables](int f) {
+                     eng::GameObject* o = (*objects)[static_cast<std::size_t>(f)];
+                     o->add<Counted>(enables.get());
+                     if (f > 0) eng::Destroy((*objects)[static_cast<std::size_t>(f - 1)]->get<Counted>());
+                 }),
+                 std::function<int()>([enables] { return *enables; })};
+         }},
+        {"objects moved under others in play, with room made ahead",
+         [](eng::Engine& e) {
+             eng::World& w = e.world();
+             eng::GameObject& basket = w.create("basket");
+             basket.reserveChildren(200);
+             auto items = std::make_shared<std::vector<eng::GameObject*>>();
+             for (int i = 0; i < 200; ++i) items->push_back(&w.create("item"));
+             return std::pair{
+                 std::function<void(int)>(
+                     [items, &basket](int f) { (*items)[static_cast<std::size_t>(f)]->setParent(&basket); }),
+                 std::function<int()>([&basket] { return static_cast<int>(basket.children().size()); })};
+         }},
+        {"delayed calls made and run",
+         [](eng::Engine& e) {
+             eng::GameObject& o = e.world().create("delays");
+             Probe& p = o.add<Probe>();
+             return std::pair{std::function<void(int)>([&p](int f) {
+                                  if (f % 2 == 0) p.Invoke("operationWithALongName", 0.01);
+                              }),
+                              std::function<int()>([&p] { return p.calls; })};
+         }},
         {"a tween made and finished",
          [](eng::Engine& e) {
              eng::GameObject& o = e.world().create("moved");
@@ -383,6 +607,43 @@ TEST(FrameAllocations, TheEnginesEventsInPlayAllocateNothingOnceEachHasHappened)
         EXPECT_EQ(allocations, 0u);
         EXPECT_GT(count(), before + 10) << "the events did not happen";
     }
+}
+
+// An animation's sprite track that changes a picture deep below the animated object, to a name longer
+// than the one it was built with (and than a short string's own room), for the first time in its
+// second second: the frame that sets it allocates nothing, nor do the frames that find the picture's
+// object by its path (longer than a short string's room too). The room was made when the engine first
+// saw the animator.
+TEST(FrameAllocations, ASpriteTracksFirstLongerPictureAllocatesNothing) {
+#if !DM_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "operator new is the sanitizer's own here";
+#endif
+    eng::Engine engine;
+    eng::Headless h{engine};
+    eng::World& w = engine.world();
+    eng::GameObject& tool = w.create("tool");
+    eng::GameObject& holder = w.create("scissorsWithALongName", &tool);
+    eng::GameObject& blade = w.create("blade", &holder);
+    auto& picture = blade.add<eng::SpriteRenderer>(eng::Sprite{"blade_open", {1, 1}});
+    const std::string closed = "blade_closed_with_a_long_name#7";
+    eng::AnimationClip clip;
+    clip.name = "snip";
+    clip.length = 3.0f;
+    clip.spriteTracks.push_back(
+        {"scissorsWithALongName/blade", {{0.0f, {"blade_open", {1, 1}}}, {1.5f, {closed, {1, 1}}}}});
+    tool.add<eng::Animator>(std::vector<eng::AnimationClip>{clip});
+    h.frames(60);
+    ASSERT_EQ(picture.sprite.image, "blade_open");
+    std::uint64_t allocations = 0;
+    for (int f = 60; f < 120; ++f) {
+#if DM_COUNTS_ALLOCATIONS
+        bench::AllocScope scope;
+        h.frames(1);
+        allocations += scope.allocations();
+#endif
+    }
+    EXPECT_EQ(picture.sprite.image, closed) << "the track did not change the picture";
+    EXPECT_EQ(allocations, 0u);
 }
 
 // The ad overlay laid out again when what the networks show changes (an interstitial over the banner,

@@ -252,6 +252,15 @@ bool identical(const DrawCommand& x, const DrawCommand& y) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string artDir)
     : renderer_(renderer), art_(renderer, std::move(artDir)), text_(renderer), turnHint_(renderer) {
     damage_.reserve(kMaxDamageRects + 1);
+    // Room for the busiest scene's frame, so that the lists do not grow in play (a scene that shows
+    // more objects than any before would otherwise grow them in its steady frames).
+    constexpr std::size_t kUsualDraws = 512;
+    sprites_.reserve(kUsualDraws);
+    ui_.reserve(kUsualDraws / 4);
+    commands_.reserve(kUsualDraws);
+    shown_.reserve(kUsualDraws);
+    bounds_.reserve(kUsualDraws);
+    shownBounds_.reserve(kUsualDraws);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -699,8 +708,14 @@ void SceneRenderer::drawScene(bool whole, bool overlays) {
 void SceneRenderer::frameShown() {
     std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
     outputStale_ = false;
-    shown_ = commands_;
-    shownBounds_ = bounds_;
+    // Copied into storage grown by doubling: assignment allocates just the length it needs, so a list
+    // growing by a command a frame (a line drawn dot by dot) would allocate again every frame.
+    auto copyInto = [](auto& to, const auto& from) {
+        if (to.capacity() < from.size()) to.reserve(std::max(from.size(), 2 * to.capacity()));
+        to = from;
+    };
+    copyInto(shown_, commands_);
+    copyInto(shownBounds_, bounds_);
     shownSignature_ = signature_;
     shownView_ = view_;
     forced_ = false;

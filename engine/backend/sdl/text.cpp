@@ -14,6 +14,10 @@ constexpr std::uint64_t kKeepFrames = 300;
 // for kKeepFrames frames, and the scene's other texts), and more pixel sizes than any scene uses.
 constexpr std::size_t kReservedRuns = 512;
 constexpr std::size_t kReservedFonts = 16;
+// Slots made ahead, free, each with room for a text of kSlotText bytes, and the least room a slot's text
+// grows to: a new text (a label, a sign) finds a slot whose storage holds it instead of growing one.
+constexpr std::size_t kMadeSlots = 160;
+constexpr std::size_t kSlotText = 48;
 }  // namespace
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontFile)
@@ -21,6 +25,12 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontFile)
     chains_.fill(-1);
     runs_.reserve(kReservedRuns);
     fonts_.reserve(kReservedFonts);
+    runs_.resize(kMadeSlots);
+    for (std::size_t i = 0; i < kMadeSlots; ++i) {
+        runs_[i].text.reserve(kSlotText);
+        runs_[i].next = freeSlot_;
+        freeSlot_ = static_cast<int>(i);
+    }
     if (fontFile_.empty()) fontFile_ = findFontFile("sans-serif:bold");
     if (TTF_Init() == 0) {
         ttfStarted_ = true;
@@ -152,7 +162,9 @@ TextRenderer::Run TextRenderer::get(const std::string& text, int px, Align align
     }
     const int slot = takeSlot(text.size());
     Cached& c = runs_[static_cast<std::size_t>(slot)];
-    c.text.assign(text);  // in the slot's own storage unless the text is longer than any it held
+    // In the slot's own storage unless the text is longer than any it held.
+    if (c.text.capacity() < text.size()) c.text.reserve(std::max(text.size(), kSlotText));
+    c.text.assign(text);
     c.px = px;
     c.align = alignKey;
     c.hash = hash;

@@ -22,6 +22,18 @@ void cashRegister::Start() {
     if (eng::GameObject* sparkle = eng::Find("collide_particle"))
         col_particle = sparkle->get<eng::ParticleSystem>();
     VelqorAds::RequestBanner(VelqorAds::BannerPosition::TopCcenter);
+    if (gameObject().name == "collider") makeRoomForTheItems();
+}
+
+// Each item on the belt is moved under "Main" and given a Drag when it reaches the till: the room for
+// that is made now, so that the frame an item arrives in allocates nothing.
+void cashRegister::makeRoomForTheItems() {
+    eng::GameObject* belt = eng::Find("conveyed-belt");
+    if (!belt) return;
+    const std::size_t items = belt->children().size();
+    eng::reserveComponents<Drag>(items);
+    for (eng::GameObject* item : belt->children()) item->reserveComponents(item->components().size() + 1);
+    if (eng::GameObject* main = eng::Find("Main")) main->reserveChildren(main->children().size() + items);
 }
 
 void cashRegister::Update() {

@@ -54,6 +54,7 @@ class cashRegister : public eng::Behaviour {
     static int priceOf(std::string_view tagName);
 
   private:
+    void makeRoomForTheItems();
     void itemAtTill(eng::GameObject& item);
     void itemInBag(eng::GameObject& item);
 };

@@ -8,6 +8,12 @@
 #include "game/flow/GameManager.hpp"
 #include "game/input/Drag.hpp"
 
+// The items dropped in go under "cart": room for a full cart now, so that a drop allocates nothing.
+void shopingTrigger::Start() {
+    constexpr std::size_t kFullCart = 16;
+    if (eng::GameObject* cart = eng::Find("cart")) cart->reserveChildren(cart->children().size() + kFullCart);
+}
+
 void shopingTrigger::OnTriggerEnter(eng::GameObject& item) {
     if (item.tag != "things") return;
 

@@ -9,6 +9,7 @@
 
 class shopingTrigger : public eng::Behaviour {
   public:
+    void Start() override;
     void OnTriggerEnter(eng::GameObject& item) override;
 
     // Drops a taken item into the basket "cart".

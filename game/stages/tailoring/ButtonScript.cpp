@@ -34,6 +34,10 @@ void ButtonScript::Start() {
     design.assign(order::Dress_Color.slots(), nullptr);
     eng::GameObject* dress = Dresses.at(static_cast<std::size_t>(gm.Dress));
     dress->SetActive(true);
+    // The sewn button and its texture go under "5", and "5" under "NotToDestroy", when the last
+    // animation ends: room for them now.
+    if (eng::GameObject* sewn = eng::Find("5")) sewn->reserveChildren(sewn->children().size() + 2);
+    if (eng::GameObject* keep = eng::Find("NotToDestroy")) keep->reserveChildren(keep->children().size() + 1);
     SetDesignToArray(dress);
     design.at(static_cast<std::size_t>(gm.Dress_Color))->SetActive(true);
     eng::DontDestroyOnLoad(eng::Find("NotToDestroy"));

@@ -1,6 +1,7 @@
 #include "game/stages/tailoring/cuttingDressTrigger.hpp"
 
 #include <array>
+#include <cstdio>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/verbs.hpp"
@@ -39,7 +40,9 @@ constexpr std::array<std::array<DressPieceMove, 4>, order::kDressModels> kCuts =
 }};
 
 eng::GameObject* currentCarrier() {
-    return eng::Find("Dress " + std::to_string(GameManager::Instance().Dress) + " Animation");
+    char name[48] = {};
+    std::snprintf(name, sizeof name, "Dress %d Animation", GameManager::Instance().Dress);
+    return eng::Find(name);
 }
 
 }  // namespace

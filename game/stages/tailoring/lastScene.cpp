@@ -42,6 +42,10 @@ void lastScene::OnEnable() {
 
 void lastScene::Start() {
     eng::Engine::current().camera().aspect = 1.5f;
+    // What the hand-over moves (the dress to the customer, the music and the kept objects home): room
+    // for it now, so that those frames allocate nothing.
+    if (eng::GameObject* figure = customer()) figure->reserveChildren(figure->children().size() + 1);
+    if (eng::GameObject* home = eng::Find("Destroysound")) home->reserveChildren(home->children().size() + 2);
 }
 
 void lastScene::OnTriggerEnter(eng::GameObject& other) {

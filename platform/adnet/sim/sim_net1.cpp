@@ -52,21 +52,25 @@ void call(const net1::Listener& listener, const Event& event) {
 // The listeners of one ad. raise() runs on the worker; `delivering_` is held while listeners run, so that
 // remove() from another thread waits for a running listener. It is recursive because a listener may
 // subscribe or unsubscribe from inside its own call.
-class ListenerSet : public std::enable_shared_from_this<ListenerSet> {
+class ListenerSet final : public net1::Listeners, public std::enable_shared_from_this<ListenerSet> {
   public:
+    ListenerSet() {
+        entries_.reserve(4);
+        snapshot_.reserve(4);
+    }
+
     net1::Subscription add(net1::Listener listener) {
         std::uint64_t id = 0;
+        std::shared_ptr<const net1::Listener> kept = detail::makeShared<net1::Listener>(std::move(listener));
         {
             std::lock_guard lock(mutex_);
             id = nextId_++;
-            entries_.push_back({id, std::make_shared<const net1::Listener>(std::move(listener))});
+            entries_.push_back({id, std::move(kept)});
         }
-        return net1::Subscription([weak = weak_from_this(), id] {
-            if (auto self = weak.lock()) self->remove(id);
-        });
+        return net1::Subscription(std::weak_ptr<net1::Listeners>(weak_from_this()), id);
     }
 
-    void remove(std::uint64_t id) {
+    void remove(std::uint64_t id) override {
         std::lock_guard delivering(delivering_);
         std::lock_guard lock(mutex_);
         std::erase_if(entries_, [id](const Entry& entry) { return entry.id == id; });
@@ -74,15 +78,21 @@ class ListenerSet : public std::enable_shared_from_this<ListenerSet> {
 
     void raise(const Event& event) {
         std::lock_guard delivering(delivering_);
-        std::vector<Entry> snapshot;
+        // The snapshot keeps its storage from event to event; a raise from inside a listener (which the
+        // network never does) would take a list of its own.
+        detail::AdVector<Entry> own;
+        detail::AdVector<Entry>& snapshot = raising_ ? own : snapshot_;
+        raising_ = true;
         {
             std::lock_guard lock(mutex_);
-            snapshot = entries_;
+            snapshot.assign(entries_.begin(), entries_.end());
         }
         for (const Entry& entry : snapshot) {
             if (!contains(entry.id)) continue;  // removed by an earlier listener of this event
             call(*entry.listener, event);
         }
+        snapshot.clear();
+        if (&snapshot == &snapshot_) raising_ = false;
     }
 
   private:
@@ -98,16 +108,18 @@ class ListenerSet : public std::enable_shared_from_this<ListenerSet> {
 
     std::recursive_mutex delivering_;
     mutable std::mutex mutex_;
-    std::vector<Entry> entries_;
+    detail::AdVector<Entry> entries_;
     std::uint64_t nextId_ = 1;
+    detail::AdVector<Entry> snapshot_;  // raise()'s copy of entries_, under delivering_
+    bool raising_ = false;              // snapshot_ is in use, under delivering_
 };
 
 struct AdState {
     AdKind kind = AdKind::None;
-    std::string adUnitId;
+    detail::AdString adUnitId;
     ScreenPosition position = ScreenPosition::FullScreen;
     BannerDims size;
-    std::shared_ptr<ListenerSet> listeners = std::make_shared<ListenerSet>();
+    std::shared_ptr<ListenerSet> listeners = detail::makeShared<ListenerSet>();
     bool loaded = false;
     bool hidden = false;  // banners: hide() was called and show() not since
     bool destroyed = false;
@@ -117,6 +129,28 @@ struct AdState {
 struct Delivery {
     std::shared_ptr<ListenerSet> listeners;
     Event event;
+};
+
+// What a pending action of the timeline does when it falls due.
+enum class Action {
+    Emit,             // raise `event`
+    EmitWhileShown,   // raise `event` if the ad still shows appearance `showingId` (a video's reward)
+    FinishLoad,       // the load ends: loaded, or failed with `event.message`
+    CloseWhileShown,  // close the ad if it still shows appearance `showingId` (a self-closing ad)
+};
+
+// One pending action. The timeline's slots are used again (their texts keep their storage), so that
+// scheduling allocates nothing once as many actions have been pending at once.
+struct Scheduled {
+    bool pending = false;
+    Micros due = 0;
+    std::uint64_t seq = 0;  // order of scheduling: actions due at the same time run in this order
+    Action action = Action::Emit;
+    std::shared_ptr<AdState> ad;
+    std::uint64_t showingId = 0;
+    Event event;
+    bool failed = false;   // FinishLoad
+    std::string adUnitId;  // FinishLoad: the identifier the load asked for
 };
 
 ScreenPosition toScreen(net1::AdPosition position) {
@@ -147,7 +181,12 @@ BannerDims toDims(net1::AdSize size) {
 
 struct SimNet1::Core {
     Core(const Reachability& reachability, CallLog& log, Behaviour behaviour)
-        : reachability(reachability), log(log), behaviour(std::move(behaviour)) {}
+        : reachability(reachability), log(log), behaviour(std::move(behaviour)) {
+        timeline.reserve(16);
+        deliveries.reserve(16);
+        dropped.reserve(8);
+        ads.reserve(16);
+    }
 
     const Reachability& reachability;
     CallLog& log;
@@ -160,9 +199,14 @@ struct SimNet1::Core {
     Micros now = 0;
     std::uint64_t nextSeq = 0;
     std::uint64_t nextShowingId = 1;
-    // Pending actions by (due time, order of scheduling); they run under the lock inside advance().
-    std::map<std::pair<Micros, std::uint64_t>, std::function<void()>> timeline;
-    std::deque<Delivery> deliveries;
+    // Pending actions (slots with `pending` set), run by (due time, order of scheduling) under the lock
+    // inside advance().
+    std::vector<Scheduled> timeline;
+    // Events handed to the worker, oldest at `firstDelivery`; emptied (keeping its storage) whenever all
+    // have been raised.
+    std::vector<Delivery> deliveries;
+    std::size_t firstDelivery = 0;
+    std::vector<std::shared_ptr<AdState>> dropped;  // advance()'s pruned ads, destroyed outside the lock
     bool busy = false;
     bool stopping = false;
     std::vector<std::shared_ptr<AdState>> ads;  // every live ad: the network keeps what it made
@@ -171,30 +215,90 @@ struct SimNet1::Core {
 
     // --- with the lock held ---
 
-    void at(Micros due, std::function<void()> action) {
-        timeline.emplace(std::pair{due, nextSeq++}, std::move(action));
+    Scheduled& at(Micros due, Action action, const std::shared_ptr<AdState>& ad,
+                  EventType type = EventType::Loaded) {
+        auto slot =
+            std::find_if(timeline.begin(), timeline.end(), [](const Scheduled& s) { return !s.pending; });
+        if (slot == timeline.end()) slot = timeline.emplace(timeline.end());
+        slot->pending = true;
+        slot->due = due;
+        slot->seq = nextSeq++;
+        slot->action = action;
+        slot->ad = ad;
+        slot->showingId = 0;
+        slot->event.type = type;
+        slot->event.message.clear();
+        slot->event.reward.type.clear();
+        slot->event.reward.amount = 0.0;
+        slot->failed = false;
+        return *slot;
+    }
+
+    // The earliest pending action due by `target`, or null.
+    Scheduled* nextDue(Micros target) {
+        Scheduled* next = nullptr;
+        for (Scheduled& s : timeline)
+            if (s.pending && s.due <= target &&
+                (!next || s.due < next->due || (s.due == next->due && s.seq < next->seq)))
+                next = &s;
+        return next;
+    }
+
+    void run(Scheduled& s) {
+        now = s.due;
+        // Its slot is free before the action runs: an action that schedules another may take it (and
+        // may move the timeline's storage).
+        std::shared_ptr<AdState> ad = std::move(s.ad);
+        s.pending = false;
+        switch (s.action) {
+            case Action::Emit:
+                emit(ad, s.event);
+                break;
+            case Action::EmitWhileShown:
+                if (ad->showingId == s.showingId) emit(ad, s.event);
+                break;
+            case Action::FinishLoad:
+                if (ad->destroyed) break;
+                if (s.failed) {
+                    emit(ad, s.event);
+                    break;
+                }
+                ad->loaded = true;
+                ad->adUnitId.assign(s.adUnitId);
+                if (ad->kind == AdKind::Banner && !ad->hidden) appear(*ad);
+                emit(ad, Event{EventType::Loaded, {}, {}});
+                break;
+            case Action::CloseWhileShown:
+                if (ad->showingId == s.showingId) closeNow(ad);  // last: it schedules
+                break;
+        }
     }
 
     // Events raised by a call wait for the next advance, like every other event.
-    void soon(const std::shared_ptr<AdState>& ad, Event event) {
-        at(now, [this, ad, event = std::move(event)] { emit(ad, event); });
+    void soon(const std::shared_ptr<AdState>& ad, EventType type) { at(now, Action::Emit, ad, type); }
+
+    void emit(const std::shared_ptr<AdState>& ad, const Event& event) {
+        if (firstDelivery > 0 && deliveries.size() == deliveries.capacity()) {
+            // Full, with raised ones at the front: moved down rather than grown.
+            deliveries.erase(deliveries.begin(),
+                             deliveries.begin() + static_cast<std::ptrdiff_t>(firstDelivery));
+            firstDelivery = 0;
+        }
+        deliveries.push_back(Delivery{ad->listeners, event});
     }
 
-    void emit(const std::shared_ptr<AdState>& ad, Event event) {
-        deliveries.push_back(Delivery{ad->listeners, std::move(event)});
-    }
+    bool delivering() const { return firstDelivery < deliveries.size(); }
 
     void appear(AdState& ad) {
         if (ad.showingId == 0) ad.showingId = nextShowingId++;
     }
 
-    void record(AdKind kind, CallType type, const std::string& id) {
+    void record(AdKind kind, CallType type, std::string_view id) {
         AdCall call;
         call.network = NetworkId::First;
         call.type = type;
         call.kind = kind;
-        call.id = id;
-        log.record(std::move(call));
+        log.record(call, id);
     }
 
     std::shared_ptr<AdState> onScreen(std::uint64_t showingId) const {
@@ -228,9 +332,9 @@ struct SimNet1::Core {
     std::shared_ptr<AdState> create(AdKind kind, const std::string& adUnitId,
                                     std::optional<net1::AdSize> size,
                                     std::optional<net1::AdPosition> position) {
-        auto ad = std::make_shared<AdState>();
+        auto ad = detail::makeShared<AdState>();
         ad->kind = kind;
-        ad->adUnitId = adUnitId;
+        ad->adUnitId.assign(adUnitId.data(), adUnitId.size());
         if (size) ad->size = toDims(*size);
         if (position) ad->position = toScreen(*position);
         std::lock_guard lock(mutex);
@@ -239,38 +343,29 @@ struct SimNet1::Core {
             call.network = NetworkId::First;
             call.type = CallType::Create;
             call.kind = kind;
-            call.id = adUnitId;
             if (size) call.size = ad->size;
             if (position) call.position = ad->position;
-            log.record(std::move(call));
+            log.record(call, adUnitId);
         }
         ads.push_back(ad);
         return ad;
     }
 
-    void load(const std::shared_ptr<AdState>& ad, const net1::AdRequest& request,
-              const std::string& adUnitId) {
+    void load(const std::shared_ptr<AdState>& ad, const net1::AdRequest& request, std::string_view adUnitId) {
         std::lock_guard lock(mutex);
         AdCall call;
         call.network = NetworkId::First;
         call.type = CallType::Load;
         call.kind = ad->kind;
-        call.id = adUnitId;
         call.childDirected = request.childDirectedTreatment().value_or(false);
-        log.record(std::move(call));
+        log.record(call, adUnitId);
         if (ad->destroyed) return;
-        std::optional<std::string> failure = detail::loadFailure(behaviour, reachability, adUnitId);
-        at(now + detail::toMicros(behaviour.latency), [this, ad, failure, adUnitId] {
-            if (ad->destroyed) return;
-            if (failure) {
-                emit(ad, Event{EventType::Failed, *failure, {}});
-                return;
-            }
-            ad->loaded = true;
-            ad->adUnitId = adUnitId;
-            if (ad->kind == AdKind::Banner && !ad->hidden) appear(*ad);
-            emit(ad, Event{EventType::Loaded, {}, {}});
-        });
+        Scheduled& done =
+            at(now + detail::toMicros(behaviour.latency), Action::FinishLoad, ad, EventType::Failed);
+        const char* failure = detail::loadFailureText(behaviour, reachability, adUnitId);
+        done.failed = failure != nullptr;
+        if (failure) done.event.message.assign(failure);
+        done.adUnitId.assign(adUnitId);
     }
 
     bool isLoaded(const AdState& ad) const {
@@ -308,38 +403,39 @@ struct SimNet1::Core {
         ad->loaded = false;
         appear(*ad);
         const std::uint64_t id = ad->showingId;
-        soon(ad, Event{EventType::Opening, {}, {}});
+        soon(ad, EventType::Opening);
         if (ad->kind == AdKind::RewardedVideo) {
-            soon(ad, Event{EventType::Started, {}, {}});
+            soon(ad, EventType::Started);
             // Scheduled before the auto-close, so a video closed right at its end still rewards.
-            net1::Reward reward{behaviour.rewardType, behaviour.rewardAmount};
-            at(now + detail::toMicros(behaviour.videoLength), [this, ad, id, reward] {
-                if (ad->showingId == id) emit(ad, Event{EventType::Rewarded, {}, reward});
-            });
+            Scheduled& reward = at(now + detail::toMicros(behaviour.videoLength), Action::EmitWhileShown, ad,
+                                   EventType::Rewarded);
+            reward.showingId = id;
+            reward.event.reward.type.assign(behaviour.rewardType);
+            reward.event.reward.amount = behaviour.rewardAmount;
         }
-        if (behaviour.autoCloseAfter) {
-            at(now + detail::toMicros(*behaviour.autoCloseAfter), [this, ad, id] {
-                if (ad->showingId == id) closeNow(ad);
-            });
-        }
+        if (behaviour.autoCloseAfter)
+            at(now + detail::toMicros(*behaviour.autoCloseAfter), Action::CloseWhileShown, ad).showingId = id;
     }
 
     void closeNow(const std::shared_ptr<AdState>& ad) {
         ad->showingId = 0;
-        soon(ad, Event{EventType::Closed, {}, {}});
+        soon(ad, EventType::Closed);
     }
 
     // Raises the queued deliveries on the calling thread (no worker): the lock is dropped while a
     // listener runs, as on the worker, so that listeners may call the network.
     void deliverHere(std::unique_lock<std::mutex>& lock) {
         if (busy) return;  // a listener that advanced the network: the outer call delivers the rest
-        while (!deliveries.empty()) deliverFirst(lock);
+        while (delivering()) deliverFirst(lock);
     }
 
     // Raises the first queued delivery with the lock dropped (listeners may call the network).
     void deliverFirst(std::unique_lock<std::mutex>& lock) {
-        Delivery delivery = std::move(deliveries.front());
-        deliveries.pop_front();
+        Delivery delivery = std::move(deliveries[firstDelivery++]);
+        if (!delivering()) {
+            deliveries.clear();
+            firstDelivery = 0;
+        }
         busy = true;
         lock.unlock();
         delivery.listeners->raise(delivery.event);
@@ -351,10 +447,10 @@ struct SimNet1::Core {
     void run() {
         std::unique_lock lock(mutex);
         for (;;) {
-            work.wait(lock, [this] { return stopping || !deliveries.empty(); });
+            work.wait(lock, [this] { return stopping || delivering(); });
             if (stopping) break;
             deliverFirst(lock);
-            if (deliveries.empty()) idle.notify_all();
+            if (!delivering()) idle.notify_all();
         }
         idle.notify_all();
     }
@@ -467,11 +563,11 @@ void SimNet1::initialize(const std::string& appId) {
 
 std::shared_ptr<net1::BannerView> SimNet1::createBanner(const std::string& adUnitId, net1::AdSize size,
                                                         net1::AdPosition position) {
-    return std::make_shared<SimBanner>(core_, core_->create(AdKind::Banner, adUnitId, size, position));
+    return detail::makeShared<SimBanner>(core_, core_->create(AdKind::Banner, adUnitId, size, position));
 }
 
 std::shared_ptr<net1::InterstitialAd> SimNet1::createInterstitial(const std::string& adUnitId) {
-    return std::make_shared<SimInterstitial>(
+    return detail::makeShared<SimInterstitial>(
         core_, core_->create(AdKind::Interstitial, adUnitId, std::nullopt, std::nullopt));
 }
 
@@ -490,19 +586,15 @@ Behaviour SimNet1::behaviour() const {
 }
 
 void SimNet1::advance(double seconds) {
-    std::vector<std::shared_ptr<AdState>> dropped;
     {
         std::lock_guard lock(core_->mutex);
         const Micros target = core_->now + detail::toMicros(seconds);
-        while (!core_->timeline.empty() && core_->timeline.begin()->first.first <= target) {
-            auto node = core_->timeline.extract(core_->timeline.begin());
-            core_->now = node.key().first;
-            node.mapped()();
-        }
+        while (Scheduled* next = core_->nextDue(target)) core_->run(*next);
         core_->now = target;
-        core_->prune(dropped);
-        if (!core_->deliveries.empty()) core_->work.notify_one();
+        core_->prune(core_->dropped);
+        if (core_->delivering()) core_->work.notify_one();
     }
+    core_->dropped.clear();  // outside the lock (only this thread touches the list)
     if (!core_->worker.joinable()) {
         std::unique_lock lock(core_->mutex);
         core_->deliverHere(lock);
@@ -516,7 +608,7 @@ void SimNet1::flush() {
         return;
     }
     if (std::this_thread::get_id() == core_->worker.get_id()) return;  // a listener would wait for itself
-    core_->idle.wait(lock, [this] { return core_->deliveries.empty() && !core_->busy; });
+    core_->idle.wait(lock, [this] { return !core_->delivering() && !core_->busy; });
 }
 
 std::uint64_t SimNet1::appearances() const {
@@ -575,8 +667,8 @@ bool SimNet1::click(std::uint64_t showingId) {
     std::shared_ptr<AdState> ad = core_->onScreen(showingId);
     if (!ad) return false;
     core_->record(ad->kind, CallType::Click, ad->adUnitId);
-    if (ad->kind == AdKind::Banner) core_->soon(ad, Event{EventType::Opening, {}, {}});
-    core_->soon(ad, Event{EventType::LeavingApplication, {}, {}});
+    if (ad->kind == AdKind::Banner) core_->soon(ad, EventType::Opening);
+    core_->soon(ad, EventType::LeavingApplication);
     return true;
 }
 

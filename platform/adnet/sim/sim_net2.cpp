@@ -15,7 +15,7 @@ enum class EventType { Loaded, Failed, Impression, Click, Closed, ActivityDestro
 
 struct AdState {
     AdKind kind = AdKind::None;
-    std::string placementId;
+    detail::AdString placementId;
     std::weak_ptr<net2::Mailbox> mailbox;  // of the host it is registered with
     net2::Callbacks callbacks;
     ScreenPosition position = ScreenPosition::FullScreen;
@@ -23,6 +23,27 @@ struct AdState {
     bool loaded = false;
     bool disposed = false;
     std::uint64_t showingId = 0;  // non-zero while on screen
+};
+
+// What a pending action of the timeline does when it falls due.
+enum class Action {
+    Post,             // post `type`'s callback
+    FinishLoad,       // the load ends: loaded, or failed with `message`
+    CloseWhileShown,  // close the ad if it still shows appearance `showingId` (a self-closing ad)
+};
+
+// One pending action. The timeline's slots are used again (their texts keep their storage), so that
+// scheduling allocates nothing once as many actions have been pending at once.
+struct Scheduled {
+    bool pending = false;
+    Micros due = 0;
+    std::uint64_t seq = 0;  // order of scheduling: actions due at the same time run in this order
+    Action action = Action::Post;
+    std::shared_ptr<AdState> ad;
+    EventType type = EventType::Loaded;
+    std::uint64_t showingId = 0;
+    bool failed = false;
+    std::string message;
 };
 
 // Copied out before the call: a callback may replace the ad's callbacks or dispose of it.
@@ -57,7 +78,10 @@ void deliver(const AdState& ad, EventType type, const std::string& message) {
 
 struct SimNet2::Core {
     Core(const Reachability& reachability, CallLog& log, Behaviour behaviour)
-        : reachability(reachability), log(log), behaviour(std::move(behaviour)) {}
+        : reachability(reachability), log(log), behaviour(std::move(behaviour)) {
+        timeline.reserve(16);
+        ads.reserve(16);
+    }
 
     const Reachability& reachability;
     CallLog& log;
@@ -66,65 +90,112 @@ struct SimNet2::Core {
     std::uint64_t nextSeq = 0;
     bool childDirected = false;  // the audience setting, recorded on every call made under it
     std::uint64_t nextShowingId = 1;
-    std::map<std::pair<Micros, std::uint64_t>, std::function<void()>> timeline;
+    // Pending actions (slots with `pending` set), run by (due time, order of scheduling) in advance().
+    std::vector<Scheduled> timeline;
     std::vector<std::shared_ptr<AdState>> ads;  // every live ad: the network keeps what it made
 
-    void at(Micros due, std::function<void()> action) {
-        timeline.emplace(std::pair{due, nextSeq++}, std::move(action));
+    Scheduled& at(Micros due, Action action, const std::shared_ptr<AdState>& ad, EventType type) {
+        auto slot =
+            std::find_if(timeline.begin(), timeline.end(), [](const Scheduled& s) { return !s.pending; });
+        if (slot == timeline.end()) slot = timeline.emplace(timeline.end());
+        slot->pending = true;
+        slot->due = due;
+        slot->seq = nextSeq++;
+        slot->action = action;
+        slot->ad = ad;
+        slot->type = type;
+        slot->showingId = 0;
+        slot->failed = false;
+        slot->message.clear();
+        return *slot;
     }
 
-    void post(const std::shared_ptr<AdState>& ad, EventType type, std::string message = {}) {
+    // The earliest pending action due by `target`, or null.
+    Scheduled* nextDue(Micros target) {
+        Scheduled* next = nullptr;
+        for (Scheduled& s : timeline)
+            if (s.pending && s.due <= target &&
+                (!next || s.due < next->due || (s.due == next->due && s.seq < next->seq)))
+                next = &s;
+        return next;
+    }
+
+    void run(Scheduled& s) {
+        now = s.due;
+        // Its slot is free before the action runs: an action that schedules another may take it (and
+        // may move the timeline's storage).
+        std::shared_ptr<AdState> ad = std::move(s.ad);
+        s.pending = false;
+        switch (s.action) {
+            case Action::Post:
+                post(ad, s.type);
+                break;
+            case Action::FinishLoad:
+                if (s.failed) {
+                    post(ad, EventType::Failed, s.message);
+                    break;
+                }
+                if (!ad->disposed) ad->loaded = true;
+                post(ad, EventType::Loaded);
+                break;
+            case Action::CloseWhileShown:
+                if (ad->showingId == s.showingId) closeNow(ad, true);  // last: it schedules
+                break;
+        }
+    }
+
+    void post(const std::shared_ptr<AdState>& ad, EventType type, const std::string& message = {}) {
         if (ad->disposed) return;
         if (std::shared_ptr<net2::Mailbox> mailbox = ad->mailbox.lock())
-            mailbox->post([ad, type, message = std::move(message)] { deliver(*ad, type, message); });
+            mailbox->post(
+                [](const void* target, int code, const std::string& text) {
+                    deliver(*static_cast<const AdState*>(target), static_cast<EventType>(code), text);
+                },
+                ad, static_cast<int>(type), message);
     }
 
-    void soon(const std::shared_ptr<AdState>& ad, EventType type) {
-        at(now, [this, ad, type] { post(ad, type); });
-    }
+    void soon(const std::shared_ptr<AdState>& ad, EventType type) { at(now, Action::Post, ad, type); }
 
     AdCall call(const AdState& ad, CallType type) const {
         AdCall c;
         c.network = NetworkId::Second;
         c.type = type;
         c.kind = ad.kind;
-        c.id = ad.placementId;
         c.childDirected = childDirected;
         return c;
     }
+    // Recorded with the ad's identifier, without copying it into the call.
+    void record(const AdState& ad, CallType type) { log.record(call(ad, type), ad.placementId); }
 
     std::shared_ptr<AdState> create(AdKind kind, const std::string& placementId) {
-        auto ad = std::make_shared<AdState>();
+        auto ad = detail::makeShared<AdState>();
         ad->kind = kind;
-        ad->placementId = placementId;
+        ad->placementId.assign(placementId.data(), placementId.size());
         AdCall c = call(*ad, CallType::Create);
         if (kind == AdKind::Banner) {
             ad->size = BannerDims{0, 50, true};
             c.size = ad->size;
         }
-        log.record(std::move(c));
+        log.record(c, ad->placementId);
         ads.push_back(ad);
         return ad;
     }
 
     void load(const std::shared_ptr<AdState>& ad) {
-        log.record(call(*ad, CallType::Load));
+        record(*ad, CallType::Load);
         if (ad->disposed) return;
-        std::optional<std::string> failure = detail::loadFailure(behaviour, reachability, ad->placementId);
-        at(now + detail::toMicros(behaviour.latency), [this, ad, failure] {
-            if (failure) {
-                post(ad, EventType::Failed, *failure);
-                return;
-            }
-            if (!ad->disposed) ad->loaded = true;
-            post(ad, EventType::Loaded);
-        });
+        Scheduled& done =
+            at(now + detail::toMicros(behaviour.latency), Action::FinishLoad, ad, EventType::Loaded);
+        if (const char* failure = detail::loadFailureText(behaviour, reachability, ad->placementId)) {
+            done.failed = true;
+            done.message.assign(failure);
+        }
     }
 
     bool showBanner(const std::shared_ptr<AdState>& ad, net2::BannerSide side) {
         AdCall c = call(*ad, CallType::Show);
         c.position = side == net2::BannerSide::Top ? ScreenPosition::Top : ScreenPosition::Bottom;
-        log.record(c);
+        log.record(c, ad->placementId);
         if (ad->disposed || !ad->loaded) return false;
         ad->position = *c.position;
         if (ad->showingId == 0) {
@@ -135,16 +206,15 @@ struct SimNet2::Core {
     }
 
     bool showFullScreen(const std::shared_ptr<AdState>& ad) {
-        log.record(call(*ad, CallType::Show));
+        record(*ad, CallType::Show);
         if (ad->disposed || !ad->loaded || ad->showingId != 0) return false;
         ad->loaded = false;
         ad->showingId = nextShowingId++;
         soon(ad, EventType::Impression);
         if (behaviour.autoCloseAfter) {
-            const std::uint64_t id = ad->showingId;
-            at(now + detail::toMicros(*behaviour.autoCloseAfter), [this, ad, id] {
-                if (ad->showingId == id) closeNow(ad, true);
-            });
+            at(now + detail::toMicros(*behaviour.autoCloseAfter), Action::CloseWhileShown, ad,
+               EventType::Closed)
+                .showingId = ad->showingId;
         }
         return true;
     }
@@ -156,7 +226,7 @@ struct SimNet2::Core {
     }
 
     void dispose(AdState& ad) {
-        log.record(call(ad, CallType::Destroy));
+        record(ad, CallType::Destroy);
         ad.disposed = true;
         ad.loaded = false;
         ad.showingId = 0;
@@ -192,7 +262,7 @@ class AdHandle {
         : core_(std::move(core)), state_(std::move(state)) {}
 
     void registerWithHost(net2::Host& host) {
-        if (auto core = core_.lock()) core->log.record(core->call(*state_, CallType::Register));
+        if (auto core = core_.lock()) core->record(*state_, CallType::Register);
         state_->mailbox = host.mailbox();
     }
     void load() {
@@ -260,15 +330,15 @@ void SimNet2::setChildDirected(bool childDirected) {
 }
 
 std::shared_ptr<net2::AdView> SimNet2::createAdView(const std::string& placementId, net2::BannerSize) {
-    return std::make_shared<SimAdView>(core_, core_->create(AdKind::Banner, placementId));
+    return detail::makeShared<SimAdView>(core_, core_->create(AdKind::Banner, placementId));
 }
 
 std::shared_ptr<net2::InterstitialAd> SimNet2::createInterstitial(const std::string& placementId) {
-    return std::make_shared<SimInterstitial>(core_, core_->create(AdKind::Interstitial, placementId));
+    return detail::makeShared<SimInterstitial>(core_, core_->create(AdKind::Interstitial, placementId));
 }
 
 std::shared_ptr<net2::RewardedVideoAd> SimNet2::createRewardedVideo(const std::string& placementId) {
-    return std::make_shared<SimRewardedVideo>(core_, core_->create(AdKind::RewardedVideo, placementId));
+    return detail::makeShared<SimRewardedVideo>(core_, core_->create(AdKind::RewardedVideo, placementId));
 }
 
 void SimNet2::setBehaviour(const Behaviour& behaviour) {
@@ -281,11 +351,7 @@ Behaviour SimNet2::behaviour() const {
 
 void SimNet2::advance(double seconds) {
     const Micros target = core_->now + detail::toMicros(seconds);
-    while (!core_->timeline.empty() && core_->timeline.begin()->first.first <= target) {
-        auto node = core_->timeline.extract(core_->timeline.begin());
-        core_->now = node.key().first;
-        node.mapped()();
-    }
+    while (Scheduled* next = core_->nextDue(target)) core_->run(*next);
     core_->now = target;
     core_->prune();
 }
@@ -345,7 +411,7 @@ bool SimNet2::destroyActivity(std::uint64_t showingId) {
 bool SimNet2::click(std::uint64_t showingId) {
     std::shared_ptr<AdState> ad = core_->onScreen(showingId);
     if (!ad) return false;
-    core_->log.record(core_->call(*ad, CallType::Click));
+    core_->record(*ad, CallType::Click);
     core_->soon(ad, EventType::Click);
     return true;
 }

@@ -1,6 +1,11 @@
 #include "platform/adnet/sim/sim_types.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <new>
 #include <utility>
 
 namespace platform::adnet::sim {
@@ -107,51 +112,201 @@ std::vector<std::string> describe(const std::vector<AdCall>& calls) {
 }
 
 std::string describe(const ShowingAd& ad) {
-    std::string text = std::string(name(ad.network)) + " " + name(ad.kind) + " \"" + ad.adId + "\"";
-    if (ad.position != ScreenPosition::FullScreen) {
-        text += ' ';
-        text += describe(ad.size);
-    }
-    text += std::string(" ") + name(ad.position);
+    std::string text;
+    describeInto(text, ad);
     return text;
 }
 
-void CallLog::record(AdCall call) {
+void describeInto(std::string& text, const ShowingAd& ad) {
+    text.assign(name(ad.network))
+        .append(" ")
+        .append(name(ad.kind))
+        .append(" \"")
+        .append(ad.adId)
+        .append("\"");
+    if (ad.position != ScreenPosition::FullScreen) {
+        char size[48] = {};
+        if (ad.size.fullWidth)
+            std::snprintf(size, sizeof size, " full-width x%d", ad.size.height);
+        else
+            std::snprintf(size, sizeof size, " %dx%d", ad.size.width, ad.size.height);
+        text.append(size);
+    }
+    text.append(" ").append(name(ad.position));
+}
+
+CallLog::CallLog() {
+    calls_.reserve(kKeptCalls);
+    ids_.reserve(16);
+}
+
+std::uint32_t CallLog::idNumber(std::string_view id) {
+    for (std::size_t i = 0; i < ids_.size(); ++i)
+        if (ids_[i] == id) return static_cast<std::uint32_t>(i);
+    ids_.emplace_back(id);
+    return static_cast<std::uint32_t>(ids_.size() - 1);
+}
+
+void CallLog::record(const AdCall& call, std::string_view id) {
     std::lock_guard lock(mutex_);
-    if (calls_.size() >= kKeptCalls)
+    if (calls_.size() >= kKeptCalls) {
         calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kKeptCalls / 2));
-    calls_.push_back(std::move(call));
+        // Identifiers no kept call uses go too (a process that made up identifiers all day).
+        if (ids_.size() > kKeptCalls / 2) {
+            std::vector<detail::AdString> used;
+            for (Kept& k : calls_) {
+                const detail::AdString& text = ids_[k.id];
+                auto at = std::find(used.begin(), used.end(), text);
+                k.id = static_cast<std::uint32_t>(at - used.begin());
+                if (at == used.end()) used.push_back(text);
+            }
+            ids_.swap(used);
+        }
+    }
+    Kept k;
+    k.network = call.network;
+    k.type = call.type;
+    k.kind = call.kind;
+    k.childDirected = call.childDirected;
+    k.testMode = call.testMode;
+    k.id = idNumber(id);
+    k.position = call.position;
+    k.size = call.size;
+    calls_.push_back(k);
+}
+
+AdCall CallLog::made(const Kept& k) const {
+    AdCall call;
+    call.network = k.network;
+    call.type = k.type;
+    call.kind = k.kind;
+    call.id.assign(ids_[k.id].data(), ids_[k.id].size());
+    call.childDirected = k.childDirected;
+    call.testMode = k.testMode;
+    call.position = k.position;
+    call.size = k.size;
+    return call;
 }
 
 std::vector<AdCall> CallLog::take() {
     std::lock_guard lock(mutex_);
-    return std::exchange(calls_, {});
+    std::vector<AdCall> out;
+    out.reserve(calls_.size());
+    for (const Kept& k : calls_) out.push_back(made(k));
+    calls_.clear();
+    return out;
 }
 
 std::vector<AdCall> CallLog::peek() const {
     std::lock_guard lock(mutex_);
-    return calls_;
+    std::vector<AdCall> out;
+    out.reserve(calls_.size());
+    for (const Kept& k : calls_) out.push_back(made(k));
+    return out;
 }
 
 namespace detail {
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+namespace {
+
+// Blocks of 16 bytes to 64 KiB, one free list per power of two; a freed block holds the link to the next.
+// A class whose list is empty takes a chunk of blocks from the heap at once (4 KiB, or one block if that is
+// larger; each chunk of a class twice the last, up to 64 KiB), so that the first ads of a kind do not each
+// allocate. Chunks are never given back. Larger blocks come from the heap and go back to it.
+constexpr std::size_t kSmallestClass = 4;  // 16 bytes
+constexpr std::size_t kClasses = 13;       // up to 64 KiB
+constexpr std::size_t kFirstChunk = 4096;
+constexpr std::size_t kLargestChunk = 65536;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct AdPool {
+    std::mutex mutex;
+    std::array<FreeBlock*, kClasses> free{};
+    std::array<std::size_t, kClasses> nextChunk{};  // bytes of the class's next chunk (0: the first)
+};
+
+AdPool& adPool() {
+    static AdPool* pool = new AdPool;
+    return *pool;
+}
+
+// The class of a block of `bytes`, or kClasses if it is too large for the pool.
+std::size_t sizeClass(std::size_t bytes) {
+    std::size_t c = 0;
+    while (c < kClasses && (std::size_t{1} << (c + kSmallestClass)) < bytes) ++c;
+    return c;
+}
+
+}  // namespace
+#endif
+
+void* adAllocate(std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return ::operator new(bytes);
+#else
+    const std::size_t c = sizeClass(bytes);
+    if (c == kClasses) return ::operator new(bytes);
+    AdPool& pool = adPool();
+    std::lock_guard lock(pool.mutex);
+    if (!pool.free[c]) {
+        const std::size_t block = std::size_t{1} << (c + kSmallestClass);
+        std::size_t& chunk = pool.nextChunk[c];
+        if (chunk == 0) chunk = std::max(block, kFirstChunk);
+        auto* bytes = static_cast<unsigned char*>(::operator new(chunk));
+        for (std::size_t at = chunk; at >= block; at -= block)
+            pool.free[c] = new (bytes + at - block) FreeBlock{pool.free[c]};
+        chunk = std::max(block, std::min(chunk * 2, kLargestChunk));
+    }
+    FreeBlock* taken = pool.free[c];
+    pool.free[c] = taken->next;
+    return taken;
+#endif
+}
+
+void adDeallocate(void* block, std::size_t bytes) noexcept {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    (void)bytes;
+    ::operator delete(block);
+#else
+    if (!block) return;
+    const std::size_t c = sizeClass(bytes);
+    if (c == kClasses) {
+        ::operator delete(block);
+        return;
+    }
+    AdPool& pool = adPool();
+    std::lock_guard lock(pool.mutex);
+    pool.free[c] = new (block) FreeBlock{pool.free[c]};
+#endif
+}
 
 Micros toMicros(double seconds) {
     if (!(seconds > 0.0)) return 0;  // negative and NaN durations count as none
     return static_cast<Micros>(std::llround(seconds * 1e6));
 }
 
-std::optional<std::string> loadFailure(const Behaviour& behaviour, const Reachability& reachability,
-                                       const std::string& adId) {
-    if (adId.empty()) return std::string(kEmptyIdMessage);
-    if (!reachability.reachable()) return std::string(kOfflineMessage);
+const char* loadFailureText(const Behaviour& behaviour, const Reachability& reachability,
+                            std::string_view adId) {
+    if (adId.empty()) return kEmptyIdMessage;
+    if (!reachability.reachable()) return kOfflineMessage;
     switch (behaviour.outcome) {
         case Outcome::Fill:
-            return std::nullopt;
+            return nullptr;
         case Outcome::NoFill:
-            return std::string(kNoFillMessage);
+            return kNoFillMessage;
         case Outcome::Failure:
-            return behaviour.failMessage;
+            return behaviour.failMessage.c_str();
     }
+    return nullptr;
+}
+
+std::optional<std::string> loadFailure(const Behaviour& behaviour, const Reachability& reachability,
+                                       std::string_view adId) {
+    if (const char* text = loadFailureText(behaviour, reachability, adId)) return std::string(text);
     return std::nullopt;
 }
 

@@ -12,10 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/device/reachability.hpp"
@@ -95,10 +97,21 @@ inline void keepShown(std::vector<ShowingAd>& out, std::size_t n) {
     }
 }
 
+// Room ahead for a list of up to `count` ads with identifiers of usual length: `out` holds that many, and
+// that many more entries with their storage are kept aside (per thread) for it. Reading a list of that
+// many into `out` then allocates nothing even the first time.
+inline void makeShownRoom(std::vector<ShowingAd>& out, std::size_t count) {
+    constexpr std::size_t kUsualId = 64;
+    out.reserve(count);
+    std::vector<ShowingAd>& spare = detail::spareShown();
+    spare.reserve(spare.size() + count);
+    for (std::size_t i = 0; i < count; ++i) spare.emplace_back().adId.reserve(kUsualId);
+}
+
 // Puts an ad at `n` of `out` and counts it (see above). `reuse` false: a list made to be handed out
 // (showing()) takes nothing from the entries kept aside, which would leave with it.
 inline void putShown(std::vector<ShowingAd>& out, std::size_t& n, bool reuse, NetworkId network,
-                     std::uint64_t id, AdKind kind, const std::string& adId, ScreenPosition position,
+                     std::uint64_t id, AdKind kind, std::string_view adId, ScreenPosition position,
                      BannerDims size) {
     if (n == out.size()) {
         std::vector<ShowingAd>& spare = detail::spareShown();
@@ -141,24 +154,87 @@ struct AdCall {
 // `first create banner "unit" 320x50 top-left`.
 std::string describe(const AdCall& call);
 std::string describe(const ShowingAd& ad);
+// The same written over `out`, in its storage.
+void describeInto(std::string& out, const ShowingAd& ad);
 std::vector<std::string> describe(const std::vector<AdCall>& calls);
 const char* name(NetworkId network);
 const char* name(AdKind kind);
 const char* name(ScreenPosition position);
 
+namespace detail {
+
+// Storage for the ads, listeners and identifiers the networks make as the game asks for them: a pool
+// that keeps what was given back, by size (powers of two), so that an ad made in play (a banner
+// replaced, a listener added) takes the storage an earlier one left and allocates nothing. Any thread;
+// never destroyed (the game may hold an ad past its network). The sanitizer builds use the heap
+// directly, so that their checks see each ad's own memory. Our own rather than the standard library's
+// pool resources, which the browser build's library lacks.
+void* adAllocate(std::size_t bytes);
+void adDeallocate(void* block, std::size_t bytes) noexcept;
+
+// A standard allocator over the ad storage. It holds nothing: every one gives and takes the same blocks.
+template <class T>
+struct AdAllocator {
+    using value_type = T;
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the ad storage's blocks are new's");
+    AdAllocator() = default;
+    template <class U>
+    AdAllocator(const AdAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(adAllocate(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) noexcept { adDeallocate(block, n * sizeof(T)); }
+    template <class U>
+    friend bool operator==(const AdAllocator&, const AdAllocator<U>&) noexcept {
+        return true;
+    }
+};
+
+using AdString = std::basic_string<char, std::char_traits<char>, AdAllocator<char>>;
+template <class T>
+using AdVector = std::vector<T, AdAllocator<T>>;
+
+// std::allocate_shared from the ad storage.
+template <class T, class... Args>
+std::shared_ptr<T> makeShared(Args&&... args) {
+    return std::allocate_shared<T>(AdAllocator<T>(), std::forward<Args>(args)...);
+}
+
+}  // namespace detail
+
 // Thread-safe: the first network records from its own thread too. The app itself never takes the calls
 // (only tests and the control protocol do), so the log keeps the most recent ones: once kKeptCalls are
 // held, the older half goes, and a process that plays all day runs in bounded memory.
+//
+// Recording allocates nothing once the identifier has been seen: a call is kept as its fields and the
+// number of its identifier in a table of the identifiers met so far (a network uses a handful), in
+// storage reserved for kKeptCalls; take() and peek() make the AdCalls.
 class CallLog {
   public:
     static constexpr std::size_t kKeptCalls = 2048;
-    void record(AdCall call);
+    CallLog();
+    void record(const AdCall& call) { record(call, call.id); }
+    // `call` with `id` as its identifier (call.id is not read): a network records a call without making
+    // a string of its identifier.
+    void record(const AdCall& call, std::string_view id);
     std::vector<AdCall> take();  // the calls since the last take(), oldest first
     std::vector<AdCall> peek() const;
 
   private:
+    struct Kept {
+        NetworkId network = NetworkId::First;
+        CallType type = CallType::Initialize;
+        AdKind kind = AdKind::None;
+        bool childDirected = false;
+        bool testMode = false;
+        std::uint32_t id = 0;  // in ids_
+        std::optional<ScreenPosition> position;
+        std::optional<BannerDims> size;
+    };
+    AdCall made(const Kept& kept) const;
+    std::uint32_t idNumber(std::string_view id);
+
     mutable std::mutex mutex_;
-    std::vector<AdCall> calls_;
+    std::vector<Kept> calls_;
+    std::vector<detail::AdString> ids_;  // in the ad storage (an identifier first met in play)
 };
 
 // The simulated connection switch, readable from any thread.
@@ -179,7 +255,11 @@ Micros toMicros(double seconds);
 
 // The failure message of a load requested now, or nothing if it will fill.
 std::optional<std::string> loadFailure(const Behaviour& behaviour, const Reachability& reachability,
-                                       const std::string& adId);
+                                       std::string_view adId);
+// The same without making a string: null if it will fill, else the message (Behaviour::failMessage's
+// own text for Outcome::Failure, valid while the behaviour is unchanged).
+const char* loadFailureText(const Behaviour& behaviour, const Reachability& reachability,
+                            std::string_view adId);
 
 // Folds one on-screen ad (every field its ShowingAd would hold) into a running fingerprint of what a
 // network shows, without building the ShowingAd: the window asks every frame, and building the list of

@@ -79,9 +79,8 @@ struct SimVideo::Core {
         call.network = NetworkId::Video;
         call.type = CallType::Show;
         call.kind = AdKind::Video;
-        call.id = name;
         call.childDirected = childDirected;
-        log.record(std::move(call));
+        log.record(call, name);
         if (!showable(name, fill) || !reachability.reachable()) {
             finish(std::move(onFinish), video::ShowResult::Failed);
             return;
