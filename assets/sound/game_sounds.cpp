@@ -568,7 +568,6 @@ std::vector<float> music(int rate) {
     const double length = kBars * kBeatsPerBar * kBeat;
     std::vector<float> melody = silence(length, rate);
     std::vector<float> chords = silence(length, rate);
-    std::vector<float> bass = silence(length, rate);
 
     // Melody: a music box, each note plucked and fading while held, with two soft overtones.
     double beat = 0.0;
@@ -601,17 +600,6 @@ std::vector<float> music(int rate) {
     for (int bar = 0; bar < kBars; ++bar) {
         const BarChord& chord = kChords[static_cast<std::size_t>(bar)];
         const double barStart = bar * kBeatsPerBar * kBeat;
-
-        ToneDef low;
-        low.frequency = static_cast<float>(midiToHz(chord.bass));
-        low.gate = 0.8f;
-        low.envelope = Adsr{0.01f, 0.3f, 0.6f, 0.25f};
-        low.gain = 0.32f;
-        addTone(bass, samplesFor(barStart, rate), low, rate, Edge::Wrap);
-        low.wave = Waveform::Triangle;
-        low.gain = 0.1f;
-        addTone(bass, samplesFor(barStart, rate), low, rate, Edge::Wrap);
-
         for (int offbeat = 1; offbeat < kBeatsPerBar; ++offbeat) {
             for (int note : chord.notes) {
                 ToneDef pah;
@@ -627,7 +615,30 @@ std::vector<float> music(int rate) {
     Biquad chordSoften = Biquad::lowPass(1600.f, 0.707f, rate);
     processLooped(std::span<float>(chords), chordSoften);
 
-    for (std::size_t i = 0; i < melody.size(); ++i) melody[i] += chords[i] + bass[i];
+    // The bass, bar by bar: each bar's note ends before the next bar starts, so it is made in a buffer of
+    // one note's length and added where it sounds (a track of its own would be 4 MB more at 44.1 kHz
+    // while the music is made).
+    std::vector<float> bass;
+    std::size_t from = 0;
+    for (int bar = 0; bar < kBars; ++bar) {
+        const BarChord& chord = kChords[static_cast<std::size_t>(bar)];
+        ToneDef low;
+        low.frequency = static_cast<float>(midiToHz(chord.bass));
+        low.gate = 0.8f;
+        low.envelope = Adsr{0.01f, 0.3f, 0.6f, 0.25f};
+        low.gain = 0.32f;
+        bass.assign(samplesFor(low.envelope.length(low.gate), rate), 0.f);
+        addTone(bass, 0, low, rate, Edge::Clip);
+        low.wave = Waveform::Triangle;
+        low.gain = 0.1f;
+        addTone(bass, 0, low, rate, Edge::Clip);
+        const std::size_t at = samplesFor(bar * kBeatsPerBar * kBeat, rate);
+        for (std::size_t i = from; i < at && i < melody.size(); ++i) melody[i] += chords[i] + 0.f;
+        for (std::size_t i = 0; i < bass.size() && at + i < melody.size(); ++i)
+            melody[at + i] += chords[at + i] + bass[i];
+        from = std::min(melody.size(), at + bass.size());
+    }
+    for (std::size_t i = from; i < melody.size(); ++i) melody[i] += chords[i] + 0.f;
     // The seam may move by at most 20 ms, so the loop still starts on the beat to the ear.
     return finishLoop(std::move(melody), kMusicPeak, samplesFor(0.02, rate));
 }
