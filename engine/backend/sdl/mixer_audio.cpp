@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/mixer_audio.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -96,6 +97,11 @@ MixerAudio::MixerAudio(ClipProvider provider) : provider_(std::move(provider)) {
 MixerAudio::~MixerAudio() {
     stopWorker_ = true;
 #if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
+    {
+        std::lock_guard lock(readyMutex_);
+        hurried_ = true;
+    }
+    hurry_.notify_all();
     if (worker_.joinable()) worker_.join();
 #endif
     if (!open_) return;
@@ -158,7 +164,7 @@ void MixerAudio::preload(const std::vector<std::string>& names) {
 
 #if defined(__EMSCRIPTEN__) || defined(DRESSMAKER_NO_THREADS)
 // Without threads the clips are made on the main thread, a few each frame (`pumpPreload`).
-void MixerAudio::preloadInBackground(std::vector<std::string> names) {
+void MixerAudio::preloadInBackground(std::vector<std::string> names, double) {
     if (!open_ || !provider_) return;
     for (std::string& n : names) {
         coming_.insert(n);
@@ -191,13 +197,18 @@ void MixerAudio::pumpPreload(double) {
     startWaitingPlays();
 }
 
-void MixerAudio::preloadInBackground(std::vector<std::string> names) {
+void MixerAudio::preloadInBackground(std::vector<std::string> names, double startAfter) {
     if (!open_ || !provider_ || worker_.joinable()) return;
     {
         std::lock_guard lock(readyMutex_);
         coming_.insert(names.begin(), names.end());
     }
-    worker_ = std::thread([this, names = std::move(names)] {
+    worker_ = std::thread([this, names = std::move(names), startAfter] {
+        {
+            std::unique_lock lock(readyMutex_);
+            hurry_.wait_for(lock, std::chrono::duration<double>(std::max(0.0, startAfter)),
+                            [this] { return hurried_; });
+        }
         for (const std::string& n : names) {
             if (stopWorker_) return;
             // Made and converted here: the main thread only hands the clip to the mixer.
@@ -212,6 +223,14 @@ void MixerAudio::preloadInBackground(std::vector<std::string> names) {
 bool MixerAudio::clipComing(const std::string& name) const {
     std::lock_guard lock(readyMutex_);
     return coming_.count(name) != 0;
+}
+
+void MixerAudio::hurry() {
+    {
+        std::lock_guard lock(readyMutex_);
+        hurried_ = true;
+    }
+    hurry_.notify_all();
 }
 #endif
 
@@ -233,6 +252,7 @@ void MixerAudio::play(std::uint64_t voice, const std::string& name, bool loop, f
     // A looping clip (the music) that the background is still making starts when it is made (a
     // frame hook calls pumpPreload): making it here would hold the frame for a tenth of a second.
     if (loop && !clips_.count(name) && clipComing(name)) {
+        hurry();
         waiting_.push_back({voice, name, volume});
         return;
     }
@@ -280,6 +300,7 @@ std::size_t MixerAudio::clipBytes() const {
 
 std::span<const Uint8> MixerAudio::clipData(const std::string& name) {
 #if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
+    if (clipComing(name) && !clips_.count(name)) hurry();
     while (clipComing(name) && !clips_.count(name)) std::this_thread::yield();
 #endif
     const Clip* c = clip(name);

@@ -17,6 +17,7 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -58,10 +59,12 @@ class MixerAudio : public AudioDevice {
     void preload(const std::vector<std::string>& names);
     // Synthesises the named clips on a worker thread, so start-up does not wait for them; a clip asked
     // for before the worker has made it is made at once on the caller's thread (the provider must be
-    // safe to call from two threads).
+    // safe to call from two threads), except a looping one, which starts once the worker has made it.
+    // The worker begins `startAfter` seconds from now (out of the way of what start-up itself makes),
+    // or at once when a looping play or `clipData` asks for a clip it is still to make.
     // In a build without threads (__EMSCRIPTEN__ or DRESSMAKER_NO_THREADS) the clips are made on the
-    // main thread instead, by `pumpPreload`, which a frame hook calls.
-    void preloadInBackground(std::vector<std::string> names);
+    // main thread instead, by `pumpPreload`, which a frame hook calls (from the first frame).
+    void preloadInBackground(std::vector<std::string> names, double startAfter = 0.0);
     // Without threads: makes queued clips for about `seconds` (at least one). Both: starts the looping
     // plays that waited for their clip. A frame hook calls it.
     void pumpPreload(double seconds);
@@ -103,11 +106,15 @@ class MixerAudio : public AudioDevice {
     mutable std::mutex readyMutex_;
     mutable std::map<std::string, Made> ready_;
     std::atomic<bool> stopWorker_{false};
+    std::condition_variable hurry_;  // wakes the worker before its start time (under readyMutex_)
+    bool hurried_ = false;
 #if defined(__EMSCRIPTEN__) || defined(DRESSMAKER_NO_THREADS)
     std::vector<std::string> toMake_;  // clips still to make, in order
     std::size_t next_ = 0;
+    void hurry() {}
 #else
     std::thread worker_;
+    void hurry();  // the worker starts now if it is still waiting for its start time
 #endif
     mutable std::set<std::string> unknown_;
     std::set<std::string> coming_;  // clips the background has yet to make (under readyMutex_ with threads)
