@@ -290,3 +290,40 @@ TEST(AudioBackgroundThread, ClipsMadeInTheBackgroundHoldTheSameBytesAsClipsMadeO
 }
 
 }  // namespace
+
+namespace {
+
+// The background's start can wait (out of the way of start-up's own making); a looping play asked for
+// before it starts it at once, and a device closed before it never waits for it.
+TEST(AudioBackgroundThread, AStartLaterIsBroughtForwardByALoopAskedForAndNotWaitedForOnClosing) {
+    sdltest::useDummyDrivers();
+    platform::Log::capture(true);
+    std::atomic<int> made{0};
+    auto provider = [&](const std::string&, int r) {
+        ++made;
+        return std::vector<float>(static_cast<std::size_t>(r / 10), 0.1f);
+    };
+    {
+        MixerAudio audio(provider);
+        ASSERT_TRUE(audio.open());
+        audio.preloadInBackground({"theme", "chime"}, 3600.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(made.load(), 0) << "the background began before its time";
+        audio.play(1, "theme", true, 1.0f);
+        for (int i = 0; i < 2000 && !audio.sounding(1); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            audio.pumpPreload(0.0);
+        }
+        EXPECT_TRUE(audio.sounding(1)) << "the loop waited for the background's start time";
+    }
+    made = 0;
+    {
+        MixerAudio audio(provider);
+        ASSERT_TRUE(audio.open());
+        audio.preloadInBackground({"theme", "chime"}, 3600.0);
+    }  // closing returns (the worker is woken and stops) instead of waiting an hour
+    EXPECT_EQ(made.load(), 0);
+    platform::Log::capture(false);
+}
+
+}  // namespace
