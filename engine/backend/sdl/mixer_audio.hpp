@@ -106,13 +106,13 @@ class MixerAudio : public AudioDevice {
     mutable std::mutex readyMutex_;
     mutable std::map<std::string, Made> ready_;
     std::atomic<bool> stopWorker_{false};
-    std::condition_variable hurry_;  // wakes the worker before its start time (under readyMutex_)
-    bool hurried_ = false;
 #if defined(__EMSCRIPTEN__) || defined(DRESSMAKER_NO_THREADS)
     std::vector<std::string> toMake_;  // clips still to make, in order
     std::size_t next_ = 0;
     void hurry() {}
 #else
+    std::condition_variable hurry_;  // wakes the worker before its start time (under readyMutex_)
+    bool hurried_ = false;
     std::thread worker_;
     void hurry();  // the worker starts now if it is still waiting for its start time
 #endif
