@@ -56,7 +56,11 @@ int windowGame(const Options& options) {
 
     eng::Engine& engine = game.engine();
     eng::sdl::MixerAudio audio(gameClips());
-    audio.preloadInBackground(gameClipNames());
+    // The sounds are made a second in: the first scene's pictures (and, from the loading screen, the
+    // menu's) are being made before that, the start's highest memory, and the music's making (its
+    // samples beside its result, 6 MB) would come on top. The menu's music asked sooner (the game opened
+    // on the menu) starts the making at once.
+    audio.preloadInBackground(gameClipNames(), 1.0);
     // A build without threads makes the clips a few milliseconds a frame (with threads: nothing to do).
     engine.addFrameHook([&audio](double) { audio.pumpPreload(0.004); });
     eng::sdl::SdlDevice device;

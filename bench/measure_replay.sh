@@ -4,7 +4,7 @@
 # build of the game replaying side by side in the same run (before and after a change).
 #
 #   bench/measure_replay.sh [--sizes "1200x800 2560x1440 3840x2160"] [--games N] [--seed N]
-#                           [--build DIR] [--peer DIR] [--out DIR] [--fast]
+#                           [--build DIR] [--peer DIR] [--out DIR] [--fast] [--sound]
 #
 # Needs release builds (cmake --preset release && cmake --build --preset release -j8) and xvfb-run.
 # - For each size, the replay of --build (and of --peer's, started at the same moment) and bare_sdl at
@@ -13,6 +13,8 @@
 #   build and size; the summary lines (RESULT ...) are printed at the end, with each build's scene
 #   entries read from its frame file by bench/entry_frames.py (the same reading for both builds).
 # - --fast passes --fast on (no vsync, no wait between frames: for memory over many games).
+# - --sound passes --sound on (the game's clips made and held by a mixer on SDL's dummy audio driver, as
+#   the game holds them; the replay itself stays silent).
 # - The Xvfb screen is 4096x2304, so that a 3840x2160 window fits (windows larger than 95% of the screen
 #   are shrunk to fit).
 set -euo pipefail
@@ -24,6 +26,7 @@ build=""
 peer=""
 out=""
 fast=""
+sound=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --sizes) sizes="$2"; shift 2 ;;
@@ -33,6 +36,7 @@ while [ $# -gt 0 ]; do
         --peer) peer="$2"; shift 2 ;;
         --out) out="$2"; shift 2 ;;
         --fast) fast="--fast"; shift ;;
+        --sound) sound="--sound"; shift ;;
         --inside-xvfb) inside=1; shift ;;
         -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "measure_replay.sh: unknown option $1" >&2; exit 2 ;;
@@ -53,7 +57,7 @@ done
 if [ -z "${inside:-}" ]; then
     command -v xvfb-run >/dev/null || { echo "measure_replay.sh: xvfb-run is missing (apt-get install xvfb)" >&2; exit 2; }
     exec xvfb-run -a -s "-screen 0 4096x2304x24" "$0" --inside-xvfb --sizes "$sizes" --games "$games" \
-        --seed "$seed" --build "$build" ${peer:+--peer "$peer"} --out "$out" $fast
+        --seed "$seed" --build "$build" ${peer:+--peer "$peer"} --out "$out" $fast $sound
 fi
 
 export SDL_AUDIODRIVER=dummy
@@ -62,11 +66,11 @@ for size in $sizes; do
     "$build/bench/bare_sdl" --size "$size" >/dev/null 2>&1 &
     bare=$!
     pids=()
-    HOME="$out" "$build/bench/bench_window_replay" --size "$size" --games "$games" --seed "$seed" $fast \
+    HOME="$out" "$build/bench/bench_window_replay" --size "$size" --games "$games" --seed "$seed" $fast $sound \
         --csv "$out/frames-build-$size.csv" >"$out/build-$size.txt" 2>&1 &
     pids+=("$!")
     if [ -n "$peer" ]; then
-        HOME="$out" "$peer/bench/bench_window_replay" --size "$size" --games "$games" --seed "$seed" $fast \
+        HOME="$out" "$peer/bench/bench_window_replay" --size "$size" --games "$games" --seed "$seed" $fast $sound \
             --csv "$out/frames-peer-$size.csv" >"$out/peer-$size.txt" 2>&1 &
         pids+=("$!")
     fi

@@ -30,13 +30,17 @@
 //   and VmHWM (peak) at the end.
 // - Allocations: operator new on the main thread during Window::frame (bench/alloc_counter.hpp), from
 //   1 s after a scene's load; SDL and Mesa allocate with malloc, which is not seen.
-// - Sound goes to a silent device.
+// - Sound goes to a silent device. With --sound the game's clips are made and held as the game makes
+//   them (eng::sdl::MixerAudio on SDL's audio driver, SDL_AUDIODRIVER=dummy: made in the background,
+//   the menu's music started at once), so the memory figures include the sound; the replay itself stays
+//   silent (a real clip's length decides whether a source is playing, and the recording had none).
 //
 // - --fast: no vsync and no wait between frames, for many games in little time (memory over 20 games);
 //   frame times then are not a player's.
 //
 //   DISPLAY=... build/release/bench/bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE]
 //                                                       [--fast] [--trace-allocs] [--smaps-at-peak FILE]
+//                                                       [--sound]
 // --trace-allocs writes the call stack of every steady frame's allocation to standard error, by scene.
 // --smaps-at-peak keeps a copy of /proc/self/smaps taken at the highest resident size after a frame.
 // bench/measure_replay.sh runs it under Xvfb at 1200x800, 2560x1440 and 3840x2160 with the bare SDL
@@ -63,6 +67,7 @@
 #include "app/app_layers.hpp"
 #include "app/autoplay/autoplay.hpp"
 #include "app/autoplay/bot.hpp"
+#include "app/game_clips.hpp"
 #include "app/game_setup.hpp"
 #include "bench/alloc_counter.hpp"
 #include "engine/backend/headless/headless.hpp"
@@ -83,6 +88,7 @@ struct Options {
     bool fast = false;
     bool traceAllocs = false;
     std::string smapsAtPeak;  // a copy of /proc/self/smaps at the highest resident size
+    bool sound = false;       // the game's clips made and held by a mixer (not heard by the replay)
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -105,11 +111,13 @@ bool parse(int argc, char** argv, Options& o) {
             o.traceAllocs = true;
         } else if (a == "--smaps-at-peak" && (v = value())) {
             o.smapsAtPeak = v;
+        } else if (a == "--sound") {
+            o.sound = true;
         } else {
             std::fprintf(
                 stderr,
                 "usage: bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE] [--fast] "
-                "[--trace-allocs] [--smaps-at-peak FILE]\n");
+                "[--trace-allocs] [--smaps-at-peak FILE] [--sound]\n");
             return false;
         }
     }
@@ -332,6 +340,15 @@ int main(int argc, char** argv) {
         SDL_GetRendererOutputSize(window.scene().renderer(), &ww, &wh);
         app::installAppLayers(engine, window.scene(), nullptr, &game.ads());
         app::installArtPrefetch(engine, window.scene());
+        // --sound: the clips as the game makes them (app/window_run.cpp: the menu it opens on starts its
+        // music, which starts the making at once), beside the silent replay.
+        std::optional<eng::sdl::MixerAudio> mixer;
+        if (o.sound) {
+            mixer.emplace(app::gameClips());
+            mixer->preloadInBackground(app::gameClipNames());
+            mixer->play(1, "music", true, 1.0f);
+            engine.addFrameHook([&mixer](double) { mixer->pumpPreload(0.004); });
+        }
         engine.loadSceneNow(recording->scene);
         eng::Replayer replayer(std::move(*recording));
 
@@ -534,6 +551,10 @@ int main(int argc, char** argv) {
             "\nheld by this harness, not the game (the recording and the frame log, resident from the "
             "start): %.1f MB\n",
             harnessMb);
+        if (mixer)
+            std::printf("sound (--sound): %zu clips made, %.1f MB held%s\n", mixer->clipsMade(),
+                        static_cast<double>(mixer->clipBytes()) / (1024.0 * 1024.0),
+                        mixer->open() ? "" : " (no audio device: nothing made)");
         std::printf("RESULT size=%dx%d games=%d worst_entry_ratio=%.2f peak_mb=%.1f", o.width, o.height,
                     o.games, worstRatio, hwm);
         for (auto& [g, mb] : menuMemory) std::printf(" menu%d_mb=%.1f", g, mb);

@@ -567,8 +567,6 @@ constexpr std::array<BarChord, kBars> kChords{kC,  kF, kG, kC, kC, kF, kG, kG,
 std::vector<float> music(int rate) {
     const double length = kBars * kBeatsPerBar * kBeat;
     std::vector<float> melody = silence(length, rate);
-    std::vector<float> chords = silence(length, rate);
-    std::vector<float> bass = silence(length, rate);
 
     // Melody: a music box, each note plucked and fading while held, with two soft overtones.
     double beat = 0.0;
@@ -598,19 +596,33 @@ std::vector<float> music(int rate) {
     Echo room(static_cast<float>(0.75 * kBeat), 0.25f, 0.22f, rate, 3000.f);
     processLooped(std::span<float>(melody), room);
 
-    for (int bar = 0; bar < kBars; ++bar) {
+    // The chords and the bass, a bar at a time: every note of a bar ends before the next bar starts, so a
+    // bar's notes are made in buffers of one bar and the two tracks never exist whole (8 MB more at
+    // 44.1 kHz while the music is made). The chords pass a soft low-pass, run as on a loop: a first pass
+    // over the whole track only warms the filter up, so the seam joins.
+    struct Bar {
+        std::size_t start = 0;
+        std::vector<float> chords;
+        std::vector<float> bass;
+    };
+    auto makeBar = [&](int bar, Bar& out) {
         const BarChord& chord = kChords[static_cast<std::size_t>(bar)];
         const double barStart = bar * kBeatsPerBar * kBeat;
+        out.start = samplesFor(barStart, rate);
+        const std::size_t end =
+            bar + 1 < kBars ? samplesFor((bar + 1) * kBeatsPerBar * kBeat, rate) : melody.size();
+        out.chords.assign(end - out.start, 0.f);
+        out.bass.assign(end - out.start, 0.f);
 
         ToneDef low;
         low.frequency = static_cast<float>(midiToHz(chord.bass));
         low.gate = 0.8f;
         low.envelope = Adsr{0.01f, 0.3f, 0.6f, 0.25f};
         low.gain = 0.32f;
-        addTone(bass, samplesFor(barStart, rate), low, rate, Edge::Wrap);
+        addTone(out.bass, 0, low, rate, Edge::Clip);
         low.wave = Waveform::Triangle;
         low.gain = 0.1f;
-        addTone(bass, samplesFor(barStart, rate), low, rate, Edge::Wrap);
+        addTone(out.bass, 0, low, rate, Edge::Clip);
 
         for (int offbeat = 1; offbeat < kBeatsPerBar; ++offbeat) {
             for (int note : chord.notes) {
@@ -620,14 +632,22 @@ std::vector<float> music(int rate) {
                 pah.gate = 0.22f;
                 pah.envelope = Adsr{0.008f, 0.08f, 0.5f, 0.12f};
                 pah.gain = offbeat == 1 ? 0.1f : 0.085f;
-                addTone(chords, samplesFor(barStart + offbeat * kBeat, rate), pah, rate, Edge::Wrap);
+                addTone(out.chords, samplesFor(barStart + offbeat * kBeat, rate) - out.start, pah, rate,
+                        Edge::Clip);
             }
         }
-    }
+    };
     Biquad chordSoften = Biquad::lowPass(1600.f, 0.707f, rate);
-    processLooped(std::span<float>(chords), chordSoften);
-
-    for (std::size_t i = 0; i < melody.size(); ++i) melody[i] += chords[i] + bass[i];
+    Bar bar;
+    for (int b = 0; b < kBars; ++b) {
+        makeBar(b, bar);
+        for (float x : bar.chords) chordSoften.process(x);
+    }
+    for (int b = 0; b < kBars; ++b) {
+        makeBar(b, bar);
+        for (std::size_t i = 0; i < bar.chords.size(); ++i)
+            melody[bar.start + i] += chordSoften.process(bar.chords[i]) + bar.bass[i];
+    }
     // The seam may move by at most 20 ms, so the loop still starts on the beat to the ear.
     return finishLoop(std::move(melody), kMusicPeak, samplesFor(0.02, rate));
 }

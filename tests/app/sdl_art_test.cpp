@@ -591,6 +591,61 @@ TEST_F(ArtWorkerThread, APictureAtRestIsMadeAtExactlyItsSizeAndTheLadderSizeGoes
     EXPECT_TRUE(near(at({0.9f, 0.9f}), {255, 0, 0}));
 }
 
+// Made in the background from its first sight (as in a window), a picture at rest is made once, at
+// exactly its size, never at a ladder size first and again twenty frames later; one whose ladder size
+// is within 2% of its size is made at the ladder size; one asked for again before its size is made
+// waits for that size (no ladder size asked meanwhile); one that first shows while it grows ends at
+// its exact size once at rest, with nothing left of its first sizes.
+TEST_F(ArtFixture, APictureFirstSeenAtRestIsMadeOnceAtItsExactSize) {
+    struct Case {
+        const char* what;
+        float scale;                 // of a sprite one unit wide: 80 pixels a unit
+        int growingFrames;           // from half the scale, before it rests
+        int askedBefore;             // times asked for before anything is collected
+        int side;                    // the texture's side at the end
+        std::size_t rasterisations;  // 0: not checked (as many as its growing asks for)
+    };
+    const Case cases[] = {
+        {"at rest at 150 pixels (ladder step 162)", 1.875f, 0, 0, 150, 1},
+        {"at rest at 160 pixels, within 2% of the ladder step 162", 2.0f, 0, 0, 162, 1},
+        {"at rest, asked for three times before it is made", 1.875f, 0, 3, 150, 1},
+        {"growing to 150 pixels, then at rest", 1.875f, 10, 0, 150, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Engine e;
+        eng::sdl::Offscreen o(1200, 800, art.art());
+        ASSERT_TRUE(o.ok());
+        eng::sdl::ArtLibrary& lib = o.scene().art();
+        lib.setBackgroundRasterising(true);
+        lib.setFirstSightInBackground(true);
+        lib.setExactSizes(true);
+        auto& red = e.world().create("red");
+        red.add<eng::SpriteRenderer>(eng::Sprite{"red", {1, 1}});
+        for (int i = 0; i < c.askedBefore; ++i) {
+            const float px = c.scale * 80.0f;
+            EXPECT_TRUE(lib.get("red", px, px).pending);
+        }
+        for (int i = 0; i < c.growingFrames + 40; ++i) {
+            const float grown =
+                std::min(1.0f, static_cast<float>(i) / static_cast<float>(std::max(1, c.growingFrames)));
+            const float s = c.growingFrames > 0 ? c.scale * (0.5f + 0.5f * grown) : c.scale;
+            red.setLocalScale({s, s, 1});
+            o.render(e);
+            lib.finishPending();
+        }
+        o.render(e);
+        EXPECT_EQ(lib.stats().textures, 1u);
+        EXPECT_EQ(lib.stats().bytes, static_cast<std::size_t>(c.side * c.side * 4));
+        if (c.rasterisations > 0) {
+            EXPECT_EQ(lib.stats().rasterisations, c.rasterisations);
+        }
+        const eng::Vec2 p = e.camera().worldToScreen({0, 0});
+        EXPECT_TRUE(near(o.pixel(static_cast<int>(p.x), static_cast<int>(p.y)), {255, 0, 0}));
+    }
+    EXPECT_TRUE(platform::Log::take().empty());
+}
+
 TEST_F(ArtFixture, PicturesWithoutTransparencyAreOpaque) {
     eng::sdl::ArtLibrary& lib = off->scene().art();
     EXPECT_TRUE(lib.get("red", 100, 100).opaque);

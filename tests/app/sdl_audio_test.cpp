@@ -3,10 +3,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <thread>
 
 #include "app/game_clips.hpp"
+#include "assets/sound/game_sounds.hpp"
 #include "engine/backend/sdl/mixer_audio.hpp"
 #include "engine/core/engine.hpp"
 #include "platform/device/log.hpp"
@@ -73,11 +78,18 @@ TEST_F(AudioFixture, ClipsAreMadeOnceAtTheMixersRateAndKnowTheirLength) {
 }
 
 TEST_F(AudioFixture, MadeClipsHoldOnlyTheirSamplesInTheMixersFormat) {
-    // The dummy device opens as asked: 16-bit stereo. Converting mono float needs a buffer twice the
-    // result; what stays for the run is the result, 4 bytes a sample frame.
+    // The dummy device opens as asked: 16-bit mono (the game's clips are all mono). Converting mono
+    // float needs room for the conversion's widest step; what stays for the run is the result, 2 bytes a
+    // sample frame.
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    EXPECT_EQ(channels, 1);
+    EXPECT_EQ(format, AUDIO_S16SYS);
     audio->preload({"long", "short"});
     const std::size_t frames = static_cast<std::size_t>(3 * audio->sampleRate() + audio->sampleRate() / 10);
-    EXPECT_EQ(audio->clipBytes(), frames * 4);
+    EXPECT_EQ(audio->clipBytes(), frames * 2);
 }
 
 TEST_F(AudioFixture, AnUnknownClipLogsOneLineAndPlaysNothing) {
@@ -176,6 +188,141 @@ TEST(AudioBackgroundThread, ALoopAskedForBeforeItIsMadeStartsWhenMadeWithoutHold
         EXPECT_FALSE(audio.sounding(2));
         EXPECT_EQ(onCaller.load(), 0) << "nothing was synthesised on the caller's thread";
     }
+    platform::Log::capture(false);
+}
+
+}  // namespace
+
+namespace {
+
+// SDL's converter over the whole clip at once (as clips were converted before, into one buffer of the
+// conversion's widest step), after the same clamping.
+std::vector<Uint8> convertWhole(std::vector<float> mono, int rate, Uint16 format, int channels) {
+    for (float& s : mono) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+    SDL_AudioCVT cvt;
+    EXPECT_GE(SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, rate, format, static_cast<Uint8>(channels), rate), 0);
+    std::vector<Uint8> buf(mono.size() * sizeof(float) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(buf.data(), mono.data(), mono.size() * sizeof(float));
+    cvt.len = static_cast<int>(mono.size() * sizeof(float));
+    if (!cvt.needed) {
+        buf.resize(static_cast<std::size_t>(cvt.len));
+        return buf;
+    }
+    cvt.buf = buf.data();
+    EXPECT_EQ(SDL_ConvertAudio(&cvt), 0);
+    buf.resize(static_cast<std::size_t>(cvt.len_cvt));
+    return buf;
+}
+
+// Converting a block at a time gives every byte the whole-clip conversion gives, for the formats a device
+// may open with, clip lengths on and off the block size, samples out of range and not finite, and the
+// game's own music.
+TEST(MixerFormat, BlockByBlockConversionEqualsSdlsConversionOfTheWholeClip) {
+    std::uint32_t seed = 12345;
+    auto noise = [&](std::size_t n) {
+        std::vector<float> v(n);
+        for (float& s : v) {
+            seed = seed * 1664525u + 1013904223u;
+            s = (static_cast<float>(seed >> 8) / 16777216.0f) * 2.4f - 1.2f;  // some beyond [-1, 1]
+        }
+        if (n > 20) {
+            v[3] = std::numeric_limits<float>::quiet_NaN();
+            v[7] = std::numeric_limits<float>::infinity();
+            v[11] = -std::numeric_limits<float>::infinity();
+            v[n - 1] = 1.0f;
+            v[n - 2] = -1.0f;
+        }
+        return v;
+    };
+    struct Case {
+        Uint16 format;
+        int channels;
+    };
+    const Case cases[] = {{AUDIO_S16SYS, 1}, {AUDIO_S16SYS, 2}, {AUDIO_F32SYS, 1}, {AUDIO_F32SYS, 2},
+                          {AUDIO_S32SYS, 2}, {AUDIO_U8, 2},     {AUDIO_S16SYS, 6}};
+    const std::size_t lengths[] = {1, 15, 16384, 16385, 3 * 16384 + 37};
+    for (const Case& c : cases)
+        for (std::size_t n : lengths) {
+            std::vector<float> mono = noise(n);
+            EXPECT_EQ(eng::sdl::toMixerFormat(mono, 44100, c.format, c.channels),
+                      convertWhole(mono, 44100, c.format, c.channels))
+                << "format " << c.format << ", " << c.channels << " channels, " << n << " samples";
+        }
+    const std::vector<float> music = dm::synthesizeGameSound("music", 44100);
+    for (int channels : {1, 2})
+        EXPECT_EQ(eng::sdl::toMixerFormat(music, 44100, AUDIO_S16SYS, channels),
+                  convertWhole(music, 44100, AUDIO_S16SYS, channels))
+            << channels << " channels";
+}
+
+// The game's clips sound the same whether the background thread made them at start-up or a first play
+// made them: the mixer holds the same bytes, as long as the samples.
+TEST(AudioBackgroundThread, ClipsMadeInTheBackgroundHoldTheSameBytesAsClipsMadeOnFirstPlay) {
+    sdltest::useDummyDrivers();
+    platform::Log::capture(true);
+    const std::vector<std::string> names = app::gameClipNames();
+    std::map<std::string, std::vector<Uint8>> onFirstPlay;
+    std::map<std::string, double> lengths;
+    {
+        MixerAudio audio(app::gameClips());
+        ASSERT_TRUE(audio.open());
+        for (const std::string& n : names) {
+            audio.play(1, n, false, 1.0f);
+            std::span<const Uint8> d = audio.clipData(n);
+            onFirstPlay[n].assign(d.begin(), d.end());
+            lengths[n] = audio.clipLength(n);
+        }
+    }
+    {
+        MixerAudio audio(app::gameClips());
+        ASSERT_TRUE(audio.open());
+        audio.preloadInBackground(names);
+        for (const std::string& n : names) {
+            std::span<const Uint8> d = audio.clipData(n);
+            ASSERT_FALSE(d.empty()) << n;
+            EXPECT_TRUE(std::equal(d.begin(), d.end(), onFirstPlay[n].begin(), onFirstPlay[n].end())) << n;
+            EXPECT_EQ(audio.clipLength(n), lengths[n]) << n;
+        }
+        EXPECT_EQ(audio.clipsMade(), names.size());
+    }
+    EXPECT_TRUE(platform::Log::take().empty()) << "every game clip is known";
+    platform::Log::capture(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The background's start can wait (out of the way of start-up's own making); a looping play asked for
+// before it starts it at once, and a device closed before it never waits for it.
+TEST(AudioBackgroundThread, AStartLaterIsBroughtForwardByALoopAskedForAndNotWaitedForOnClosing) {
+    sdltest::useDummyDrivers();
+    platform::Log::capture(true);
+    std::atomic<int> made{0};
+    auto provider = [&](const std::string&, int r) {
+        ++made;
+        return std::vector<float>(static_cast<std::size_t>(r / 10), 0.1f);
+    };
+    {
+        MixerAudio audio(provider);
+        ASSERT_TRUE(audio.open());
+        audio.preloadInBackground({"theme", "chime"}, 3600.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(made.load(), 0) << "the background began before its time";
+        audio.play(1, "theme", true, 1.0f);
+        for (int i = 0; i < 2000 && !audio.sounding(1); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            audio.pumpPreload(0.0);
+        }
+        EXPECT_TRUE(audio.sounding(1)) << "the loop waited for the background's start time";
+    }
+    made = 0;
+    {
+        MixerAudio audio(provider);
+        ASSERT_TRUE(audio.open());
+        audio.preloadInBackground({"theme", "chime"}, 3600.0);
+    }  // closing returns (the worker is woken and stops) instead of waiting an hour
+    EXPECT_EQ(made.load(), 0);
     platform::Log::capture(false);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -225,6 +227,24 @@ TEST(GameSounds, MusicNeverFallsSilent) {
         const float part = synth::rms(std::span<const float>(s).subspan(at, window));
         EXPECT_GT(part, 0.4f * whole) << "at " << static_cast<double>(at) / kRate << " s";
         EXPECT_LT(part, 2.f * whole) << "at " << static_cast<double>(at) / kRate << " s";
+    }
+}
+
+// The music's samples, bit for bit, at two rates (a hash of their bits): how the track is made may
+// change (it is made in less memory than a track per voice), what it sounds like may not.
+TEST(GameSounds, TheMusicIsTheSameSamplesAsItHasAlwaysBeen) {
+    const std::pair<int, std::uint64_t> cases[] = {{44100, 0x8e9260747e504f5aull},
+                                                   {48000, 0x6ba9e8a50a1423a3ull}};
+    for (const auto& [rate, expected] : cases) {
+        const std::vector<float> music = dm::synthesizeGameSound("music", rate);
+        std::uint64_t h = 1469598103934665603ull;  // FNV-1a over each sample's bits
+        for (float f : music) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &f, sizeof bits);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+        EXPECT_EQ(music.size(), static_cast<std::size_t>(24 * rate));
+        EXPECT_EQ(h, expected) << "at " << rate << " Hz";
     }
 }
 

@@ -665,8 +665,18 @@ ArtLibrary::Picture ArtLibrary::get(const std::string& name, float w, float h) {
         return picture(it->second, it->first);
     }
     bool background = worker_ && (!img.sizes.empty() || firstSightBackground_);
-    // Asked for by this frame: ahead of prefetched pictures.
-    if (background) request(img, z.step.first, z.step.second, true, false);
+    // Asked for by this frame: ahead of prefetched pictures. A picture seen for the first time is made
+    // at its exact size where exact sizes are on: most pictures are at rest when they first show (a
+    // scene's pictures at its start), and a ladder size first would be made again at the exact size
+    // twenty frames later, both textures and the second rasterisation's surfaces held at once (8 MB at
+    // the menu's start at 1200 x 800). While that size is being made the picture waits for it; one that
+    // has moved on by then asks for ladder sizes.
+    const bool firstSight =
+        img.sizes.empty() && (img.asked.empty() || (exactSizes_ && img.asked.count(z.exact) != 0));
+    if (background && firstSight && exactSizes_ && !closeEnough(z.step, z.exact))
+        request(img, z.exact.first, z.exact.second, true, true);
+    else if (background)
+        request(img, z.step.first, z.step.second, true, false);
     if (background || (rasterBudget_ > 0.0 && rasterSpent_ >= rasterBudget_ && !img.sizes.empty())) {
         if (img.sizes.empty()) return {nullptr, false, true, false, 0, 0};
         // Being made in the background, or over this frame's allowance: the nearest cached size stands in.

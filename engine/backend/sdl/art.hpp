@@ -33,8 +33,10 @@
 //   through one trim even if not drawn yet.
 // - Sharp and cheap idle frames: where a picture has been drawn at the same pixel size for a while
 //   (`setExactSizes`), it is rasterised again at exactly that size, which a renderer can draw with
-//   nearest sampling; the ladder texture it replaces goes once it is no longer drawn. A picture with no
-//   transparent pixel is marked opaque, so a renderer can draw it without blending.
+//   nearest sampling; the ladder texture it replaces goes once it is no longer drawn. A picture seen
+//   for the first time is made at its exact size straight away (most are at rest when they first show),
+//   so a still picture is made once, not at a ladder size first and again twenty frames later. A picture with
+//   no transparent pixel is marked opaque, so a renderer can draw it without blending.
 // - Memory: the byte budget (LRU eviction, never the textures of the last two frames) and `trim`, which
 //   drops everything not drawn since `sceneStarted` except what was prefetched since the scene before;
 //   a window calls them at each scene change, so the cache holds the art of the scene on screen and of

@@ -1,8 +1,10 @@
 #include "engine/backend/sdl/mixer_audio.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #ifdef __linux__
 #include <dlfcn.h>
@@ -34,6 +36,37 @@ void silenceAlsaErrors() {}
 #endif
 }  // namespace
 
+std::vector<Uint8> toMixerFormat(std::span<const float> mono, int rate, Uint16 format, int channels) {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, rate, format, static_cast<Uint8>(channels), rate) < 0)
+        return {};
+    const std::size_t frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * static_cast<std::size_t>(channels);
+    std::vector<Uint8> out;
+    out.reserve(mono.size() * frameBytes);
+    // A block at a time: the conversion needs room for its widest step (float stereo, twice the 16-bit
+    // stereo result), for a block rather than for the whole clip. A block is a multiple of 16 samples, so
+    // every block starts as aligned as the whole clip would (SDL converts aligned runs with SIMD).
+    constexpr std::size_t kBlock = 16384;
+    std::vector<Uint8> scratch(kBlock * sizeof(float) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    for (std::size_t at = 0; at < mono.size(); at += kBlock) {
+        const std::size_t n = std::min(kBlock, mono.size() - at);
+        float* block = reinterpret_cast<float*>(scratch.data());
+        for (std::size_t i = 0; i < n; ++i) {
+            const float s = mono[at + i];
+            block[i] = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+        }
+        cvt.len = static_cast<int>(n * sizeof(float));
+        int bytes = cvt.len;
+        if (cvt.needed) {
+            cvt.buf = scratch.data();
+            if (SDL_ConvertAudio(&cvt) < 0) return {};
+            bytes = cvt.len_cvt;
+        }
+        out.insert(out.end(), scratch.data(), scratch.data() + bytes);
+    }
+    return out;
+}
+
 MixerAudio::MixerAudio(ClipProvider provider) : provider_(std::move(provider)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         platform::Log::line(std::string("sound off: no audio (") + SDL_GetError() + ")");
@@ -41,7 +74,10 @@ MixerAudio::MixerAudio(ClipProvider provider) : provider_(std::move(provider)) {
     }
     if (const char* driver = SDL_GetCurrentAudioDriver(); driver && std::strcmp(driver, "alsa") == 0)
         silenceAlsaErrors();
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // One channel: every clip the game makes is mono and nothing is panned, so a stereo mix would hold
+    // and mix every sample twice for the same sound in both speakers. SDL may still open the device in
+    // stereo (then the clips are made so); a mono device is spread to the speakers by the system.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
         platform::Log::line(std::string("sound off: no audio device (") + Mix_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -61,6 +97,11 @@ MixerAudio::MixerAudio(ClipProvider provider) : provider_(std::move(provider)) {
 MixerAudio::~MixerAudio() {
     stopWorker_ = true;
 #if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
+    {
+        std::lock_guard lock(readyMutex_);
+        hurried_ = true;
+    }
+    hurry_.notify_all();
     if (worker_.joinable()) worker_.join();
 #endif
     if (!open_) return;
@@ -71,50 +112,47 @@ MixerAudio::~MixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+MixerAudio::Made MixerAudio::make(const std::string& name) const {
+    Made made;
+    std::vector<float> mono = provider_ ? provider_(name, rate_) : std::vector<float>{};
+    if (mono.empty()) {
+        made.missing = "sound missing: " + name;
+        return made;
+    }
+    made.data = toMixerFormat(mono, rate_, format_, channels_);
+    if (made.data.empty()) made.missing = "sound missing: " + name + " (" + SDL_GetError() + ")";
+    made.seconds = static_cast<double>(mono.size()) / rate_;
+    return made;
+}
+
 const MixerAudio::Clip* MixerAudio::clip(const std::string& name) const {
     if (!open_) return nullptr;
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second.get();
     if (unknown_.count(name)) return nullptr;
-    std::vector<float> mono;
+    std::optional<Made> made;
     {
         std::lock_guard lock(readyMutex_);
         if (auto r = ready_.find(name); r != ready_.end()) {
-            mono = std::move(r->second);
+            made = std::move(r->second);
             ready_.erase(r);
         }
     }
-    if (mono.empty() && provider_) mono = provider_(name, rate_);
-    if (mono.empty()) {
+    if (!made) made = make(name);
+    if (made->data.empty()) {
         unknown_.insert(name);
-        platform::Log::line("sound missing: " + name);
+        platform::Log::line(made->missing);
         return nullptr;
     }
-    for (float& s : mono) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
-    // Mono float at the mixer's rate -> the mixer's own format and channel count.
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, rate_, format_, static_cast<Uint8>(channels_), rate_) < 0) {
-        unknown_.insert(name);
-        platform::Log::line("sound missing: " + name + " (" + SDL_GetError() + ")");
-        return nullptr;
-    }
+    return keep(name, std::move(made->data), made->seconds);
+}
+
+const MixerAudio::Clip* MixerAudio::keep(const std::string& name, std::vector<Uint8> data,
+                                         double seconds) const {
     auto c = std::make_unique<Clip>();
-    std::size_t inBytes = mono.size() * sizeof(float);
-    cvt.len = static_cast<int>(inBytes);
-    c->data.resize(inBytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(c->data.data(), mono.data(), inBytes);
-    if (cvt.needed) {
-        cvt.buf = c->data.data();
-        SDL_ConvertAudio(&cvt);
-        // The conversion needs room for its widest step (float stereo: twice the 16-bit stereo
-        // result); the clip keeps only what it plays, not a buffer twice its size for the whole run.
-        c->data.resize(static_cast<std::size_t>(cvt.len_cvt));
-        c->data.shrink_to_fit();
-    } else {
-        c->data.resize(inBytes);
-    }
+    c->data = std::move(data);
     c->chunk = Mix_QuickLoad_RAW(c->data.data(), static_cast<Uint32>(c->data.size()));
-    c->seconds = static_cast<double>(mono.size()) / rate_;
+    c->seconds = seconds;
     const Clip* out = c.get();
     clips_[name] = std::move(c);
     return out;
@@ -126,7 +164,7 @@ void MixerAudio::preload(const std::vector<std::string>& names) {
 
 #if defined(__EMSCRIPTEN__) || defined(DRESSMAKER_NO_THREADS)
 // Without threads the clips are made on the main thread, a few each frame (`pumpPreload`).
-void MixerAudio::preloadInBackground(std::vector<std::string> names) {
+void MixerAudio::preloadInBackground(std::vector<std::string> names, double) {
     if (!open_ || !provider_) return;
     for (std::string& n : names) {
         coming_.insert(n);
@@ -151,21 +189,32 @@ bool MixerAudio::clipComing(const std::string& name) const {
 }
 #else
 void MixerAudio::pumpPreload(double) {
+    {
+        // A clip played before the background made it was made here too: the background's copy goes.
+        std::lock_guard lock(readyMutex_);
+        std::erase_if(ready_, [this](const auto& r) { return clips_.count(r.first) != 0; });
+    }
     startWaitingPlays();
 }
 
-void MixerAudio::preloadInBackground(std::vector<std::string> names) {
+void MixerAudio::preloadInBackground(std::vector<std::string> names, double startAfter) {
     if (!open_ || !provider_ || worker_.joinable()) return;
     {
         std::lock_guard lock(readyMutex_);
         coming_.insert(names.begin(), names.end());
     }
-    worker_ = std::thread([this, names = std::move(names)] {
+    worker_ = std::thread([this, names = std::move(names), startAfter] {
+        {
+            std::unique_lock lock(readyMutex_);
+            hurry_.wait_for(lock, std::chrono::duration<double>(std::max(0.0, startAfter)),
+                            [this] { return hurried_; });
+        }
         for (const std::string& n : names) {
             if (stopWorker_) return;
-            std::vector<float> samples = provider_(n, rate_);
+            // Made and converted here: the main thread only hands the clip to the mixer.
+            Made made = make(n);
             std::lock_guard lock(readyMutex_);
-            ready_.emplace(n, std::move(samples));
+            ready_.emplace(n, std::move(made));
             coming_.erase(n);
         }
     });
@@ -174,6 +223,14 @@ void MixerAudio::preloadInBackground(std::vector<std::string> names) {
 bool MixerAudio::clipComing(const std::string& name) const {
     std::lock_guard lock(readyMutex_);
     return coming_.count(name) != 0;
+}
+
+void MixerAudio::hurry() {
+    {
+        std::lock_guard lock(readyMutex_);
+        hurried_ = true;
+    }
+    hurry_.notify_all();
 }
 #endif
 
@@ -195,6 +252,7 @@ void MixerAudio::play(std::uint64_t voice, const std::string& name, bool loop, f
     // A looping clip (the music) that the background is still making starts when it is made (a
     // frame hook calls pumpPreload): making it here would hold the frame for a tenth of a second.
     if (loop && !clips_.count(name) && clipComing(name)) {
+        hurry();
         waiting_.push_back({voice, name, volume});
         return;
     }
@@ -238,6 +296,15 @@ std::size_t MixerAudio::clipBytes() const {
     std::size_t bytes = 0;
     for (const auto& [name, c] : clips_) bytes += c->data.capacity();
     return bytes;
+}
+
+std::span<const Uint8> MixerAudio::clipData(const std::string& name) {
+#if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
+    if (clipComing(name) && !clips_.count(name)) hurry();
+    while (clipComing(name) && !clips_.count(name)) std::this_thread::yield();
+#endif
+    const Clip* c = clip(name);
+    return c ? std::span<const Uint8>(c->data) : std::span<const Uint8>();
 }
 
 double MixerAudio::clipLength(const std::string& name) const {

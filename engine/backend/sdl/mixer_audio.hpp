@@ -3,7 +3,10 @@
 // Design note
 // - Clips are made by the game, not loaded: a clip provider turns a clip name and a sample rate into
 //   mono float samples in [-1, 1] (empty: no such clip). Each clip is made once, on its first play (or
-//   by `preload`), converted to the mixer's format and kept for the run.
+//   by `preload`, or on the background thread of `preloadInBackground`), converted to the mixer's
+//   format and kept for the run. The conversion goes a block at a time, so making a clip needs its
+//   samples and its result, not a buffer of the conversion's widest step (float stereo) for the whole
+//   clip; the background thread hands over the converted clip, not its samples.
 // - A sound source is a voice (its serial). Playing a voice again restarts it; stopping halts only the
 //   channel still playing that voice, never a channel the mixer has since given to another voice.
 // - Without an audio device (no sound card, no driver) the device stays silent: one log line, and every
@@ -14,12 +17,14 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +34,11 @@
 namespace eng::sdl {
 
 using ClipProvider = std::function<std::vector<float>(const std::string& name, int rate)>;
+
+// Mono float samples at `rate` in the mixer's `format` and `channels` at the same rate (every channel
+// the same): what SDL's converter makes of the whole clip, made a block at a time; out-of-range samples
+// are clamped to [-1, 1], non-finite ones made 0. Empty when SDL cannot convert to that format.
+std::vector<Uint8> toMixerFormat(std::span<const float> mono, int rate, Uint16 format, int channels);
 
 class MixerAudio : public AudioDevice {
   public:
@@ -49,10 +59,12 @@ class MixerAudio : public AudioDevice {
     void preload(const std::vector<std::string>& names);
     // Synthesises the named clips on a worker thread, so start-up does not wait for them; a clip asked
     // for before the worker has made it is made at once on the caller's thread (the provider must be
-    // safe to call from two threads).
+    // safe to call from two threads), except a looping one, which starts once the worker has made it.
+    // The worker begins `startAfter` seconds from now (out of the way of what start-up itself makes),
+    // or at once when a looping play or `clipData` asks for a clip it is still to make.
     // In a build without threads (__EMSCRIPTEN__ or DRESSMAKER_NO_THREADS) the clips are made on the
-    // main thread instead, by `pumpPreload`, which a frame hook calls.
-    void preloadInBackground(std::vector<std::string> names);
+    // main thread instead, by `pumpPreload`, which a frame hook calls (from the first frame).
+    void preloadInBackground(std::vector<std::string> names, double startAfter = 0.0);
     // Without threads: makes queued clips for about `seconds` (at least one). Both: starts the looping
     // plays that waited for their clip. A frame hook calls it.
     void pumpPreload(double seconds);
@@ -61,6 +73,9 @@ class MixerAudio : public AudioDevice {
     std::size_t clipsMade() const { return clips_.size(); }
     // The bytes the made clips hold (their buffers in the mixer's format).
     std::size_t clipBytes() const;
+    // The clip as the mixer plays it, in the mixer's format (made now if need be; a clip the background
+    // is making is waited for); empty for an unknown clip or without a device.
+    std::span<const Uint8> clipData(const std::string& name);
 
   private:
     struct Clip {
@@ -68,7 +83,15 @@ class MixerAudio : public AudioDevice {
         Mix_Chunk* chunk = nullptr;
         double seconds = 0.0;
     };
+    // A clip made and converted (on either thread), or why not.
+    struct Made {
+        std::vector<Uint8> data;  // in the mixer's format; empty: nothing made
+        double seconds = 0.0;
+        std::string missing;  // the log line when nothing was made
+    };
+    Made make(const std::string& name) const;
     const Clip* clip(const std::string& name) const;
+    const Clip* keep(const std::string& name, std::vector<Uint8> data, double seconds) const;
     // Whether the background is still to make `name`.
     bool clipComing(const std::string& name) const;
     void startWaitingPlays();
@@ -79,15 +102,19 @@ class MixerAudio : public AudioDevice {
     Uint16 format_ = 0;
     int channels_ = 0;
     mutable std::map<std::string, std::unique_ptr<Clip>> clips_;
-    // Samples made by the background worker, waiting to be converted on the main thread.
+    // Clips made by the background worker, waiting to be handed to the mixer on the main thread.
     mutable std::mutex readyMutex_;
-    mutable std::map<std::string, std::vector<float>> ready_;
+    mutable std::map<std::string, Made> ready_;
     std::atomic<bool> stopWorker_{false};
 #if defined(__EMSCRIPTEN__) || defined(DRESSMAKER_NO_THREADS)
     std::vector<std::string> toMake_;  // clips still to make, in order
     std::size_t next_ = 0;
+    void hurry() {}
 #else
+    std::condition_variable hurry_;  // wakes the worker before its start time (under readyMutex_)
+    bool hurried_ = false;
     std::thread worker_;
+    void hurry();  // the worker starts now if it is still waiting for its start time
 #endif
     mutable std::set<std::string> unknown_;
     std::set<std::string> coming_;  // clips the background has yet to make (under readyMutex_ with threads)

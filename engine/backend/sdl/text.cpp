@@ -8,10 +8,15 @@
 namespace eng::sdl {
 
 namespace {
-// Runs and fonts not drawn for this many frames are dropped (about five seconds at 60 frames a second).
+// Fonts not used for this many frames are closed (about five seconds at 60 frames a second).
 constexpr std::uint64_t kKeepFrames = 300;
+// Runs not drawn for this many frames are dropped (two seconds), looked for every kSweepFrames: a
+// counting text (the loading bar's percentage, 0 to 100 in 3.3 s) then keeps about a third of its
+// numbers as textures, not all of them.
+constexpr std::uint64_t kKeepRunFrames = 120;
+constexpr std::uint64_t kSweepFrames = 20;
 // Room made at the start: more runs than the busiest scene with a counting text keeps (a number a frame
-// for kKeepFrames frames, and the scene's other texts), and more pixel sizes than any scene uses.
+// for kKeepRunFrames frames, and the scene's other texts), and more pixel sizes than any scene uses.
 constexpr std::size_t kReservedRuns = 512;
 constexpr std::size_t kReservedFonts = 16;
 // Slots made ahead, free, each with room for a text of kSlotText bytes, and the least room a slot's text
@@ -216,9 +221,9 @@ void TextRenderer::draw(const std::string& text, float x, float y, int px, SDL_C
 
 void TextRenderer::beginFrame() {
     ++frame_;
-    if (frame_ % 60 != 0) return;
+    if (frame_ % kSweepFrames != 0) return;
     for (std::size_t i = 0; i < runs_.size(); ++i)
-        if (runs_[i].live && frame_ - runs_[i].lastUsed > kKeepFrames) dropRun(static_cast<int>(i));
+        if (runs_[i].live && frame_ - runs_[i].lastUsed > kKeepRunFrames) dropRun(static_cast<int>(i));
     std::erase_if(fonts_, [this](const Font& f) {
         if (frame_ - f.lastUsed <= kKeepFrames) return false;
         TTF_CloseFont(f.font);

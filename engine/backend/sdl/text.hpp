@@ -4,7 +4,7 @@
 // - The font is fontconfig's match for "sans-serif:bold" (Debian's DejaVu Sans Bold); no font file ships
 //   with the game. Without any font, texts are drawn as placeholder boxes and one log line says why.
 // - A text is rendered once per (text, pixel size) in white and tinted when drawn, so a colour fade costs
-//   nothing; runs not drawn for a few seconds of frames are dropped, so a counting display does not grow
+//   nothing; runs not drawn for two seconds of frames are dropped, so a counting display does not grow
 //   the cache without end. Fonts are opened per pixel size and kept while used.
 // - The cache allocates nothing in a steady frame, even for a text that changes every frame (a counter,
 //   the loading bar's percentage): runs live in slots that are reused when dropped (a slot keeps its

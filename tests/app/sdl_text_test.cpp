@@ -1,0 +1,46 @@
+// The text cache's lifetime of runs: a counting text does not keep every number it ever showed, a text
+// drawn every frame is kept, and a dropped text comes back when shown again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/backend/sdl/offscreen.hpp"
+#include "engine/backend/sdl/text.hpp"
+#include "platform/device/log.hpp"
+#include "tests/app/sdl_test_support.hpp"
+
+namespace {
+
+TEST(TextCache, ACountingTextKeepsOnlyItsRecentNumbersAndTextsInUseStay) {
+    sdltest::useDummyDrivers();
+    platform::Log::capture(true);
+    eng::sdl::Offscreen off{400, 200};
+    ASSERT_TRUE(off.ok());
+    eng::sdl::TextRenderer& text = off.scene().text();
+    ASSERT_TRUE(text.hasFont()) << "no font (install fonts-dejavu-core)";
+    // The loading bar: a new percentage every other frame for 3.3 s at 60 frames a second, beside a
+    // label drawn every frame.
+    SDL_Texture* label = nullptr;
+    std::size_t most = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        text.beginFrame();
+        const eng::sdl::TextRenderer::Run run = text.get("Loading", 30);
+        if (frame == 0) label = run.texture;
+        EXPECT_EQ(run.texture, label) << "a text drawn every frame is made again at frame " << frame;
+        text.get(std::to_string(frame / 2) + "%", 30);
+        most = std::max(most, text.cachedRuns());
+    }
+    // Two seconds of numbers (60 of the 100) and the label, with a sweep's slack; not all of them.
+    EXPECT_LE(most, 75u);
+    EXPECT_GE(text.cachedRuns(), 50u) << "recent numbers are dropped too soon";
+    // A number dropped long ago is made again, at its size.
+    const eng::sdl::TextRenderer::Run again = text.get("0%", 30);
+    EXPECT_NE(again.texture, nullptr);
+    EXPECT_GT(again.w, 0);
+    EXPECT_GT(again.h, 0);
+    platform::Log::capture(false);
+    platform::Log::take();
+}
+
+}  // namespace
