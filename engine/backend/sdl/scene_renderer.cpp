@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/ahead.hpp"
 #include "engine/media/particles.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/ui/ui.hpp"
@@ -14,6 +15,11 @@
 namespace eng::sdl {
 
 namespace {
+
+// Frames into a scene at which the art cache is trimmed to it: once its entry is over (the art library
+// makes only missing pictures into textures in a scene's first 30 frames, and those frames are the slow
+// ones), so that destroying the old scene's textures costs one of its steady frames.
+constexpr int kArtTrimFrames = 31;
 
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -331,7 +337,8 @@ bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
         // except hidden alternatives: where objects not active yet carry several palette variants of
         // one picture (a dress in each of a dozen fabrics, of which the scene shows the one ordered),
         // none of them is asked for ahead. Making them all would hold a dozen times the art the scene
-        // shows; the one shown is made when it first shows.
+        // shows. Which one will show, the scene's scripts say (SayAhead): what they say is asked for
+        // too, alternative or not.
         struct Wanted {
             const std::string* image;
             float w;
@@ -340,34 +347,49 @@ bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
         };
         std::vector<Wanted> wanted;
         std::map<std::string, std::set<int>> hiddenVariants;  // by kind
-        for (const GameObject* o : world.objects()) {
-            if (o->destroyed()) continue;
-            const bool hidden = !o->activeInHierarchy();
-            Vec3 s = o->lossyScale();
-            auto want = [&](const std::string& image, float w, float h) {
-                wanted.push_back({&image, w, h, hidden});
-                if (!hidden) return;
-                const SpriteName name = parseSpriteName(image);
-                if (name.variant != 0) hiddenVariants[name.kind].insert(name.variant);
-            };
-            for (const auto& c : o->components()) {
+        auto wantAt = [&](const std::string& image, Vec2 size, Vec3 scale, bool hidden) {
+            wanted.push_back(
+                {&image, std::fabs(size.x * scale.x) * ppu, std::fabs(size.y * scale.y) * ppu, hidden});
+            if (!hidden) return;
+            const SpriteName name = parseSpriteName(image);
+            if (name.variant != 0) hiddenVariants[name.kind].insert(name.variant);
+        };
+        auto wantObject = [&](const GameObject& o, bool hidden) {
+            const Vec3 s = o.lossyScale();
+            for (const auto& c : o.components()) {
                 if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                    if (sr->sprite.empty()) continue;
-                    want(sr->sprite.image, std::fabs(sr->sprite.size.x * s.x) * ppu,
-                         std::fabs(sr->sprite.size.y * s.y) * ppu);
+                    if (!sr->sprite.empty()) wantAt(sr->sprite.image, sr->sprite.size, s, hidden);
                 } else if (const auto* img = dynamic_cast<const UIImage*>(c.get())) {
-                    if (img->sprite.empty()) continue;
-                    want(img->sprite.image, std::fabs(img->sprite.size.x * s.x) * ppu,
-                         std::fabs(img->sprite.size.y * s.y) * ppu);
+                    if (!img->sprite.empty()) wantAt(img->sprite.image, img->sprite.size, s, hidden);
                 } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
-                    if (ps->def.sprite.empty()) continue;
-                    want(ps->def.sprite.image, std::fabs(ps->def.sprite.size.x * ps->def.startSize) * ppu,
-                         std::fabs(ps->def.sprite.size.y * ps->def.startSize) * ppu);
+                    if (!ps->def.sprite.empty())
+                        wantAt(ps->def.sprite.image, ps->def.sprite.size,
+                               {ps->def.startSize, ps->def.startSize, 1.0f}, hidden);
                 }
             }
+        };
+        for (const GameObject* o : world.objects())
+            if (!o->destroyed()) wantObject(*o, !o->activeInHierarchy());
+        const std::size_t asBuilt = wanted.size();
+
+        ShownAhead ahead(world, engine.random());
+        ahead.ask();
+        for (const ShownAhead::Picture& p : ahead.pictures())
+            wantAt(*p.image, p.size, p.on->lossyScale(), false);
+        // An object a script will show, with the children under it shown in their own right.
+        std::vector<const GameObject*> stack(ahead.objects().begin(), ahead.objects().end());
+        while (!stack.empty()) {
+            const GameObject* o = stack.back();
+            stack.pop_back();
+            if (o->destroyed()) continue;
+            wantObject(*o, false);
+            for (const GameObject* child : o->children())
+                if (child->activeSelf()) stack.push_back(child);
         }
-        for (const Wanted& w : wanted) {
-            if (w.hidden) {
+
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            const Wanted& w = wanted[i];
+            if (i < asBuilt && w.hidden) {
                 auto found = hiddenVariants.find(parseSpriteName(*w.image).kind);
                 if (found != hiddenVariants.end() && found->second.size() > 1) continue;
             }
@@ -396,7 +418,7 @@ void SceneRenderer::prepare(Engine& engine) {
         if (engine.sceneLoads() != sceneLoads_) {
             sceneLoads_ = engine.sceneLoads();
             art_.sceneStarted();
-            trimIn_ = 2;
+            trimIn_ = kArtTrimFrames;
         } else if (trimIn_ > 0 && --trimIn_ == 0) {
             art_.trim();
         }

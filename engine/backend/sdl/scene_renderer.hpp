@@ -51,8 +51,8 @@
 //   output's size in texture memory and a pass a frame. Overlay drawers leave the clip rectangle as they
 //   find it.
 // - Art memory (`fitArtToScreen`): the art cache's budget is a number of screens of pixels of the
-//   output, and at each scene change, once the new scene has drawn two frames, the art no longer drawn
-//   (and not prefetched for what comes next) is dropped.
+//   output, and at each scene change, once the new scene's entry is over (31 frames), the art no longer
+//   drawn (and not prefetched for what comes next) is dropped.
 #pragma once
 
 #include <SDL.h>
