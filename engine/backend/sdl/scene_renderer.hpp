@@ -172,7 +172,9 @@ class SceneRenderer {
     // at each scene change (0: a fixed budget, never trimmed, the default).
     void fitArtToScreen(double screens) { fitScreens_ = screens; }
     // Asks the art of `scene` (built aside, never woken) at the sizes it will be drawn at in this
-    // output; the art cache makes it in the background. False when there is no such scene.
+    // output, with the pictures its scripts say they will pick when it starts (Behaviour::SayAhead,
+    // asked with the engine's random generator as it stands); the art cache makes it in the
+    // background. False when there is no such scene.
     bool prefetchScene(Engine& engine, const std::string& scene);
 
     // Drawers called after the UI, in the order added. Returns a number for `removeOverlay`. An overlay
