@@ -7,6 +7,8 @@
 #include <cctype>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/backend/headless/headless.hpp"
 #include "engine/backend/sdl/offscreen.hpp"
@@ -45,8 +47,9 @@ class PrefetchAhead : public ::testing::TestWithParam<StageCase> {
 };
 
 // Every palette variant ("kind#N", the pictures picked from the order) the scene shows in its first
-// seconds was asked ahead, before the scene was built for real; and the hidden alternatives it does not
-// show were not.
+// seconds was asked ahead, before the scene was built for real; the pictures objects on show were built
+// with and that their scripts replace before they show were not, nor the hidden alternatives it does not
+// show.
 TEST_P(PrefetchAhead, ThePicturesTheScriptsPickFromTheOrderAreMadeBeforeTheSceneOpens) {
     const StageCase c = GetParam();
     eng::sdl::Offscreen off(1200, 800);
@@ -57,21 +60,38 @@ TEST_P(PrefetchAhead, ThePicturesTheScriptsPickFromTheOrderAreMadeBeforeTheScene
     const std::size_t made = r.art().stats().rasterisations;
 
     engine.loadSceneNow(c.scene);
-    std::set<std::string> shown;
+    // The pictures of the objects on show as built, before the scripts start and give some of them others.
+    std::vector<std::pair<eng::ObjectId, std::string>> built;
+    for (const eng::GameObject* o : engine.world().objects())
+        if (const auto* s = o->get<eng::SpriteRenderer>(); s && !s->sprite.empty() && o->activeInHierarchy())
+            built.emplace_back(o->id(), s->sprite.image);
+    std::set<std::string> variants;  // palette variants shown
+    std::set<std::string> shown;     // every picture shown
     for (double t = 0.0; t < c.seconds; t += 1.0 / 60.0) {
         h.frames();
         for (const eng::GameObject* o : engine.world().objects()) {
             if (o->destroyed() || !o->activeInHierarchy()) continue;
             const auto* s = o->get<eng::SpriteRenderer>();
-            if (s && s->enabled() && s->sprite.image.find('#') != std::string::npos)
-                shown.insert(s->sprite.image);
+            if (!s || !s->enabled() || s->sprite.empty()) continue;
+            shown.insert(s->sprite.image);
+            if (s->sprite.image.find('#') != std::string::npos) variants.insert(s->sprite.image);
         }
     }
-    ASSERT_FALSE(shown.empty());
-    for (const std::string& image : shown)
+    ASSERT_FALSE(variants.empty());
+    for (const std::string& image : variants)
         EXPECT_GT(r.art().sizesOf(image), 0u) << c.scene << " shows " << image << ", not made ahead";
+    // A picture a script replaced at its start, and never shown, was not made.
+    for (const auto& [id, image] : built) {
+        const eng::GameObject* o = engine.world().resolve(id);
+        const auto* s = o ? o->get<eng::SpriteRenderer>() : nullptr;
+        if (s && s->sprite.image != image && !shown.count(image)) {
+            EXPECT_EQ(r.art().sizesOf(image), 0u)
+                << c.scene << ": " << o->name << " was built with " << image
+                << ", replaced before it showed, and made ahead all the same";
+        }
+    }
     // Not every fabric of every dress: the art made ahead stays near what the scene shows.
-    EXPECT_LT(made, shown.size() + 60u)
+    EXPECT_LT(made, shown.size() + 30u)
         << "made ahead " << made << " pictures for " << shown.size() << " shown";
 }
 

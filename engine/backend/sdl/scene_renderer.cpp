@@ -354,11 +354,18 @@ bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
             const SpriteName name = parseSpriteName(image);
             if (name.variant != 0) hiddenVariants[name.kind].insert(name.variant);
         };
+        // What the scripts say: the pictures they will give objects, the hidden objects they will show.
+        ShownAhead ahead(world, engine.random());
+        ahead.ask();
+        // An object a script gives another picture never shows the one it was built with.
+        std::set<const GameObject*> repictured;
+        for (const ShownAhead::Picture& p : ahead.pictures()) repictured.insert(p.on);
         auto wantObject = [&](const GameObject& o, bool hidden) {
             const Vec3 s = o.lossyScale();
             for (const auto& c : o.components()) {
                 if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                    if (!sr->sprite.empty()) wantAt(sr->sprite.image, sr->sprite.size, s, hidden);
+                    if (!sr->sprite.empty() && !repictured.count(&o))
+                        wantAt(sr->sprite.image, sr->sprite.size, s, hidden);
                 } else if (const auto* img = dynamic_cast<const UIImage*>(c.get())) {
                     if (!img->sprite.empty()) wantAt(img->sprite.image, img->sprite.size, s, hidden);
                 } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
@@ -371,9 +378,6 @@ bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
         for (const GameObject* o : world.objects())
             if (!o->destroyed()) wantObject(*o, !o->activeInHierarchy());
         const std::size_t asBuilt = wanted.size();
-
-        ShownAhead ahead(world, engine.random());
-        ahead.ask();
         for (const ShownAhead::Picture& p : ahead.pictures())
             wantAt(*p.image, p.size, p.on->lossyScale(), false);
         // An object a script will show, with the children under it shown in their own right.
