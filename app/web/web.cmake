@@ -52,7 +52,7 @@ function(dm_web_executable)
     -sINITIAL_MEMORY=64MB
     -sFORCE_FILESYSTEM=1
     -sENVIRONMENT=web
-    "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_dm_page_event,_dm_control]"
+    "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_dm_page_event,_dm_page_graphics,_dm_control]"
     "-sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency]"
     # SDL's audio needs these JavaScript helpers; a file, as a "$" on the command line is mangled.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/library_funcs.json")

@@ -13,6 +13,8 @@
 //   memory; after each frame it draws and gives the browser its turn (the build keeps the call stack
 //   across that turn: emscripten's asyncify), so the game can be watched.
 // - The exit dialog's "yes" stops the frames; the page keeps the last picture with a "play again" button.
+// - A browser may take the page's WebGL context away and give a fresh one back (page.js asks it to):
+//   meanwhile the game goes on undrawn; then the window makes its renderer again and every picture anew.
 // - There are no threads: art is rasterised on the frame that first draws it, sound clips are made one
 //   per frame after start-up, the first ad network's events arrive on the main thread.
 #include <emscripten.h>
@@ -123,6 +125,22 @@ void makeOneClip(WebGame& g) {
     g.clipsToMake.pop_back();
 }
 
+// Follows the page's WebGL context: while the browser has taken it, frames draw nothing; once it is back
+// the window makes its renderer again on it. False while there is nothing to draw with.
+bool followGraphics(WebGame& g) {
+    switch (eng::web::takeGraphicsChange()) {
+        case eng::web::GraphicsChange::Lost:
+            g.window->graphicsLost();
+            break;
+        case eng::web::GraphicsChange::Restored:
+            g.window->remakeRenderer();
+            break;
+        case eng::web::GraphicsChange::None:
+            break;
+    }
+    return !g.window->graphicsAreLost();
+}
+
 void endGame(WebGame& g) {
     if (g.ended) return;
     g.ended = true;
@@ -168,6 +186,11 @@ int runAutoplay(WebGame& g) {
         if (g.options.fast && now - lastYield < 12.0) return;
         followPageSize(g);
         eng::web::takeEvents();  // the autoplay plays alone: the page's touches wait for it to end
+        if (!followGraphics(g)) {
+            dm_js_next_frame();
+            lastYield = emscripten_get_now();
+            return;
+        }
         int ww = 0;
         int wh = 0;
         int dw = 0;
@@ -277,7 +300,10 @@ int main() {
     g->driver = std::make_unique<eng::Headless>(engine);
     g->control = std::make_unique<app::ControlSession>(*g->driver, &g->game->ads().sims(),
                                                        app::ControlSession::Clock::RealTime);
-    g->window->beforeStep([g](eng::Engine& e) { eng::web::feedPageInput(g->window->events(), e.input()); });
+    g->window->beforeStep([g](eng::Engine& e) {
+        eng::web::feedPageInput(g->window->events(), e.input());
+        followGraphics(*g);
+    });
 
     // The same progress lines as the headless run prints.
     engine.onSceneLoaded([&engine](const std::string& name) {

@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import {
-  openPage, waitForScene, waitForGameTime, control, touchTap, touchDrag, objectCentre, worldToPage,
-  waitForSceneClosingAds, withBrowserAndSite } from './support.mjs';
+  openPage, waitForScene, waitForGameTime, gameTime, control, touchTap, touchDrag, objectCentre, worldToPage,
+  waitForSceneClosingAds, cellDifferences, withBrowserAndSite } from './support.mjs';
 
 const env = withBrowserAndSite();
 
@@ -71,6 +71,38 @@ test('a second finger is ignored while the first plays', async () => {
   await send('touchEnd', []);
   await page.waitForFunction(() => window.dressmaker.control({ cmd: 'state' }).game.ThingsCounter === 1,
     null, { timeout: 5000 });
+  await context.close();
+});
+
+test('the browser takes the graphics away and gives them back: the game goes on, then draws as before and takes touches', async () => {
+  const context = await env.browser.newContext({ viewport: { width: 1200, height: 800 }, deviceScaleFactor: 1, hasTouch: true });
+  const { page, errors, lines } = await openPage(context, env.site.url + '?scene=0MainScene');
+  await waitForScene(page, '0MainScene');
+  await waitForGameTime(page, 4.0);  // the notice has come up, the banner is in
+  const before = await page.screenshot({ path: process.env.DM_SHOTS ? `${process.env.DM_SHOTS}/before.png` : undefined });
+  // What a phone's browser does to a tab it puts in the background or a GPU it resets.
+  await page.evaluate(() => {
+    window.loseContext = window.Module.ctx.getExtension('WEBGL_lose_context');
+    window.loseContext.loseContext();
+  });
+  await page.waitForFunction(() => window.Module.ctx.isContextLost(), null, { timeout: 5000 });
+  const lostAt = await gameTime(page);
+  await waitForGameTime(page, lostAt + 0.5);  // the game goes on meanwhile
+  await page.evaluate(() => window.loseContext.restoreContext());
+  await page.waitForFunction(() => !window.Module.ctx.isContextLost(), null, { timeout: 5000 });
+  await waitForGameTime(page, (await gameTime(page)) + 1.0);
+  assert.ok(lines.some((l) => l.includes('renderer made again')), 'the renderer is made again');
+  const after = await page.screenshot({ path: process.env.DM_SHOTS ? `${process.env.DM_SHOTS}/after.png` : undefined });
+  // The menu as it was (its slow ambient motion moves a few cells a little); a black canvas or missing
+  // pictures move most cells far.
+  const { cells, error } = await cellDifferences(page, before, after, 12, 8);
+  assert.equal(error, undefined);
+  const far = cells.filter((d) => d > 40).length;
+  const mean = cells.reduce((a, b) => a + b, 0) / cells.length;
+  assert.ok(far <= 6 && mean < 12, `the menu is not drawn as before: ${far} cells far off, mean ${mean.toFixed(1)}`);
+  assert.ok(!lines.some((l) => l.includes('art broken')), 'no picture is spoilt');
+  await acceptNotice(page);  // a touch still lands
+  assert.deepEqual(errors, []);
   await context.close();
 });
 

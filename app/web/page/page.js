@@ -89,6 +89,19 @@
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
   document.addEventListener('touchstart', function (e) { if (e.touches.length > 1) e.preventDefault(); }, { passive: false });
 
+  // --- the graphics context: a phone's browser may take the page's WebGL context away (a tab in the
+  // background, the GPU needed elsewhere, a driver reset). Without preventDefault it never comes back and
+  // the canvas stays black; with it the browser gives a fresh context back, and the game draws anew.
+  canvas.addEventListener('webglcontextlost', function (e) {
+    e.preventDefault();
+    console.log('dressmaker: the graphics context was lost');
+    if (started && !ended && Module._dm_page_graphics) Module._dm_page_graphics(0);
+  });
+  canvas.addEventListener('webglcontextrestored', function () {
+    console.log('dressmaker: the graphics context is back');
+    if (started && !ended && Module._dm_page_graphics) Module._dm_page_graphics(1);
+  });
+
   // --- the back button: one history entry of our own, given back each time it is used --------------
   function keepBackEntry() { history.pushState({ dressmaker: true }, '', location.href); }
   window.addEventListener('popstate', function () {

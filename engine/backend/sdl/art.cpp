@@ -771,6 +771,20 @@ void ArtLibrary::trim() {
     }
 }
 
+void ArtLibrary::releaseTextures() {
+    for (auto& [name, img] : images_) {
+        for (auto& [size, tex] : img.sizes) SDL_DestroyTexture(tex.texture);
+        img.sizes.clear();
+    }
+    for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
+    doomed_.clear();
+    if (placeholder_) SDL_DestroyTexture(placeholder_);
+    placeholder_ = nullptr;
+    bytes_ = 0;
+    textures_ = 0;
+    superseded_ = 0;
+}
+
 void ArtLibrary::beginFrame() {
     ++frame_;
     for (int i = 0; i < kDestroyPerFrame && !doomed_.empty(); ++i) {

@@ -161,6 +161,10 @@ class ArtLibrary {
     // How many sizes of `image` are cached or asked of the background rasteriser (0: none, or never seen).
     std::size_t sizesOf(const std::string& image) const;
     const std::string& artDir() const { return dir_; }
+    // Lets go of every texture at once: the renderer is about to be replaced (`setRenderer`), or has
+    // lost its textures. The pictures' texts stay; each picture is made again when next asked for.
+    void releaseTextures();
+    void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
 
   private:
     // A free list of equal blocks for the nodes of the cache's small maps (the sizes of a picture, the

@@ -475,6 +475,33 @@ void SceneRenderer::targetsReset(bool device) {
     forced_ = true;
 }
 
+void SceneRenderer::releaseTextures() {
+    art_.releaseTextures();
+    text_.releaseTextures();
+    turnHint_.releaseTexture();
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = nullptr;
+    // The frames remembered name textures that are gone.
+    commands_.clear();
+    shown_.clear();
+    bounds_.clear();
+    shownBounds_.clear();
+    drawnOnce_ = false;
+    targetStale_ = true;
+    outputStale_ = true;
+    forced_ = true;
+}
+
+void SceneRenderer::setRenderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    art_.setRenderer(renderer);
+    text_.setRenderer(renderer);
+    turnHint_.setRenderer(renderer);
+    setPartialRedraw(partialWanted_);  // what the new renderer can do
+    outputStale_ = true;
+    forced_ = true;
+}
+
 bool SceneRenderer::ensureTarget() {
     if (!partialRedraw() || outputW_ <= 0 || outputH_ <= 0) return false;
     if (target_ && targetW_ == outputW_ && targetH_ == outputH_) return true;

@@ -196,6 +196,13 @@ class SceneRenderer {
     // The renderer lost what its textures held (SDL_RENDER_TARGETS_RESET) or its textures themselves
     // (`device`: SDL_RENDER_DEVICE_RESET): the next frame is drawn whole into a texture made again.
     void targetsReset(bool device);
+    // Lets go of every texture it holds (the pictures', the texts', the kept scene, the turn hint): the
+    // renderer lost them (SDL_RENDER_DEVICE_RESET) or is about to be replaced. Each is made again when
+    // next drawn, and the next frame is drawn whole.
+    void releaseTextures();
+    // Draws with `renderer` from now on (one made in place of the renderer it had, after
+    // `releaseTextures`).
+    void setRenderer(SDL_Renderer* renderer);
     // The output holds, before each frame, what was last presented (see the design note).
     void setOutputKept(bool on) {
         outputKept_ = on;

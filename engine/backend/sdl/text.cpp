@@ -111,6 +111,11 @@ void TextRenderer::dropRun(int slot) {
     --liveRuns_;
 }
 
+void TextRenderer::releaseTextures() {
+    for (std::size_t i = 0; i < runs_.size(); ++i)
+        if (runs_[i].live) dropRun(static_cast<int>(i));
+}
+
 TextRenderer::Run TextRenderer::get(const std::string& text, int px, Align align) {
     px = std::clamp(px, 4, 1024);
     if (text.empty()) return {};

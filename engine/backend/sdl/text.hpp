@@ -59,6 +59,10 @@ class TextRenderer {
     void beginFrame();
 
     std::size_t cachedRuns() const { return liveRuns_; }
+    // Lets go of every run's texture (each made again when next asked for), before `setRenderer`
+    // replaces the renderer or after the renderer lost its textures.
+    void releaseTextures();
+    void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
 
   private:
     TTF_Font* font(int px);

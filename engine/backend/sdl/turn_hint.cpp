@@ -33,6 +33,11 @@ TurnHint::~TurnHint() {
     if (texture_) SDL_DestroyTexture(texture_);
 }
 
+void TurnHint::releaseTexture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+}
+
 SDL_Rect TurnHint::placement(int outputW, int outputH, const SDL_Rect& view) {
     if (outputH <= outputW) return {};
     const int bar = view.y;  // the view is centred: the bar above it

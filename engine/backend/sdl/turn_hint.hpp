@@ -27,6 +27,9 @@ class TurnHint {
     static SDL_Rect placement(int outputW, int outputH, const SDL_Rect& view);
     // Draws it there (nothing when the placement is empty).
     void draw(int outputW, int outputH, const SDL_Rect& view);
+    // Lets go of its texture (made again when next drawn), before `renderer` replaces the renderer.
+    void releaseTexture();
+    void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
 
     // The picture's colours, for tests that look for it on the screen.
     static constexpr SDL_Color kArrow{255, 202, 40, 255};

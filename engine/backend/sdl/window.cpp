@@ -123,6 +123,33 @@ Window::~Window() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+SDL_Renderer* Window::createRenderer() const {
+    Uint32 flags = SDL_RENDERER_ACCELERATED;
+    if (config_.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, flags);
+    if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    return r;
+}
+
+bool Window::remakeRenderer() {
+    if (!ok()) return false;
+    // Textures go before the renderer that made them; the scene, its overlays and the art's texts stay.
+    scene_->releaseTextures();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = createRenderer();
+    if (!renderer_) {
+        platform::Log::line(std::string("window: no renderer (") + SDL_GetError() + ")");
+        graphicsLost_ = true;
+        return false;
+    }
+    scene_->setRenderer(renderer_);
+    scene_->setOutputKept(config_.partialRedraw && outputKept(renderer_));
+    warmedUp_ = false;  // the new renderer's kinds of draw are new to the driver too
+    graphicsLost_ = false;
+    platform::Log::line("window: renderer made again");
+    return true;
+}
+
 void Window::warmUpRenderer() {
     // A software GL (Mesa's llvmpipe) makes a program for each kind of draw the first time it draws one:
     // 50 to 100 ms at the first frame of the first scene that shows all of them. Its kinds are the
@@ -267,9 +294,10 @@ bool Window::frame(Engine& engine, double maxSeconds) {
         }
         // Exposed, resized, shown again: what is on screen may be gone.
         if (e.type == SDL_WINDOWEVENT) scene_->forceRedraw();
-        // The textures' pixels (or the textures) are gone: the kept scene with them.
+        // The render targets' pixels are gone: the kept scene with them. After a device reset every
+        // texture is (the renderer itself lives on): all are made again as they are drawn.
         if (e.type == SDL_RENDER_TARGETS_RESET) scene_->targetsReset(false);
-        if (e.type == SDL_RENDER_DEVICE_RESET) scene_->targetsReset(true);
+        if (e.type == SDL_RENDER_DEVICE_RESET) scene_->releaseTextures();
     }
     if (quit) return false;
     if (beforeStep_) beforeStep_(engine);
@@ -288,6 +316,12 @@ bool Window::frame(Engine& engine, double maxSeconds) {
         sceneLoads_ = engine.sceneLoads();
         sceneEntry_ = start;
         heapTrimIn_ = kHeapTrimFrames;
+    }
+    if (graphicsLost_) {
+        // Nothing to draw with: a texture made now would fail, and its picture count as broken.
+        lastFrameSeconds_ = secondsBetween(start, SDL_GetPerformanceCounter());
+        parts_ = {secondsBetween(start, stepped), 0.0, 0.0, 0.0, false};
+        return !(maxSeconds > 0.0 && engine.time() >= maxSeconds - 1e-9);
     }
     scene_->prepare(engine);
 #ifdef __GLIBC__

@@ -23,6 +23,9 @@
 //   never shows half drawn. The very first frame is presented at once, whatever is ready. A frame that
 //   is drawn redraws only the rectangles that changed into the scene kept in a texture, and copies it
 //   to the output (SceneRenderer's partial redraw).
+// - Graphics that go away: after SDL_RENDER_DEVICE_RESET every texture is let go of and made again as
+//   it is drawn. A host whose context can be taken away (a browser's WebGL) says so (`graphicsLost`:
+//   the game steps on, undrawn) and, once it is back, has the renderer made again (`remakeRenderer`).
 #pragma once
 
 #include <SDL.h>
@@ -94,6 +97,15 @@ class Window {
     };
     const FrameParts& lastFrameParts() const { return parts_; }
 
+    // The graphics context is gone (a browser let go of the page's WebGL context): frames go on
+    // stepping the game but draw nothing, and make no texture, until `remakeRenderer`.
+    void graphicsLost() { graphicsLost_ = true; }
+    bool graphicsAreLost() const { return graphicsLost_; }
+    // Replaces the renderer with a new one on the same window (the context is back, or what the old one
+    // drew with is gone): every texture is let go of and made again as it is drawn, the next frame is
+    // drawn whole. False (and a log line) when no renderer could be made; the frames then draw nothing.
+    bool remakeRenderer();
+
     SceneRenderer& scene() { return *scene_; }
     EventTranslator& events() { return events_; }
     DebugOverlay& debug() { return debug_; }
@@ -105,6 +117,7 @@ class Window {
 
   private:
     void updateSizes(Engine& engine);
+    SDL_Renderer* createRenderer() const;
     void warmUpRenderer();
     void warmUpDraws();
 
@@ -119,6 +132,7 @@ class Window {
     std::function<void(Engine&)> beforeStep_;
     double nextDt_ = -1.0;
     bool warmedUp_ = false;
+    bool graphicsLost_ = false;
     LoopStats stats_;
     // The running loop.
     bool started_ = false;

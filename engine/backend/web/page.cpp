@@ -13,6 +13,8 @@ std::vector<PageEvent>& queue() {
     return events;
 }
 
+GraphicsChange g_graphics = GraphicsChange::None;
+
 // Strings from the page come back as malloc'd UTF-8 (null: none).
 std::string adopt(char* text) {
     if (!text) return {};
@@ -146,6 +148,17 @@ std::vector<PageEvent> takeEvents() {
 extern "C" EMSCRIPTEN_KEEPALIVE void dm_page_event(int kind, int pointer, float x, float y) {
     if (kind < 0 || kind > static_cast<int>(PageEvent::Kind::BackUp)) return;
     queue().push_back(PageEvent{static_cast<PageEvent::Kind>(kind), pointer, x, y});
+}
+
+GraphicsChange takeGraphicsChange() {
+    const GraphicsChange c = g_graphics;
+    g_graphics = GraphicsChange::None;
+    return c;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void dm_page_graphics(int restored) {
+    // The latest word holds: a loss and its restoring both before the next frame come to a fresh context.
+    g_graphics = restored ? GraphicsChange::Restored : GraphicsChange::Lost;
 }
 
 StoredText readStorage(const std::string& key) {

@@ -49,6 +49,13 @@ std::vector<PageEvent> takeEvents();
 // Called by the page for each event (exported to JavaScript).
 extern "C" void dm_page_event(int kind, int pointer, float x, float y);
 
+// What became of the page's WebGL context since the last call: the browser took it away (`Lost`) or
+// gave a fresh one back (`Restored`, whether or not a loss was seen first).
+enum class GraphicsChange { None, Lost, Restored };
+GraphicsChange takeGraphicsChange();
+// Called by the page: 0 when the context is lost, 1 when it is back (exported to JavaScript).
+extern "C" void dm_page_graphics(int restored);
+
 // The browser's local storage, as text under a key. `ok` is false when the storage cannot be used
 // (turned off, full, or throwing), which is told apart from a key that is not there (`found` false).
 struct StoredText {
