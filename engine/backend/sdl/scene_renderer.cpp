@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/ahead.hpp"
+#include "engine/media/animator.hpp"
 #include "engine/media/particles.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/ui/ui.hpp"
@@ -15,6 +16,18 @@
 namespace eng::sdl {
 
 namespace {
+
+// The descendant of `root` an animation track names (child names separated by '/'; "" is `root`), as the
+// animator resolves it.
+const GameObject* trackTarget(const GameObject& root, std::string_view path) {
+    const GameObject* o = &root;
+    while (o && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        o = o->findChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return o;
+}
 
 // Frames into a scene at which the art cache is trimmed to it: once its entry is over (the art library
 // makes only missing pictures into textures in a scene's first 30 frames, and those frames are the slow
@@ -360,10 +373,35 @@ bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
         // An object a script gives another picture never shows the one it was built with.
         std::set<const GameObject*> repictured;
         for (const ShownAhead::Picture& p : ahead.pictures()) repictured.insert(p.on);
+        // The objects a script will show, with the children under them shown in their own right.
+        std::set<const GameObject*> shownLater;
+        std::vector<const GameObject*> shownLaterInOrder;  // as said, each object before its children
+        std::vector<const GameObject*> stack(ahead.objects().rbegin(), ahead.objects().rend());
+        while (!stack.empty()) {
+            const GameObject* o = stack.back();
+            stack.pop_back();
+            if (o->destroyed() || !shownLater.insert(o).second) continue;
+            shownLaterInOrder.push_back(o);
+            for (const GameObject* child : o->children())
+                if (child->activeSelf()) stack.push_back(child);
+        }
+        auto shown = [&](const GameObject& o) { return o.activeInHierarchy() || shownLater.count(&o) > 0; };
         auto wantObject = [&](const GameObject& o, bool hidden) {
             const Vec3 s = o.lossyScale();
             for (const auto& c : o.components()) {
-                if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+                if (const auto* anim = dynamic_cast<const Animator*>(c.get())) {
+                    // The pictures its clips swap in (a walk's steps, scissors opening and closing), on
+                    // the objects they swap them on.
+                    for (const AnimationClip& clip : anim->clips)
+                        for (const SpriteTrack& track : clip.spriteTracks) {
+                            const GameObject* target = trackTarget(o, track.path);
+                            if (!target || target->destroyed()) continue;
+                            for (const SpriteKey& key : track.keys)
+                                if (!key.sprite.empty())
+                                    wantAt(key.sprite.image, key.sprite.size, target->lossyScale(),
+                                           hidden || !shown(*target));
+                        }
+                } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
                     if (!sr->sprite.empty() && !repictured.count(&o))
                         wantAt(sr->sprite.image, sr->sprite.size, s, hidden);
                 } else if (const auto* img = dynamic_cast<const UIImage*>(c.get())) {
@@ -380,16 +418,7 @@ bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
         const std::size_t asBuilt = wanted.size();
         for (const ShownAhead::Picture& p : ahead.pictures())
             wantAt(*p.image, p.size, p.on->lossyScale(), false);
-        // An object a script will show, with the children under it shown in their own right.
-        std::vector<const GameObject*> stack(ahead.objects().begin(), ahead.objects().end());
-        while (!stack.empty()) {
-            const GameObject* o = stack.back();
-            stack.pop_back();
-            if (o->destroyed()) continue;
-            wantObject(*o, false);
-            for (const GameObject* child : o->children())
-                if (child->activeSelf()) stack.push_back(child);
-        }
+        for (const GameObject* o : shownLaterInOrder) wantObject(*o, false);
 
         for (std::size_t i = 0; i < wanted.size(); ++i) {
             const Wanted& w = wanted[i];
@@ -403,6 +432,13 @@ bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
 }
 
 void SceneRenderer::prepare(Engine& engine) {
+    if (holdUnstarted_ && preparedOnce_ && engine.sceneAwaitsStart()) {
+        // The last frame's commands stay: their textures were drawn a frame ago, which neither the art
+        // cache's budget nor the text cache lets go of before their next beginFrame.
+        missing_ = 0;
+        return;
+    }
+    preparedOnce_ = true;
     int ow = 0;
     int oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);

@@ -112,6 +112,8 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
     art.setExactSizes(config_.backgroundArt);
     art.setFrameRasterBudget(0.006);
     scene_->fitArtToScreen(kArtScreens);
+    // A scene's first frame waits for its scripts' Start, which give its objects the pictures they show.
+    scene_->holdUnstartedScenes(true);
     scene_->setPartialRedraw(config_.partialRedraw);
     scene_->setOutputKept(config_.partialRedraw && outputKept(renderer_));
 }
