@@ -514,6 +514,27 @@ TEST_F(ArtFixture, ASceneIsDrawnOnceItsScriptsHaveStarted) {
     EXPECT_EQ(r.art().sizesOf("swatch#1"), 1u);
 }
 
+// The texts a prefetched scene shows are made ahead too, one a frame once the open scene's entry is over;
+// hidden ones (a dialog's) are not. The scene then opens without making a text run.
+TEST_F(ArtFixture, APrefetchedScenesTextsAreMadeAfterTheOpenScenesEntry) {
+    eng::sdl::SceneRenderer& r = off->scene();
+    if (!r.text().hasFont()) GTEST_SKIP() << "no font on this machine";
+    engine.registerScene("priced", [](eng::Engine& e) {
+        for (const char* price : {"1 $", "2 $", "3 $"}) e.world().create(price).add<eng::UIText>(price, 0.5f);
+        e.world().create("dialog", nullptr, false).add<eng::UIText>("Are you sure?", 0.5f);
+    });
+    ASSERT_TRUE(r.prefetchScene(engine, "priced"));
+    const std::size_t before = r.text().cachedRuns();
+    for (int frame = 0; frame < 30; ++frame) off->render(engine);
+    EXPECT_EQ(r.text().cachedRuns(), before) << "nothing made in the open scene's entry";
+    for (int frame = 0; frame < 5; ++frame) off->render(engine);
+    EXPECT_EQ(r.text().cachedRuns(), before + 3) << "the three prices, not the hidden dialog";
+    engine.loadSceneNow("priced");
+    engine.step(1.0 / 60.0);
+    off->render(engine);
+    EXPECT_EQ(r.text().cachedRuns(), before + 3) << "the scene's first frame made no run";
+}
+
 TEST_F(ArtWorkerThread, HiddenAlternativesAreNotPrefetchedAndTheOneShownIsMadeWhenItShows) {
     eng::sdl::SceneRenderer& r = off->scene();
     r.art().setFirstSightInBackground(true);

@@ -29,6 +29,23 @@ const GameObject* trackTarget(const GameObject& root, std::string_view path) {
     return o;
 }
 
+// A scene's entry: its first frames, in which nothing asked ahead for the next scene is made.
+constexpr int kEntryFrames = 30;
+// Texts asked ahead and not made yet, at most (a scene shows a few dozen).
+constexpr std::size_t kMaxTextsAhead = 128;
+
+// The em size in pixels a UI text is drawn at (prepareText), 0 when too small to draw.
+int textPixels(const UIText& txt, float ppu) {
+    const float em = txt.height * std::fabs(txt.gameObject().lossyScale().y) * ppu;
+    return em < 2.0f ? 0 : static_cast<int>(std::lround(em));
+}
+
+TextRenderer::Align textAlign(const UIText& txt) {
+    return txt.align == UIText::Align::Left    ? TextRenderer::Align::Left
+           : txt.align == UIText::Align::Right ? TextRenderer::Align::Right
+                                               : TextRenderer::Align::Center;
+}
+
 // Frames into a scene at which the art cache is trimmed to it: once its entry is over (the art library
 // makes only missing pictures into textures in a scene's first 30 frames, and those frames are the slow
 // ones), so that destroying the old scene's textures costs one of its steady frames.
@@ -406,6 +423,17 @@ bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
                         wantAt(sr->sprite.image, sr->sprite.size, s, hidden);
                 } else if (const auto* img = dynamic_cast<const UIImage*>(c.get())) {
                     if (!img->sprite.empty()) wantAt(img->sprite.image, img->sprite.size, s, hidden);
+                } else if (const auto* txt = dynamic_cast<const UIText*>(c.get())) {
+                    const int px = textPixels(*txt, ppu);
+                    if (hidden || !txt->enabled() || txt->text.empty() || px == 0 ||
+                        textsAhead_.size() >= kMaxTextsAhead)
+                        continue;
+                    const TextRenderer::Align align = textAlign(*txt);
+                    const bool asked =
+                        std::any_of(textsAhead_.begin(), textsAhead_.end(), [&](const TextAhead& t) {
+                            return t.px == px && t.align == align && t.text == txt->text;
+                        });
+                    if (!asked) textsAhead_.push_back({txt->text, px, align});
                 } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
                     if (!ps->def.sprite.empty())
                         wantAt(ps->def.sprite.image, ps->def.sprite.size,
@@ -465,6 +493,17 @@ void SceneRenderer::prepare(Engine& engine) {
     }
     art_.beginFrame();
     text_.beginFrame();
+    // Texts asked ahead: one a frame, from the open scene's 31st frame on.
+    if (engine.sceneLoads() != textSceneLoads_) {
+        textSceneLoads_ = engine.sceneLoads();
+        framesInScene_ = 0;
+    }
+    if (!textsAhead_.empty() && framesInScene_ >= kEntryFrames) {
+        const TextAhead& t = textsAhead_.back();
+        text_.get(t.text, t.px, t.align);
+        textsAhead_.pop_back();
+    }
+    if (framesInScene_ < kEntryFrames) ++framesInScene_;
     camera_ = cam;
     view_ = viewportPixels(cam);
     commands_.clear();
@@ -868,12 +907,10 @@ void SceneRenderer::prepareText(const Camera& cam, const UIText& txt) {
     Vec3 s = o.lossyScale();
     Vec3 e = o.eulerAngles();
     float ppu = pixelsPerUnit(cam);
-    float em = txt.height * std::fabs(s.y) * ppu;
-    if (em < 2.0f) return;
-    auto align = txt.align == UIText::Align::Left    ? TextRenderer::Align::Left
-                 : txt.align == UIText::Align::Right ? TextRenderer::Align::Right
-                                                     : TextRenderer::Align::Center;
-    int px = static_cast<int>(std::lround(em));
+    const int px = textPixels(txt, ppu);
+    if (px == 0) return;
+    const float em = txt.height * std::fabs(s.y) * ppu;
+    const TextRenderer::Align align = textAlign(txt);
     Vec2 c = cam.worldToScreen({p.x, p.y});
     TextRenderer::Run run = text_.get(txt.text, px, align);
     // Scale the run so it is exactly `em` high, and by the x/y scale ratio across.

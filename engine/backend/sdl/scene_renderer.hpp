@@ -183,7 +183,9 @@ class SceneRenderer {
     // Asks the art of `scene` (built aside, never woken) at the sizes it will be drawn at in this
     // output, with the pictures its animators' clips swap in and those its scripts say they will pick
     // when it starts (Behaviour::SayAhead, asked with the engine's random generator as it stands); the
-    // art cache makes it in the background. False when there is no such scene.
+    // art cache makes it in the background. The texts it shows are made too, one a frame on the main
+    // thread once the open scene's first 30 frames are over (a text run is made where it is drawn; made
+    // ahead, a scene's first frame makes none). False when there is no such scene.
     bool prefetchScene(Engine& engine, const std::string& scene);
 
     // Drawers called after the UI, in the order added. Returns a number for `removeOverlay`. An overlay
@@ -307,6 +309,15 @@ class SceneRenderer {
     bool preparedOnce_ = false;  // a frame was prepared (there is one to keep)
     std::uint64_t sceneLoads_ = 0;
     int trimIn_ = 0;  // frames until the art cache is trimmed to the new scene
+    // Texts of a scene asked ahead (prefetchScene), made one a frame once the open scene's entry is over.
+    struct TextAhead {
+        std::string text;
+        int px = 0;
+        TextRenderer::Align align = TextRenderer::Align::Center;
+    };
+    std::vector<TextAhead> textsAhead_;
+    std::uint64_t textSceneLoads_ = 0;
+    int framesInScene_ = 0;
 };
 
 // Camera helpers in output pixels.
