@@ -15,6 +15,11 @@
 // Named operations: a behaviour binds operations by name (bind), so that delayed calls (Invoke),
 // animation end events, button taps (with an optional int or string argument) and routine starts by
 // name (bindRoutine + StartCoroutine(name)) can reach it.
+//
+// Saying ahead (SayAhead): a script that picks pictures when it starts (from the game's state, or from a
+// random draw) says which, so that a backend can make their art while the scene before still shows. It is
+// asked of a scene built aside and never woken, must change nothing, and is never asked in a game's own
+// scene (see ahead.hpp).
 #pragma once
 
 #include <functional>
@@ -29,6 +34,7 @@
 
 namespace eng {
 
+class ShownAhead;
 using Arg = std::variant<std::monostate, int, std::string>;
 
 class Behaviour : public Component {
@@ -44,6 +50,9 @@ class Behaviour : public Component {
     virtual void OnTriggerEnter(GameObject& /*other*/) {}
     virtual void OnTriggerExit(GameObject& /*other*/) {}
     virtual void OnDestroy() {}
+    // The pictures this script will pick and the hidden objects it will show once its scene opens, as far
+    // as they can be known before Awake and Start: told to `ahead`, changing nothing (see ahead.hpp).
+    virtual void SayAhead(ShownAhead& /*ahead*/) const {}
 
     // --- routines and delayed calls ---
     RoutineId StartCoroutine(Routine routine);

@@ -118,6 +118,7 @@ void Engine::replaceScene(const std::string& name) {
     it->second(*this);
     activeScene_ = name;
     ++sceneLoads_;
+    awaitsStart_ = true;
     world_.finishBuilding();
     auto callbacks = loaded_;
     for (auto& f : callbacks) f(name);
@@ -313,6 +314,7 @@ void Engine::pointerPhase() {
 void Engine::behaviourPhase() {
     // Start: for behaviours enabled since the last frame (starts may enable more: loop until none).
     // The batch and the queue trade buffers, so that neither loses its room.
+    awaitsStart_ = false;
     while (!toStart_.empty()) {
         startBatch_.clear();
         startBatch_.swap(toStart_);

@@ -26,7 +26,9 @@
 //   7. animators, particle systems and sound sources;
 //   8. deferred destroys (memory of destroyed objects and components is freed);
 //   9. a requested scene load replaces the scene (a background load one frame after it was asked);
-//  then the backend renders.
+//  then the backend renders. A scene loaded in step 9 (or by loadSceneNow) shows its objects as built
+//  until the next step runs its scripts' Start, which may give some of them other pictures
+//  (`sceneAwaitsStart`): a window draws it from then on.
 //
 // Covered frames: something outside the game may cover the whole screen (a full-screen ad, as a phone
 // shows one over the game and pauses it). While the app's cover says so, a step runs none of 2 to 9: the
@@ -118,6 +120,9 @@ class Engine : private LifecycleListener {
     void loadSceneNow(const std::string& name);
     const std::string& activeScene() const { return activeScene_; }
     std::uint64_t sceneLoads() const { return sceneLoads_; }
+    // Whether the open scene was loaded after the last Start phase: no script of it has started yet, so
+    // it shows its objects as they were built.
+    bool sceneAwaitsStart() const { return awaitsStart_; }
     bool loadPending() const { return !pendingLoad_.empty(); }
     // Builds a registered scene into a world of its own and shows it to `look`, without waking it (no
     // lifecycle call runs) and without touching the open scene; the world is gone afterwards. Backends
@@ -191,6 +196,7 @@ class Engine : private LifecycleListener {
     std::string pendingLoad_;
     int pendingFrames_ = 0;
     std::uint64_t sceneLoads_ = 0;
+    bool awaitsStart_ = false;  // a scene was loaded and no Start phase has run since
     std::vector<std::function<void(const std::string&)>> loaded_;
     // Lookups that missed and were logged, per scene (names and tags apart); compared by string_view,
     // so a miss already logged costs no allocation.

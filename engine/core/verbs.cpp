@@ -26,6 +26,14 @@ void SetSprite(Target target, const std::vector<Sprite>& pictures, int index) {
     if (const Sprite* picture = Entry(pictures, index); s && picture) s->sprite = *picture;
 }
 
+void SaySprite(ShownAhead& ahead, std::string_view name, const Sprite& sprite) {
+    ahead.picture(ahead.find(name), sprite.image, sprite.size);
+}
+
+void SaySprite(ShownAhead& ahead, std::string_view name, const std::vector<Sprite>& pictures, int index) {
+    if (const Sprite* picture = Entry(pictures, index)) SaySprite(ahead, name, *picture);
+}
+
 void EnableCollider(Target target, bool on) {
     if (auto* c = Get<BoxCollider>(target)) c->setEnabled(on);
 }

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ahead.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/media/sprite.hpp"
 
@@ -73,6 +74,10 @@ bool SpriteShown(Target target);
 // index outside the list leaves the picture as it is).
 void SetSprite(Target target, const Sprite& sprite);
 void SetSprite(Target target, const std::vector<Sprite>& pictures, int index);
+// Says ahead (Behaviour::SayAhead) what SetSprite will do when the scene starts: that the active object
+// named `name` will get `sprite`, or the entry `index` of `pictures` (outside the list: nothing).
+void SaySprite(ShownAhead& ahead, std::string_view name, const Sprite& sprite);
+void SaySprite(ShownAhead& ahead, std::string_view name, const std::vector<Sprite>& pictures, int index);
 // Enables or disables the target's box collider.
 void EnableCollider(Target target, bool on = true);
 // Enables (resumes) or disables (pauses) the target's animator.

@@ -1,8 +1,30 @@
 #include "game/flow/Order.hpp"
 
+#include <vector>
+
+#include "engine/core/ahead.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
+#include "engine/media/sprite.hpp"
 
 namespace order {
+
+eng::GameObject* patternOf(const eng::GameObject* dress, std::int32_t cloth) {
+    if (!dress || cloth < kDressPatterns.low || cloth > kDressPatterns.high) return nullptr;
+    return dress->child(static_cast<std::size_t>(cloth - 1));
+}
+
+void sayDots(eng::ShownAhead& ahead, const eng::GameObject* dress, const eng::Sprite* dot) {
+    if (!dress || !dot) return;
+    std::vector<const eng::GameObject*> under{dress};
+    while (!under.empty()) {
+        const eng::GameObject* o = under.back();
+        under.pop_back();
+        if (o->tag == "dots") ahead.picture(o, dot->image, dot->size);
+        for (const eng::GameObject* child : o->children())
+            if (child->activeSelf()) under.push_back(child);
+    }
+}
 
 Draw draw(eng::Random& random) {
     Draw d;

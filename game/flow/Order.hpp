@@ -18,8 +18,11 @@
 #include "game/flow/GameManager.hpp"
 
 namespace eng {
+class GameObject;
 class Random;
-}
+class ShownAhead;
+struct Sprite;
+}  // namespace eng
 
 namespace order {
 
@@ -81,6 +84,12 @@ inline constexpr std::array<const Range*, 11> kFields = {&inchitap,    &sissor, 
 // The cloth patterns each dress is drawn in, from 1 to the top cloth: a dress's pattern k is its child
 // k - 1, so pattern 1 is drawn too, though no order asks for it.
 inline constexpr Values kDressPatterns{1, Dress_Color.high};
+// The pattern of `dress` in cloth `cloth` (its child cloth - 1), or null for no such cloth or child.
+eng::GameObject* patternOf(const eng::GameObject* dress, std::int32_t cloth);
+// Says ahead (Behaviour::SayAhead) that each dot of `dress` (the objects under it tagged "dots") will get
+// the picture `dot` when the stage starts, as the marking and sewing stages give them the ordered
+// thread's dot or stitch (null `dot`: nothing).
+void sayDots(eng::ShownAhead& ahead, const eng::GameObject* dress, const eng::Sprite* dot);
 
 // The dress models, one per customer: 1 to kDressModels.
 inline constexpr int kDressModels = 4;

@@ -470,6 +470,71 @@ TEST_F(ArtWorkerThread, APrefetchedSceneOpensWithAllItsArt) {
     EXPECT_FALSE(r.prefetchScene(engine, "nowhere"));
 }
 
+// A script that gives its object another picture when it starts (as a stage shows the ordered cloth).
+struct RepicturesAtStart : eng::Behaviour {
+    void Start() override { gameObject().get<eng::SpriteRenderer>()->sprite.image = "swatch#2"; }
+};
+
+// A window's renderer holds a scene's first frame until its scripts have started: the picture the scene
+// was built with and its script replaces never shows and is never made; the renderer's first scene is
+// drawn at once. Without the hold (screenshots) the frame of the load draws the scene as built.
+TEST_F(ArtFixture, ASceneIsDrawnOnceItsScriptsHaveStarted) {
+    eng::sdl::SceneRenderer& r = off->scene();
+    r.holdUnstartedScenes(true);
+    engine.registerScene("first", [](eng::Engine& e) {
+        e.world().create("red").add<eng::SpriteRenderer>(eng::Sprite{"red", {2, 2}});
+    });
+    engine.registerScene("next", [](eng::Engine& e) {
+        auto& cloth = e.world().create("cloth");
+        cloth.add<eng::SpriteRenderer>(eng::Sprite{"swatch#1", {2, 2}});
+        cloth.add<RepicturesAtStart>();
+    });
+    const eng::Vec2 left{-0.5f, 0.0f};  // the swatch's left half
+    engine.loadSceneNow("first");
+    ASSERT_TRUE(engine.sceneAwaitsStart());
+    off->render(engine);
+    EXPECT_TRUE(near(at(left), {255, 0, 0})) << "the first scene is drawn at once";
+    engine.step(1.0 / 60.0);
+    off->render(engine);
+
+    engine.loadSceneNow("next");
+    r.prepare(engine);
+    EXPECT_FALSE(r.changed()) << "the frame of the load is the last one";
+    r.draw();
+    EXPECT_TRUE(near(at(left), {255, 0, 0}));
+    engine.step(1.0 / 60.0);
+    off->render(engine);
+    EXPECT_TRUE(near(at(left), {255, 255, 0})) << "the picture its script gave it";
+    EXPECT_EQ(r.art().sizesOf("swatch#1"), 0u) << "the picture it was built with was never made";
+
+    r.holdUnstartedScenes(false);
+    engine.loadSceneNow("next");
+    off->render(engine);
+    EXPECT_TRUE(near(at(left), {0xe5, 0x39, 0x35})) << "not held: drawn as built";
+    EXPECT_EQ(r.art().sizesOf("swatch#1"), 1u);
+}
+
+// The texts a prefetched scene shows are made ahead too, one a frame once the open scene's entry is over;
+// hidden ones (a dialog's) are not. The scene then opens without making a text run.
+TEST_F(ArtFixture, APrefetchedScenesTextsAreMadeAfterTheOpenScenesEntry) {
+    eng::sdl::SceneRenderer& r = off->scene();
+    if (!r.text().hasFont()) GTEST_SKIP() << "no font on this machine";
+    engine.registerScene("priced", [](eng::Engine& e) {
+        for (const char* price : {"1 $", "2 $", "3 $"}) e.world().create(price).add<eng::UIText>(price, 0.5f);
+        e.world().create("dialog", nullptr, false).add<eng::UIText>("Are you sure?", 0.5f);
+    });
+    ASSERT_TRUE(r.prefetchScene(engine, "priced"));
+    const std::size_t before = r.text().cachedRuns();
+    for (int frame = 0; frame < 30; ++frame) off->render(engine);
+    EXPECT_EQ(r.text().cachedRuns(), before) << "nothing made in the open scene's entry";
+    for (int frame = 0; frame < 5; ++frame) off->render(engine);
+    EXPECT_EQ(r.text().cachedRuns(), before + 3) << "the three prices, not the hidden dialog";
+    engine.loadSceneNow("priced");
+    engine.step(1.0 / 60.0);
+    off->render(engine);
+    EXPECT_EQ(r.text().cachedRuns(), before + 3) << "the scene's first frame made no run";
+}
+
 TEST_F(ArtWorkerThread, HiddenAlternativesAreNotPrefetchedAndTheOneShownIsMadeWhenItShows) {
     eng::sdl::SceneRenderer& r = off->scene();
     r.art().setFirstSightInBackground(true);

@@ -125,13 +125,18 @@ struct LoadTiming : SceneFixture {
 };
 
 TEST_F(LoadTiming, LoadReplacesTheSceneAtTheEndOfTheFrame) {
+    EXPECT_TRUE(engine.sceneAwaitsStart()) << "loaded at once, no step yet";
     askIn(3, [](eng::Engine& e) { e.loadScene("new"); });
-    h.frames(3);
+    h.frames(1);
+    EXPECT_FALSE(engine.sceneAwaitsStart());
+    h.frames(2);
     EXPECT_EQ(builtAt, 3u);
     EXPECT_EQ(engine.world().find("old"), nullptr);
     EXPECT_TRUE(matching(log, "new.Start").empty());  // its Start comes in the next frame
+    EXPECT_TRUE(engine.sceneAwaitsStart());
     h.frames(1);
     EXPECT_EQ(matching(log, "new."), (CallLog{"new.Awake", "new.OnEnable", "new.Start", "new.Update"}));
+    EXPECT_FALSE(engine.sceneAwaitsStart());
 }
 
 TEST_F(LoadTiming, BackgroundLoadReplacesTheSceneOneFrameLater) {

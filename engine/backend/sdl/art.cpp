@@ -814,6 +814,11 @@ ArtStats ArtLibrary::stats() const {
     return {textures_, bytes_, rasterisations_, reported_.size(), text};
 }
 
+std::size_t ArtLibrary::sizesOf(const std::string& image) const {
+    auto it = images_.find(image);
+    return it == images_.end() ? 0 : it->second.sizes.size() + it->second.asked.size();
+}
+
 SDL_Texture* ArtLibrary::placeholder() {
     if (placeholder_) return placeholder_;
     // 64 x 64: magenta and white checks of 8 pixels inside a 4-pixel dark outline.

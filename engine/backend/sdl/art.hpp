@@ -160,6 +160,8 @@ class ArtLibrary {
     // Pixel bytes kept; past it the least recently drawn textures go (not those of the last two frames).
     void setByteBudget(std::size_t bytes);
     ArtStats stats() const;
+    // How many sizes of `image` are cached or asked of the background rasteriser (0: none, or never seen).
+    std::size_t sizesOf(const std::string& image) const;
     const std::string& artDir() const { return dir_; }
     // Lets go of every texture at once: the renderer is about to be replaced (`setRenderer`), or has
     // lost its textures. The pictures' texts stay; each picture is made again when next asked for.

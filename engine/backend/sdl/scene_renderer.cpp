@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/ahead.hpp"
+#include "engine/media/animator.hpp"
 #include "engine/media/particles.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/ui/ui.hpp"
@@ -14,6 +16,40 @@
 namespace eng::sdl {
 
 namespace {
+
+// The descendant of `root` an animation track names (child names separated by '/'; "" is `root`), as the
+// animator resolves it.
+const GameObject* trackTarget(const GameObject& root, std::string_view path) {
+    const GameObject* o = &root;
+    while (o && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        o = o->findChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return o;
+}
+
+// A scene's entry: its first frames, in which nothing asked ahead for the next scene is made.
+constexpr int kEntryFrames = 30;
+// Texts asked ahead and not made yet, at most (a scene shows a few dozen).
+constexpr std::size_t kMaxTextsAhead = 128;
+
+// The em size in pixels a UI text is drawn at (prepareText), 0 when too small to draw.
+int textPixels(const UIText& txt, float ppu) {
+    const float em = txt.height * std::fabs(txt.gameObject().lossyScale().y) * ppu;
+    return em < 2.0f ? 0 : static_cast<int>(std::lround(em));
+}
+
+TextRenderer::Align textAlign(const UIText& txt) {
+    return txt.align == UIText::Align::Left    ? TextRenderer::Align::Left
+           : txt.align == UIText::Align::Right ? TextRenderer::Align::Right
+                                               : TextRenderer::Align::Center;
+}
+
+// Frames into a scene at which the art cache is trimmed to it: once its entry is over (the art library
+// makes only missing pictures into textures in a scene's first 30 frames, and those frames are the slow
+// ones), so that destroying the old scene's textures costs one of its steady frames.
+constexpr int kArtTrimFrames = 31;
 
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -340,7 +376,8 @@ bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
         // except hidden alternatives: where objects not active yet carry several palette variants of
         // one picture (a dress in each of a dozen fabrics, of which the scene shows the one ordered),
         // none of them is asked for ahead. Making them all would hold a dozen times the art the scene
-        // shows; the one shown is made when it first shows.
+        // shows. Which one will show, the scene's scripts say (SayAhead): what they say is asked for
+        // too, alternative or not.
         struct Wanted {
             const std::string* image;
             float w;
@@ -349,34 +386,80 @@ bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
         };
         std::vector<Wanted> wanted;
         std::map<std::string, std::set<int>> hiddenVariants;  // by kind
-        for (const GameObject* o : world.objects()) {
-            if (o->destroyed()) continue;
-            const bool hidden = !o->activeInHierarchy();
-            Vec3 s = o->lossyScale();
-            auto want = [&](const std::string& image, float w, float h) {
-                wanted.push_back({&image, w, h, hidden});
-                if (!hidden) return;
-                const SpriteName name = parseSpriteName(image);
-                if (name.variant != 0) hiddenVariants[name.kind].insert(name.variant);
-            };
-            for (const auto& c : o->components()) {
-                if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                    if (sr->sprite.empty()) continue;
-                    want(sr->sprite.image, std::fabs(sr->sprite.size.x * s.x) * ppu,
-                         std::fabs(sr->sprite.size.y * s.y) * ppu);
+        auto wantAt = [&](const std::string& image, Vec2 size, Vec3 scale, bool hidden) {
+            wanted.push_back(
+                {&image, std::fabs(size.x * scale.x) * ppu, std::fabs(size.y * scale.y) * ppu, hidden});
+            if (!hidden) return;
+            const SpriteName name = parseSpriteName(image);
+            if (name.variant != 0) hiddenVariants[name.kind].insert(name.variant);
+        };
+        // What the scripts say: the pictures they will give objects, the hidden objects they will show.
+        ShownAhead ahead(world, engine.random());
+        ahead.ask();
+        // An object a script gives another picture never shows the one it was built with.
+        std::set<const GameObject*> repictured;
+        for (const ShownAhead::Picture& p : ahead.pictures()) repictured.insert(p.on);
+        // The objects a script will show, with the children under them shown in their own right.
+        std::set<const GameObject*> shownLater;
+        std::vector<const GameObject*> shownLaterInOrder;  // as said, each object before its children
+        std::vector<const GameObject*> stack(ahead.objects().rbegin(), ahead.objects().rend());
+        while (!stack.empty()) {
+            const GameObject* o = stack.back();
+            stack.pop_back();
+            if (o->destroyed() || !shownLater.insert(o).second) continue;
+            shownLaterInOrder.push_back(o);
+            for (const GameObject* child : o->children())
+                if (child->activeSelf()) stack.push_back(child);
+        }
+        auto shown = [&](const GameObject& o) { return o.activeInHierarchy() || shownLater.count(&o) > 0; };
+        auto wantObject = [&](const GameObject& o, bool hidden) {
+            const Vec3 s = o.lossyScale();
+            for (const auto& c : o.components()) {
+                if (const auto* anim = dynamic_cast<const Animator*>(c.get())) {
+                    // The pictures its clips swap in (a walk's steps, scissors opening and closing), on
+                    // the objects they swap them on.
+                    for (const AnimationClip& clip : anim->clips)
+                        for (const SpriteTrack& track : clip.spriteTracks) {
+                            const GameObject* target = trackTarget(o, track.path);
+                            if (!target || target->destroyed()) continue;
+                            for (const SpriteKey& key : track.keys)
+                                if (!key.sprite.empty())
+                                    wantAt(key.sprite.image, key.sprite.size, target->lossyScale(),
+                                           hidden || !shown(*target));
+                        }
+                } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+                    if (!sr->sprite.empty() && !repictured.count(&o))
+                        wantAt(sr->sprite.image, sr->sprite.size, s, hidden);
                 } else if (const auto* img = dynamic_cast<const UIImage*>(c.get())) {
-                    if (img->sprite.empty()) continue;
-                    want(img->sprite.image, std::fabs(img->sprite.size.x * s.x) * ppu,
-                         std::fabs(img->sprite.size.y * s.y) * ppu);
+                    if (!img->sprite.empty()) wantAt(img->sprite.image, img->sprite.size, s, hidden);
+                } else if (const auto* txt = dynamic_cast<const UIText*>(c.get())) {
+                    const int px = textPixels(*txt, ppu);
+                    if (hidden || !txt->enabled() || txt->text.empty() || px == 0 ||
+                        textsAhead_.size() >= kMaxTextsAhead)
+                        continue;
+                    const TextRenderer::Align align = textAlign(*txt);
+                    const bool asked =
+                        std::any_of(textsAhead_.begin(), textsAhead_.end(), [&](const TextAhead& t) {
+                            return t.px == px && t.align == align && t.text == txt->text;
+                        });
+                    if (!asked) textsAhead_.push_back({txt->text, px, align});
                 } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
-                    if (ps->def.sprite.empty()) continue;
-                    want(ps->def.sprite.image, std::fabs(ps->def.sprite.size.x * ps->def.startSize) * ppu,
-                         std::fabs(ps->def.sprite.size.y * ps->def.startSize) * ppu);
+                    if (!ps->def.sprite.empty())
+                        wantAt(ps->def.sprite.image, ps->def.sprite.size,
+                               {ps->def.startSize, ps->def.startSize, 1.0f}, hidden);
                 }
             }
-        }
-        for (const Wanted& w : wanted) {
-            if (w.hidden) {
+        };
+        for (const GameObject* o : world.objects())
+            if (!o->destroyed()) wantObject(*o, !o->activeInHierarchy());
+        const std::size_t asBuilt = wanted.size();
+        for (const ShownAhead::Picture& p : ahead.pictures())
+            wantAt(*p.image, p.size, p.on->lossyScale(), false);
+        for (const GameObject* o : shownLaterInOrder) wantObject(*o, false);
+
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            const Wanted& w = wanted[i];
+            if (i < asBuilt && w.hidden) {
                 auto found = hiddenVariants.find(parseSpriteName(*w.image).kind);
                 if (found != hiddenVariants.end() && found->second.size() > 1) continue;
             }
@@ -386,6 +469,13 @@ bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
 }
 
 void SceneRenderer::prepare(Engine& engine) {
+    if (holdUnstarted_ && preparedOnce_ && engine.sceneAwaitsStart()) {
+        // The last frame's commands stay: their textures were drawn a frame ago, which neither the art
+        // cache's budget nor the text cache lets go of before their next beginFrame.
+        missing_ = 0;
+        return;
+    }
+    preparedOnce_ = true;
     int ow = 0;
     int oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
@@ -405,13 +495,24 @@ void SceneRenderer::prepare(Engine& engine) {
         if (engine.sceneLoads() != sceneLoads_) {
             sceneLoads_ = engine.sceneLoads();
             art_.sceneStarted();
-            trimIn_ = 2;
+            trimIn_ = kArtTrimFrames;
         } else if (trimIn_ > 0 && --trimIn_ == 0) {
             art_.trim();
         }
     }
     art_.beginFrame();
     text_.beginFrame();
+    // Texts asked ahead: one a frame, from the open scene's 31st frame on.
+    if (engine.sceneLoads() != textSceneLoads_) {
+        textSceneLoads_ = engine.sceneLoads();
+        framesInScene_ = 0;
+    }
+    if (!textsAhead_.empty() && framesInScene_ >= kEntryFrames) {
+        const TextAhead& t = textsAhead_.back();
+        text_.get(t.text, t.px, t.align);
+        textsAhead_.pop_back();
+    }
+    if (framesInScene_ < kEntryFrames) ++framesInScene_;
     camera_ = cam;
     view_ = viewportPixels(cam);
     commands_.clear();
@@ -821,12 +922,10 @@ void SceneRenderer::prepareText(const Camera& cam, const UIText& txt) {
     Vec3 s = o.lossyScale();
     Vec3 e = o.eulerAngles();
     float ppu = pixelsPerUnit(cam);
-    float em = txt.height * std::fabs(s.y) * ppu;
-    if (em < 2.0f) return;
-    auto align = txt.align == UIText::Align::Left    ? TextRenderer::Align::Left
-                 : txt.align == UIText::Align::Right ? TextRenderer::Align::Right
-                                                     : TextRenderer::Align::Center;
-    int px = static_cast<int>(std::lround(em));
+    const int px = textPixels(txt, ppu);
+    if (px == 0) return;
+    const float em = txt.height * std::fabs(s.y) * ppu;
+    const TextRenderer::Align align = textAlign(txt);
     Vec2 c = cam.worldToScreen({p.x, p.y});
     TextRenderer::Run run = text_.get(txt.text, px, align);
     // Scale the run so it is exactly `em` high, and by the x/y scale ratio across.

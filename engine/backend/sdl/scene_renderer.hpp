@@ -50,9 +50,12 @@
 //   output (`outputChanged`: the debug overlay, the renderer's warm-up) is drawn whole. That saves the
 //   output's size in texture memory and a pass a frame. Overlay drawers leave the clip rectangle as they
 //   find it.
+// - A scene is drawn once its scripts have started (`holdUnstartedScenes`, a window's choice): the frame
+//   of its load, its objects as built, would show for one frame the pictures its scripts replace at
+//   their start, and would have them made.
 // - Art memory (`fitArtToScreen`): the art cache's budget is a number of screens of pixels of the
-//   output, and at each scene change, once the new scene has drawn two frames, the art no longer drawn
-//   (and not prefetched for what comes next) is dropped.
+//   output, and at each scene change, once the new scene's entry is over (31 frames), the art no longer
+//   drawn (and not prefetched for what comes next) is dropped.
 #pragma once
 
 #include <SDL.h>
@@ -171,8 +174,18 @@ class SceneRenderer {
     // The art cache's budget: `screens` times the output's pixels; and the cache trimmed to the scene
     // at each scene change (0: a fixed budget, never trimmed, the default).
     void fitArtToScreen(double screens) { fitScreens_ = screens; }
+    // A scene whose scripts have not started yet (Engine::sceneAwaitsStart: the frame of its load) is
+    // not prepared: the frame prepared last stays (unchanged, so a window does not present it), and
+    // the pictures the scene was built with, which its scripts may replace at their start, are not
+    // looked up, so none is rasterised or made into a texture for nothing in the scene's entry. The
+    // first scene a renderer draws is drawn at once. Off by default (screenshots draw what they get).
+    void holdUnstartedScenes(bool on) { holdUnstarted_ = on; }
     // Asks the art of `scene` (built aside, never woken) at the sizes it will be drawn at in this
-    // output; the art cache makes it in the background. False when there is no such scene.
+    // output, with the pictures its animators' clips swap in and those its scripts say they will pick
+    // when it starts (Behaviour::SayAhead, asked with the engine's random generator as it stands); the
+    // art cache makes it in the background. The texts it shows are made too, one a frame on the main
+    // thread once the open scene's first 30 frames are over (a text run is made where it is drawn; made
+    // ahead, a scene's first frame makes none). False when there is no such scene.
     bool prefetchScene(Engine& engine, const std::string& scene);
 
     // Drawers called after the UI, in the order added. Returns a number for `removeOverlay`. An overlay
@@ -292,8 +305,19 @@ class SceneRenderer {
     int outputH_ = 0;
     Camera camera_{};  // the camera of the prepared frame
     double fitScreens_ = 0.0;
+    bool holdUnstarted_ = false;
+    bool preparedOnce_ = false;  // a frame was prepared (there is one to keep)
     std::uint64_t sceneLoads_ = 0;
     int trimIn_ = 0;  // frames until the art cache is trimmed to the new scene
+    // Texts of a scene asked ahead (prefetchScene), made one a frame once the open scene's entry is over.
+    struct TextAhead {
+        std::string text;
+        int px = 0;
+        TextRenderer::Align align = TextRenderer::Align::Center;
+    };
+    std::vector<TextAhead> textsAhead_;
+    std::uint64_t textSceneLoads_ = 0;
+    int framesInScene_ = 0;
 };
 
 // Camera helpers in output pixels.

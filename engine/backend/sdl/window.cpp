@@ -29,9 +29,11 @@ constexpr double kArtWait = 0.5;
 // (as many more as the output is higher) of the frame last shown waits until this long after it.
 constexpr float kSlowPixels = 2.0f;
 constexpr double kSlowFrameSeconds = 0.045;  // every third frame at 60 a second
-// Frames after a scene's load at which freed heap memory is given back to the system (after the art
-// cache's trim, two frames in).
-constexpr int kHeapTrimFrames = 4;
+// Frames after a scene's load at which freed heap memory is given back to the system: after the art
+// cache's trim (SceneRenderer, 31 frames in), and after the scene's entry (its first 30 frames, when
+// its art is being made and the frames are slow already), so that the trim's milliseconds fall on one
+// of its steady frames.
+constexpr int kHeapTrimFrames = 33;
 
 }  // namespace
 
@@ -110,6 +112,8 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
     art.setExactSizes(config_.backgroundArt);
     art.setFrameRasterBudget(0.006);
     scene_->fitArtToScreen(kArtScreens);
+    // A scene's first frame waits for its scripts' Start, which give its objects the pictures they show.
+    scene_->holdUnstartedScenes(true);
     scene_->setPartialRedraw(config_.partialRedraw);
     scene_->setOutputKept(config_.partialRedraw && outputKept(renderer_));
 }
@@ -323,8 +327,8 @@ bool Window::frame(Engine& engine, double maxSeconds) {
     }
     scene_->prepare(engine);
 #ifdef __GLIBC__
-    // The old scene's objects, and two frames in its art (SceneRenderer trims the cache), are freed by
-    // now. glibc keeps freed memory inside its heaps, in pieces between blocks still used, resident and
+    // The old scene's objects, and its art (SceneRenderer trims the cache after the entry), are freed
+    // by now. glibc keeps freed memory inside its heaps, in pieces between blocks still used, resident and
     // never given back; scene after scene the pieces differ and the process grows. Giving the free
     // pages back once a scene is in keeps the menu's memory where it was the game before.
     if (heapTrimIn_ > 0 && --heapTrimIn_ == 0) malloc_trim(0);

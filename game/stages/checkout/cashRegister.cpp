@@ -36,6 +36,20 @@ void cashRegister::makeRoomForTheItems() {
     if (eng::GameObject* main = eng::Find("Main")) main->reserveChildren(main->children().size() + items);
 }
 
+// What Start shows: the bags of the things bought (SetPurchasedItems).
+void cashRegister::SayAhead(eng::ShownAhead& ahead) const {
+    const GameManager& g = GameManager::Instance();
+    eng::SaySprite(ahead, "chalk_bag", chalk, g.chalk);
+    eng::SaySprite(ahead, "button_bag", button, g.button);
+    eng::SaySprite(ahead, "inches-tape _bag", inchitap, g.inchitap);
+    eng::SaySprite(ahead, "iron_bag", iron, g.iron);
+    eng::SaySprite(ahead, "needle_bag", needle, g.needle);
+    eng::SaySprite(ahead, "thread_bag", thread, g.thread_color);
+    eng::SaySprite(ahead, "cloth_bag", cloth, g.Dress_Color);
+    eng::SaySprite(ahead, "scissor_bag", sissor, g.sissor);
+    eng::SaySprite(ahead, "shower_bag", shower, g.shower);
+}
+
 void cashRegister::Update() {
     if (gameObject().name != "collider") return;
     auto* till = gameObject().get<eng::BoxCollider>();

@@ -42,6 +42,7 @@ class cashRegister : public eng::Behaviour {
     static constexpr int kHighestPrice = 10;
 
     void Start() override;
+    void SayAhead(eng::ShownAhead& ahead) const override;
     void Update() override;
     void OnTriggerEnter(eng::GameObject& other) override;
 

@@ -34,6 +34,27 @@ void counterScene::Start() {
     VelqorAds::RequestBanner(VelqorAds::BannerPosition::TopLeft);
 }
 
+// What the order Start draws will show: the customer's dress in the ordered cloth, and the list's cells.
+void counterScene::SayAhead(eng::ShownAhead& ahead) const {
+    // The order Start will draw, drawn from a copy of the generator.
+    eng::Random random = ahead.random();
+    const order::Draw drawn = order::draw(random);
+    auto at = [](const std::vector<eng::Sprite>& sprites, std::int32_t i) -> const eng::Sprite* {
+        return eng::Entry(sprites, i);
+    };
+    ahead.object(ahead.find("character (" + std::to_string(drawn.character) + ")"));
+    const eng::GameObject* dress = eng::Entry(Dress, drawn.character);
+    if (const eng::Sprite* s = at(designsOf(drawn.character), drawn.Dress_Color))
+        ahead.picture(dress, s->image, s->size);
+    const std::pair<const char*, const eng::Sprite*> cells[] = {
+        {"thread_grid", at(thread, drawn.thread_color)},     {"needleBox_grid", at(needleBox, drawn.needle)},
+        {"buttons_grid", at(buttons, drawn.needle)},         {"chalk_grid", at(Chalk, drawn.thread_color)},
+        {"inchitap_grid", at(inchitap, drawn.thread_color)}, {"iron_grid", at(Iron, drawn.thread_color)},
+        {"sissor_grid", at(sissor, drawn.sissor)},           {"shower_grid", at(Shower, drawn.thread_color)}};
+    for (const auto& [cell, sprite] : cells)
+        if (sprite) eng::SaySprite(ahead, cell, *sprite);
+}
+
 void counterScene::GenerateGridItems() {
     const order::Draw drawn = order::draw(eng::Engine::current().random());
     character_rand = drawn.character;

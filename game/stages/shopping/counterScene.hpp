@@ -36,6 +36,7 @@ class counterScene : public eng::Behaviour {
 
     counterScene();
     void Start() override;
+    void SayAhead(eng::ShownAhead& ahead) const override;
 
     void GenerateGridItems();
     eng::Routine ShowItemsInGridOneByOne();

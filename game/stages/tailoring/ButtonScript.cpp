@@ -45,6 +45,17 @@ void ButtonScript::Start() {
     VelqorAds::RequestBanner(VelqorAds::BannerPosition::TopRight);
 }
 
+// What Start shows: the ordered buttons and the dress in its cloth.
+void ButtonScript::SayAhead(eng::ShownAhead& ahead) const {
+    if (Dresses.empty()) return;
+    const GameManager& gm = GameManager::Instance();
+    eng::SaySprite(ahead, "button", button, gm.button);
+    eng::SaySprite(ahead, "button_top", button_top, gm.button);
+    const eng::GameObject* dress = eng::Entry(Dresses, gm.Dress);
+    ahead.object(dress);
+    ahead.object(order::patternOf(dress, gm.Dress_Color));
+}
+
 // The instances (the stage's and each needle's) share no fields: that the first needle has sewn is read
 // from the scene, as the second or third needle up, or the thread over the sewn button.
 bool ButtonScript::firstNeedleSewn() const {

@@ -30,6 +30,7 @@ class ButtonScript : public eng::Behaviour {
     ButtonScript();
 
     void Start() override;
+    void SayAhead(eng::ShownAhead& ahead) const override;
     void OnMouseDown() override;
     void OnMouseUp() override;
     void OnDestroy() override;

@@ -49,6 +49,17 @@ void CuttingDress::Start() {
     VelqorAds::RequestBanner(VelqorAds::BannerPosition::TopRight);
 }
 
+// What Start shows: the ordered dress in its cloth, the ordered chalk and scissors.
+void CuttingDress::SayAhead(eng::ShownAhead& ahead) const {
+    const GameManager& gm = GameManager::Instance();
+    const eng::GameObject* dress = eng::Entry(Dresses, gm.Dress);
+    ahead.object(dress);
+    ahead.object(order::patternOf(dress, gm.Dress_Color));
+    order::sayDots(ahead, dress, eng::Entry(thread_dot_Sprite, gm.thread_color));
+    eng::SaySprite(ahead, "Chalk", chalks, gm.chalk);
+    ahead.object(eng::Entry(Sissor, gm.sissor));
+}
+
 void CuttingDress::Update() {
     eng::Engine& engine = eng::Engine::current();
     eng::GameObject* hint = engine.world().resolve(hint_);

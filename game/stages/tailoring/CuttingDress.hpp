@@ -24,6 +24,7 @@ class CuttingDress : public eng::Behaviour {
     std::vector<eng::GameObject*> Sissor;        // by sissor: scissors pictures with their snipping
 
     void Start() override;
+    void SayAhead(eng::ShownAhead& ahead) const override;
     void Update() override;
     // Gives every active dot (tag "dots") the dot picture of the ordered thread colour.
     void FindAllObjectsOFDots();

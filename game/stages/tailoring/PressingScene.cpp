@@ -27,3 +27,11 @@ void PressingScene::Start() {
     }
     VelqorAds::RequestBanner(VelqorAds::BannerPosition::TopLeft);
 }
+
+// What Start shows: the ordered iron, cloth and water spray.
+void PressingScene::SayAhead(eng::ShownAhead& ahead) const {
+    const GameManager& gm = GameManager::Instance();
+    eng::SaySprite(ahead, "Main_iron", ironSprite, gm.iron);
+    eng::SaySprite(ahead, "Main_cloth", clothesSprite, gm.Dress_Color);
+    ahead.object(eng::Entry(shower, gm.shower));
+}

@@ -21,4 +21,5 @@ class PressingScene : public eng::Behaviour {
 
     void Awake() override;
     void Start() override;
+    void SayAhead(eng::ShownAhead& ahead) const override;
 };

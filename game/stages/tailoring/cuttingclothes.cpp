@@ -27,6 +27,15 @@ void cuttingclothes::Start() {
     VelqorAds::RequestBanner(VelqorAds::BannerPosition::TopRight);
 }
 
+// What Start shows: the ordered cloth (roll and unrolled), inch tape and scissors.
+void cuttingclothes::SayAhead(eng::ShownAhead& ahead) const {
+    const GameManager& gm = GameManager::Instance();
+    ahead.object(eng::Entry(ClothRolls, gm.Dress_Color));
+    ahead.object(eng::Entry(Clothes, gm.Dress_Color));
+    ahead.object(eng::Entry(Inchitap, gm.inchitap));
+    ahead.object(eng::Entry(sissors, gm.sissor));
+}
+
 void cuttingclothes::PlayRollclothAnimation(int number) {
     eng::EnableAnimator(eng::Entry(ClothRolls, number), true);
     eng::EnableAnimator(eng::Entry(Clothes, number), true);

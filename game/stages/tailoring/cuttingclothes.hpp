@@ -18,6 +18,7 @@ class cuttingclothes : public eng::Behaviour {
     cuttingclothes();
 
     void Start() override;
+    void SayAhead(eng::ShownAhead& ahead) const override;
     // Starts the unrolling of roll and cloth `number` and ends it 2.2 s later.
     void PlayRollclothAnimation(int number);
     // Ends the unrolling: shows the cutting line and arms the inch tape.

@@ -42,6 +42,18 @@ void stiching::Start() {
     VelqorAds::RequestBanner(VelqorAds::BannerPosition::BottomLeft);
 }
 
+// What Start shows: the ordered dress in its cloth, the machine threaded in the ordered colour.
+void stiching::SayAhead(eng::ShownAhead& ahead) const {
+    const GameManager& gm = GameManager::Instance();
+    const eng::GameObject* dress = eng::Entry(Dresses, gm.Dress);
+    ahead.object(dress);
+    ahead.object(order::patternOf(dress, gm.Dress_Color));
+    order::sayDots(ahead, dress, eng::Entry(thread_dot_Sprite, gm.thread_color));
+    eng::SaySprite(ahead, "machineThread", machineThread, gm.thread_color);
+    eng::SaySprite(ahead, "thread_dori", Thread_dori, gm.thread_color);
+    eng::SaySprite(ahead, "needle", Needle, gm.needle);
+}
+
 void stiching::Update() {
     eng::Engine& engine = eng::Engine::current();
     const eng::GameObject* dress = engine.world().resolve(dress_);

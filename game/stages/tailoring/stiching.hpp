@@ -26,6 +26,7 @@ class stiching : public eng::Behaviour {
     std::vector<eng::Sprite> Needle;             // machine needle picture by needle
 
     void Start() override;
+    void SayAhead(eng::ShownAhead& ahead) const override;
     void Update() override;
 
     // Gives every active stitch dot (tag "dots") the stitch picture of the ordered thread colour.
