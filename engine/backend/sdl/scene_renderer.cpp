@@ -46,10 +46,11 @@ TextRenderer::Align textAlign(const UIText& txt) {
                                                : TextRenderer::Align::Center;
 }
 
-// Frames into a scene at which the art cache is trimmed to it: once its entry is over (the art library
-// makes only missing pictures into textures in a scene's first 30 frames, and those frames are the slow
-// ones), so that destroying the old scene's textures costs one of its steady frames.
-constexpr int kArtTrimFrames = 31;
+// Frames into a scene at which the art cache is trimmed to it: two, so that the old scene's textures
+// (destroyed a few a frame) are gone before a loading screen's prefetch makes the next scene's. Trimmed
+// after the entry instead (31 frames), the loading screen before the till held the shop's art and the
+// till's at once: 5 MB more at the peak of a game at 1200x800.
+constexpr int kArtTrimFrames = 2;
 
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));

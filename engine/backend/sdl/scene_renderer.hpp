@@ -54,8 +54,8 @@
 //   of its load, its objects as built, would show for one frame the pictures its scripts replace at
 //   their start, and would have them made.
 // - Art memory (`fitArtToScreen`): the art cache's budget is a number of screens of pixels of the
-//   output, and at each scene change, once the new scene's entry is over (31 frames), the art no longer
-//   drawn (and not prefetched for what comes next) is dropped.
+//   output, and at each scene change, two frames in (before a loading screen prefetches what comes next), the
+//   art no longer drawn (and not prefetched for it) is dropped.
 #pragma once
 
 #include <SDL.h>

@@ -30,9 +30,9 @@ constexpr double kArtWait = 0.5;
 constexpr float kSlowPixels = 2.0f;
 constexpr double kSlowFrameSeconds = 0.045;  // every third frame at 60 a second
 // Frames after a scene's load at which freed heap memory is given back to the system: after the art
-// cache's trim (SceneRenderer, 31 frames in), and after the scene's entry (its first 30 frames, when
-// its art is being made and the frames are slow already), so that the trim's milliseconds fall on one
-// of its steady frames.
+// cache's trim (SceneRenderer, two frames in), and after the scene's entry (its first 30 frames, when
+// its art is being made and the frames are slow already), so that the heap trim's milliseconds fall on
+// one of its steady frames.
 constexpr int kHeapTrimFrames = 33;
 
 }  // namespace
