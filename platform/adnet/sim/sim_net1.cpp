@@ -217,12 +217,7 @@ struct SimNet1::Core {
 
     Scheduled& at(Micros due, Action action, const std::shared_ptr<AdState>& ad,
                   EventType type = EventType::Loaded) {
-        auto slot =
-            std::find_if(timeline.begin(), timeline.end(), [](const Scheduled& s) { return !s.pending; });
-        if (slot == timeline.end()) slot = timeline.emplace(timeline.end());
-        slot->pending = true;
-        slot->due = due;
-        slot->seq = nextSeq++;
+        Scheduled* slot = &detail::takeSlot(timeline, due, nextSeq++);
         slot->action = action;
         slot->ad = ad;
         slot->showingId = 0;
@@ -232,16 +227,6 @@ struct SimNet1::Core {
         slot->event.reward.amount = 0.0;
         slot->failed = false;
         return *slot;
-    }
-
-    // The earliest pending action due by `target`, or null.
-    Scheduled* nextDue(Micros target) {
-        Scheduled* next = nullptr;
-        for (Scheduled& s : timeline)
-            if (s.pending && s.due <= target &&
-                (!next || s.due < next->due || (s.due == next->due && s.seq < next->seq)))
-                next = &s;
-        return next;
     }
 
     void run(Scheduled& s) {
@@ -589,7 +574,7 @@ void SimNet1::advance(double seconds) {
     {
         std::lock_guard lock(core_->mutex);
         const Micros target = core_->now + detail::toMicros(seconds);
-        while (Scheduled* next = core_->nextDue(target)) core_->run(*next);
+        while (Scheduled* next = detail::nextDue(core_->timeline, target)) core_->run(*next);
         core_->now = target;
         core_->prune(core_->dropped);
         if (core_->delivering()) core_->work.notify_one();

@@ -95,12 +95,7 @@ struct SimNet2::Core {
     std::vector<std::shared_ptr<AdState>> ads;  // every live ad: the network keeps what it made
 
     Scheduled& at(Micros due, Action action, const std::shared_ptr<AdState>& ad, EventType type) {
-        auto slot =
-            std::find_if(timeline.begin(), timeline.end(), [](const Scheduled& s) { return !s.pending; });
-        if (slot == timeline.end()) slot = timeline.emplace(timeline.end());
-        slot->pending = true;
-        slot->due = due;
-        slot->seq = nextSeq++;
+        Scheduled* slot = &detail::takeSlot(timeline, due, nextSeq++);
         slot->action = action;
         slot->ad = ad;
         slot->type = type;
@@ -108,16 +103,6 @@ struct SimNet2::Core {
         slot->failed = false;
         slot->message.clear();
         return *slot;
-    }
-
-    // The earliest pending action due by `target`, or null.
-    Scheduled* nextDue(Micros target) {
-        Scheduled* next = nullptr;
-        for (Scheduled& s : timeline)
-            if (s.pending && s.due <= target &&
-                (!next || s.due < next->due || (s.due == next->due && s.seq < next->seq)))
-                next = &s;
-        return next;
     }
 
     void run(Scheduled& s) {
@@ -351,7 +336,7 @@ Behaviour SimNet2::behaviour() const {
 
 void SimNet2::advance(double seconds) {
     const Micros target = core_->now + detail::toMicros(seconds);
-    while (Scheduled* next = core_->nextDue(target)) core_->run(*next);
+    while (Scheduled* next = detail::nextDue(core_->timeline, target)) core_->run(*next);
     core_->now = target;
     core_->prune();
 }

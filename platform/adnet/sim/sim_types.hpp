@@ -8,6 +8,7 @@
 // run is the same every time. Each network decides the outcome of a load when it is requested (from its
 // Behaviour and the reachability switch at that moment) and delivers it `latency` seconds later.
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -252,6 +253,30 @@ namespace detail {
 // Simulated time is kept in whole microseconds so that many small advances add up exactly.
 using Micros = std::int64_t;
 Micros toMicros(double seconds);
+
+// A network's timeline of scheduled actions lives in reused slots (a `Slot` has `pending`, set while it
+// is scheduled, `due` and `seq`, its order of scheduling), so that scheduling in play allocates nothing
+// once the timeline has grown. `takeSlot` makes a free slot (a new one where none is free) pending at
+// `due`; its other fields are the caller's to set.
+template <class Slot>
+Slot& takeSlot(std::vector<Slot>& timeline, Micros due, std::uint64_t seq) {
+    auto slot = std::find_if(timeline.begin(), timeline.end(), [](const Slot& s) { return !s.pending; });
+    if (slot == timeline.end()) slot = timeline.emplace(timeline.end());
+    slot->pending = true;
+    slot->due = due;
+    slot->seq = seq;
+    return *slot;
+}
+// The earliest pending slot due by `target` (by due time, then order of scheduling), or null.
+template <class Slot>
+Slot* nextDue(std::vector<Slot>& timeline, Micros target) {
+    Slot* next = nullptr;
+    for (Slot& s : timeline)
+        if (s.pending && s.due <= target &&
+            (!next || s.due < next->due || (s.due == next->due && s.seq < next->seq)))
+            next = &s;
+    return next;
+}
 
 // The failure message of a load requested now, or nothing if it will fill.
 std::optional<std::string> loadFailure(const Behaviour& behaviour, const Reachability& reachability,
