@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/media/audio.hpp"
+#include "platform/sanitizer.hpp"
 
 namespace eng {
 
@@ -152,17 +153,7 @@ bool GameObject::kept() const {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kKeepStorage = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kKeepStorage = false;
-#else
-constexpr bool kKeepStorage = true;
-#endif
-#else
-constexpr bool kKeepStorage = true;
-#endif
+constexpr bool kKeepStorage = !platform::kUnderSanitizer;
 
 // Free component blocks by size class (kUnit bytes times the class), each list linked through the
 // blocks' first word. A class keeps at most kKeptFree blocks beyond what was reserved for it, so that a

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/behaviour.hpp"
+#include "platform/sanitizer.hpp"
 
 namespace eng {
 
@@ -12,17 +13,7 @@ namespace {
 // Bound on steps one routine may run in one frame, so a routine of zero waits cannot hang the frame.
 constexpr int kMaxStepsPerFrame = 10000;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kPoolFrames = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kPoolFrames = false;
-#else
-constexpr bool kPoolFrames = true;
-#endif
-#else
-constexpr bool kPoolFrames = true;
-#endif
+constexpr bool kPoolFrames = !platform::kUnderSanitizer;
 
 // Free routine frames by size class: blocks of kFrameUnit bytes times the class, each list linked
 // through the blocks' first word. Larger frames come from the heap as they are.

@@ -8,6 +8,8 @@
 #include <new>
 #include <utility>
 
+#include "platform/sanitizer.hpp"
+
 namespace platform::adnet::sim {
 
 const char* name(NetworkId network) {
@@ -207,7 +209,6 @@ std::vector<AdCall> CallLog::peek() const {
 
 namespace detail {
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 namespace {
 
 // Blocks of 16 bytes to 64 KiB, one free list per power of two; a freed block holds the link to the next.
@@ -242,14 +243,10 @@ std::size_t sizeClass(std::size_t bytes) {
 }
 
 }  // namespace
-#endif
 
 void* adAllocate(std::size_t bytes) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return ::operator new(bytes);
-#else
     const std::size_t c = sizeClass(bytes);
-    if (c == kClasses) return ::operator new(bytes);
+    if (platform::kUnderSanitizer || c == kClasses) return ::operator new(bytes);
     AdPool& pool = adPool();
     std::lock_guard lock(pool.mutex);
     if (!pool.free[c]) {
@@ -264,24 +261,18 @@ void* adAllocate(std::size_t bytes) {
     FreeBlock* taken = pool.free[c];
     pool.free[c] = taken->next;
     return taken;
-#endif
 }
 
 void adDeallocate(void* block, std::size_t bytes) noexcept {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    (void)bytes;
-    ::operator delete(block);
-#else
     if (!block) return;
     const std::size_t c = sizeClass(bytes);
-    if (c == kClasses) {
+    if (platform::kUnderSanitizer || c == kClasses) {
         ::operator delete(block);
         return;
     }
     AdPool& pool = adPool();
     std::lock_guard lock(pool.mutex);
     pool.free[c] = new (block) FreeBlock{pool.free[c]};
-#endif
 }
 
 Micros toMicros(double seconds) {
