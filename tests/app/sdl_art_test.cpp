@@ -319,6 +319,13 @@ TEST_F(ArtWorkerThread, ANewSizeDrawsTheCachedOneUntilTheWorkerHasMadeIt) {
 
 TEST_F(ArtWorkerThread, OnlyTheNewestSizeOfAPictureWaits) {
     eng::sdl::ArtLibrary& lib = off->scene().art();
+    // One worker, and every finished picture made into a texture in the next frame: the bound below
+    // then holds whatever the machine's speed (with two workers, or textures left to a later frame when
+    // making them is slow, as under a sanitizer, more sizes are legitimately on their way).
+    lib.setBackgroundRasterising(false);
+    lib.setRasterThreads(1);
+    lib.setBackgroundRasterising(true);
+    lib.setFrameUploadBudget(0.0);
     auto& o = sprite("swatch#1", {0, 0}, {1, 1});
     off->render(engine);
     // A window being resized: a new size every frame, faster than the worker.
