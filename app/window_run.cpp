@@ -63,6 +63,8 @@ int windowGame(const Options& options) {
     audio.preloadInBackground(gameClipNames(), 1.0);
     // A build without threads makes the clips a few milliseconds a frame (with threads: nothing to do).
     engine.addFrameHook([&audio](double) { audio.pumpPreload(0.004); });
+    // Minimised or hidden, the game stands still (the window holds it): so does its sound.
+    window.onAway([&audio](bool away) { audio.hold(away); });
     eng::sdl::SdlDevice device;
     EngineServices services(engine, &audio, &device);
     installAppLayers(engine, window.scene(), &window.events(), &game.ads());

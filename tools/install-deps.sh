@@ -7,7 +7,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libfontconfig-dev fonts-dejavu-core
   libgtest-dev googletest libgmock-dev libbenchmark-dev libbox2d-dev libtweeny-dev nlohmann-json3-dev
   xvfb xauth imagemagick

@@ -20,11 +20,9 @@ endfunction()
 dm_web_library(SDL2::SDL2 libSDL2.a)
 dm_web_library(dm_web_freetype libfreetype.a)
 dm_web_library(SDL2_image::SDL2_image libSDL2_image.a)
-dm_web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a)
 dm_web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a)
 target_link_libraries(SDL2_ttf::SDL2_ttf INTERFACE dm_web_freetype SDL2::SDL2)
 target_link_libraries(SDL2_image::SDL2_image INTERFACE SDL2::SDL2)
-target_link_libraries(SDL2_mixer::SDL2_mixer INTERFACE SDL2::SDL2)
 
 # No threads in the page (see app/web/web_main.cpp).
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)

@@ -1,4 +1,4 @@
-// Sound through SDL2_mixer on the dummy driver (no sound card needed), and silence without a device.
+// Sound through SDL's audio device on the dummy driver (no sound card needed), and silence without a device.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -81,15 +81,22 @@ TEST_F(AudioFixture, MadeClipsHoldOnlyTheirSamplesInTheMixersFormat) {
     // The dummy device opens as asked: 16-bit mono (the game's clips are all mono). Converting mono
     // float needs room for the conversion's widest step; what stays for the run is the result, 2 bytes a
     // sample frame.
-    int rate = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    EXPECT_EQ(channels, 1);
-    EXPECT_EQ(format, AUDIO_S16SYS);
+    EXPECT_EQ(audio->channels(), 1);
+    EXPECT_EQ(audio->format(), AUDIO_S16SYS);
     audio->preload({"long", "short"});
     const std::size_t frames = static_cast<std::size_t>(3 * audio->sampleRate() + audio->sampleRate() / 10);
     EXPECT_EQ(audio->clipBytes(), frames * 2);
+}
+
+// The device's own thread plays the voices: a clip played once stops sounding when the device has
+// played it through, a loop goes on.
+TEST_F(AudioFixture, TheDevicePlaysAClipThroughAndALoopOn) {
+    audio->play(1, "short", false, 1.0f);
+    audio->play(2, "short", true, 1.0f);
+    for (int i = 0; i < 3000 && audio->sounding(1); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(audio->sounding(1)) << "a tenth of a second's clip was still sounding after 3 s";
+    EXPECT_TRUE(audio->sounding(2));
 }
 
 TEST_F(AudioFixture, AnUnknownClipLogsOneLineAndPlaysNothing) {

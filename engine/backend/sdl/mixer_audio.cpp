@@ -15,8 +15,6 @@
 namespace eng::sdl {
 
 namespace {
-constexpr int kChannels = 32;
-constexpr int kMaxChannels = 128;
 
 #ifdef __linux__
 // alsa-lib writes its own lines to standard error when there is no sound card (eight of them for a
@@ -75,23 +73,36 @@ MixerAudio::MixerAudio(ClipProvider provider) : provider_(std::move(provider)) {
     if (const char* driver = SDL_GetCurrentAudioDriver(); driver && std::strcmp(driver, "alsa") == 0)
         silenceAlsaErrors();
     // One channel: every clip the game makes is mono and nothing is panned, so a stereo mix would hold
-    // and mix every sample twice for the same sound in both speakers. SDL may still open the device in
-    // stereo (then the clips are made so); a mono device is spread to the speakers by the system.
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
-        platform::Log::line(std::string("sound off: no audio device (") + Mix_GetError() + ")");
+    // and mix every sample twice for the same sound in both speakers. The device may still open in
+    // stereo or at another rate (then the clips are made so); the samples stay 16-bit, converted by SDL
+    // for a device that wants another format.
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = &MixerAudio::fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (device_ == 0) {
+        platform::Log::line(std::string("sound off: no audio device (") + SDL_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    int freq = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
-    rate_ = freq;
-    format_ = format;
-    channels_ = channels;
-    Mix_AllocateChannels(kChannels);
-    channelVoice_.assign(kChannels, 0);
+    rate_ = have.freq;
+    format_ = have.format;
+    channels_ = have.channels;
     open_ = true;
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+void MixerAudio::fill(void* self, Uint8* stream, int len) {
+    // SDL holds the device lock while it asks: the voices do not change under the mix.
+    auto* audio = static_cast<MixerAudio*>(self);
+    audio->voices_.mix(std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream),
+                                               static_cast<std::size_t>(len) / sizeof(std::int16_t)));
 }
 
 MixerAudio::~MixerAudio() {
@@ -105,10 +116,8 @@ MixerAudio::~MixerAudio() {
     if (worker_.joinable()) worker_.join();
 #endif
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [name, c] : clips_)
-        if (c->chunk) Mix_FreeChunk(c->chunk);
-    Mix_CloseAudio();
+    // Closing waits for the callback to return: no voice points at a clip once they go.
+    SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -151,7 +160,6 @@ const MixerAudio::Clip* MixerAudio::keep(const std::string& name, std::vector<Ui
                                          double seconds) const {
     auto c = std::make_unique<Clip>();
     c->data = std::move(data);
-    c->chunk = Mix_QuickLoad_RAW(c->data.data(), static_cast<Uint32>(c->data.size()));
     c->seconds = seconds;
     const Clip* out = c.get();
     clips_[name] = std::move(c);
@@ -257,39 +265,33 @@ void MixerAudio::play(std::uint64_t voice, const std::string& name, bool loop, f
         return;
     }
     const Clip* c = clip(name);
-    if (!c || !c->chunk) return;
-    int ch = Mix_PlayChannel(-1, c->chunk, loop ? -1 : 0);
-    if (ch < 0 && static_cast<int>(channelVoice_.size()) < kMaxChannels) {
-        // Every channel busy: grow the mixer and try once more.
-        int more = std::min(kMaxChannels, static_cast<int>(channelVoice_.size()) * 2);
-        Mix_AllocateChannels(more);
-        channelVoice_.resize(static_cast<std::size_t>(more), 0);
-        ch = Mix_PlayChannel(-1, c->chunk, loop ? -1 : 0);
-    }
-    if (ch < 0) return;
-    Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    voiceChannel_[voice] = ch;
-    channelVoice_[static_cast<std::size_t>(ch)] = voice;
+    if (!c) return;
+    const std::span<const std::int16_t> samples(reinterpret_cast<const std::int16_t*>(c->data.data()),
+                                                c->data.size() / sizeof(std::int16_t));
+    SDL_LockAudioDevice(device_);
+    voices_.start(voice, samples, loop, volume);
+    SDL_UnlockAudioDevice(device_);
 }
 
 void MixerAudio::stop(std::uint64_t voice) {
     if (!open_) return;
     std::erase_if(waiting_, [voice](const Waiting& w) { return w.voice == voice; });
-    auto it = voiceChannel_.find(voice);
-    if (it == voiceChannel_.end()) return;
-    int ch = it->second;
-    voiceChannel_.erase(it);
-    if (channelVoice_[static_cast<std::size_t>(ch)] == voice) {
-        Mix_HaltChannel(ch);
-        channelVoice_[static_cast<std::size_t>(ch)] = 0;
-    }
+    SDL_LockAudioDevice(device_);
+    voices_.stop(voice);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void MixerAudio::hold(bool on) {
+    held_ = on;
+    if (open_) SDL_PauseAudioDevice(device_, on ? 1 : 0);
 }
 
 bool MixerAudio::sounding(std::uint64_t voice) const {
     if (!open_) return false;
-    auto it = voiceChannel_.find(voice);
-    if (it == voiceChannel_.end()) return false;
-    return channelVoice_[static_cast<std::size_t>(it->second)] == voice && Mix_Playing(it->second) != 0;
+    SDL_LockAudioDevice(device_);
+    const bool on = voices_.playing(voice);
+    SDL_UnlockAudioDevice(device_);
+    return on;
 }
 
 std::size_t MixerAudio::clipBytes() const {

@@ -1,20 +1,25 @@
-// Sound through SDL2_mixer: the engine's AudioDevice over mixer channels.
+// Sound through SDL's audio device: the engine's AudioDevice, mixing the game's clips itself.
 //
 // Design note
+// - The device is opened with a callback that sums the playing voices (eng::VoiceMix) into SDL's buffer
+//   in 16-bit samples, mono where the device allows, at the device's own rate. The game only plays
+//   clips it synthesises, once or looping, at a volume: a mixing library's decoders, synthesiser and
+//   effects would be pages of code loaded and never used (about 4 MB of resident libraries).
 // - Clips are made by the game, not loaded: a clip provider turns a clip name and a sample rate into
 //   mono float samples in [-1, 1] (empty: no such clip). Each clip is made once, on its first play (or
 //   by `preload`, or on the background thread of `preloadInBackground`), converted to the mixer's
 //   format and kept for the run. The conversion goes a block at a time, so making a clip needs its
 //   samples and its result, not a buffer of the conversion's widest step (float stereo) for the whole
 //   clip; the background thread hands over the converted clip, not its samples.
-// - A sound source is a voice (its serial). Playing a voice again restarts it; stopping halts only the
-//   channel still playing that voice, never a channel the mixer has since given to another voice.
+// - A sound source is a voice (its serial). Playing a voice again restarts it; stopping a voice stops
+//   only that voice. Up to 128 voices sound at once; a play beyond that is not heard.
+// - The game's thread changes the voices under SDL's device lock, which the callback runs under; the
+//   callback allocates nothing.
 // - Without an audio device (no sound card, no driver) the device stays silent: one log line, and every
 //   call does nothing. A clip the provider does not know logs one line per name and plays nothing.
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -30,6 +35,7 @@
 #include <vector>
 
 #include "engine/media/audio.hpp"
+#include "engine/media/voice_mix.hpp"
 
 namespace eng::sdl {
 
@@ -50,9 +56,15 @@ class MixerAudio : public AudioDevice {
     // False when no device could be opened (the game then runs silent).
     bool open() const { return open_; }
     int sampleRate() const { return rate_; }
+    // The format and channels the clips are held and mixed in (the device's, as opened).
+    Uint16 format() const { return format_; }
+    int channels() const { return channels_; }
 
     void play(std::uint64_t voice, const std::string& clip, bool loop, float volume) override;
     void stop(std::uint64_t voice) override;
+    // Holds every voice where it is, the device silent (the game is put away), or lets them go on.
+    void hold(bool on);
+    bool held() const { return held_; }
     double clipLength(const std::string& clip) const override;
 
     // Makes the named clips now (at start-up), so a first play does not wait for its clip.
@@ -68,7 +80,7 @@ class MixerAudio : public AudioDevice {
     // Without threads: makes queued clips for about `seconds` (at least one). Both: starts the looping
     // plays that waited for their clip. A frame hook calls it.
     void pumpPreload(double seconds);
-    // Whether a voice is sounding on a channel right now.
+    // Whether a voice is sounding right now (a clip played once stops sounding at its end).
     bool sounding(std::uint64_t voice) const;
     std::size_t clipsMade() const { return clips_.size(); }
     // The bytes the made clips hold (their buffers in the mixer's format).
@@ -79,8 +91,7 @@ class MixerAudio : public AudioDevice {
 
   private:
     struct Clip {
-        std::vector<Uint8> data;  // in the mixer's format; the chunk points into it
-        Mix_Chunk* chunk = nullptr;
+        std::vector<Uint8> data;  // in the mixer's format (16-bit samples), played where it lies
         double seconds = 0.0;
     };
     // A clip made and converted (on either thread), or why not.
@@ -95,9 +106,13 @@ class MixerAudio : public AudioDevice {
     // Whether the background is still to make `name`.
     bool clipComing(const std::string& name) const;
     void startWaitingPlays();
+    static void fill(void* self, Uint8* stream, int len);
 
     ClipProvider provider_;
     bool open_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    bool held_ = false;
+    VoiceMix voices_;  // under the device lock
     int rate_ = 0;
     Uint16 format_ = 0;
     int channels_ = 0;
@@ -124,8 +139,6 @@ class MixerAudio : public AudioDevice {
         float volume = 1.0f;
     };
     std::vector<Waiting> waiting_;  // looping plays waiting for their clip
-    std::map<std::uint64_t, int> voiceChannel_;
-    std::vector<std::uint64_t> channelVoice_;  // by channel: the voice it was last given to (0: none)
 };
 
 }  // namespace eng::sdl

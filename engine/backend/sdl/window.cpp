@@ -265,7 +265,18 @@ FrameTiming Window::timing() const {
 
 void Window::run(Engine& engine, double maxSeconds) {
     if (!ok()) return;
-    while (frame(engine, maxSeconds)) waitForNextFrame();
+    while (frame(engine, maxSeconds)) {
+        if (away_)
+            SDL_WaitEventTimeout(nullptr, 250);  // nothing to do until the window is back
+        else
+            waitForNextFrame();
+    }
+}
+
+void Window::setAway(bool away) {
+    if (away == away_) return;
+    away_ = away;
+    if (onAway_) onAway_(away);
 }
 
 void Window::waitForNextFrame() const {
@@ -296,12 +307,28 @@ bool Window::frame(Engine& engine, double maxSeconds) {
         }
         // Exposed, resized, shown again: what is on screen may be gone.
         if (e.type == SDL_WINDOWEVENT) scene_->forceRedraw();
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN))
+            setAway(true);
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+             e.window.event == SDL_WINDOWEVENT_MAXIMIZED))
+            setAway(false);
+        if (e.type == SDL_APP_WILLENTERBACKGROUND) setAway(true);
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) setAway(false);
         // The render targets' pixels are gone: the kept scene with them. After a device reset every
         // texture is (the renderer itself lives on): all are made again as they are drawn.
         if (e.type == SDL_RENDER_TARGETS_RESET) scene_->targetsReset(false);
         if (e.type == SDL_RENDER_DEVICE_RESET) scene_->releaseTextures();
     }
     if (quit) return false;
+    if (away_) {
+        // Held: the time away is not the game's (the first frame back steps by a frame, not by it).
+        last_ = SDL_GetPerformanceCounter();
+        lastFrameSeconds_ = 0.0;
+        parts_ = {};
+        return true;
+    }
     if (beforeStep_) beforeStep_(engine);
     updateSizes(engine);
 

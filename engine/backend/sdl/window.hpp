@@ -26,6 +26,11 @@
 // - Graphics that go away: after SDL_RENDER_DEVICE_RESET every texture is let go of and made again as
 //   it is drawn. A host whose context can be taken away (a browser's WebGL) says so (`graphicsLost`:
 //   the game steps on, undrawn) and, once it is back, has the renderer made again (`remakeRenderer`).
+// - A window put away (minimised, hidden, an app sent to the background) holds the game: no step, no
+//   drawing, the loop waiting for events instead of turning 60 times a second, as a browser holds a page
+//   in the background. The host hears of it (`onAway`) to hold what plays on by itself (the sound).
+//   Back in front, the game goes on where it was (the first step is an ordinary frame's, not the time
+//   away) and the frame is drawn whole.
 #pragma once
 
 #include <SDL.h>
@@ -101,6 +106,9 @@ class Window {
     // stepping the game but draw nothing, and make no texture, until `remakeRenderer`.
     void graphicsLost() { graphicsLost_ = true; }
     bool graphicsAreLost() const { return graphicsLost_; }
+    // Whether the window is put away (see the design note), and who to tell when that changes.
+    bool away() const { return away_; }
+    void onAway(std::function<void(bool away)> f) { onAway_ = std::move(f); }
     // Replaces the renderer with a new one on the same window (the context is back, or what the old one
     // drew with is gone): every texture is let go of and made again as it is drawn, the next frame is
     // drawn whole. False (and a log line) when no renderer could be made; the frames then draw nothing.
@@ -133,6 +141,9 @@ class Window {
     double nextDt_ = -1.0;
     bool warmedUp_ = false;
     bool graphicsLost_ = false;
+    bool away_ = false;
+    std::function<void(bool)> onAway_;
+    void setAway(bool away);
     LoopStats stats_;
     // The running loop.
     bool started_ = false;
