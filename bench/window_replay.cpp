@@ -552,9 +552,11 @@ int main(int argc, char** argv) {
             "start): %.1f MB\n",
             harnessMb);
         if (mixer)
-            std::printf("sound (--sound): %zu clips made, %.1f MB held%s\n", mixer->clipsMade(),
-                        static_cast<double>(mixer->clipBytes()) / (1024.0 * 1024.0),
-                        mixer->open() ? "" : " (no audio device: nothing made)");
+            std::printf(
+                "sound (--sound): %zu clips played, %.1f MB; %zu made and not played yet, %.1f MB%s\n",
+                mixer->clipsMade(), static_cast<double>(mixer->clipBytes()) / (1024.0 * 1024.0),
+                mixer->clipsWaiting(), static_cast<double>(mixer->waitingBytes()) / (1024.0 * 1024.0),
+                mixer->open() ? "" : " (no audio device: nothing made)");
         std::printf("RESULT size=%dx%d games=%d worst_entry_ratio=%.2f peak_mb=%.1f", o.width, o.height,
                     o.games, worstRatio, hwm);
         for (auto& [g, mb] : menuMemory) std::printf(" menu%d_mb=%.1f", g, mb);

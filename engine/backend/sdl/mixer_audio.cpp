@@ -300,6 +300,18 @@ std::size_t MixerAudio::clipBytes() const {
     return bytes;
 }
 
+std::size_t MixerAudio::clipsWaiting() const {
+    std::lock_guard lock(readyMutex_);
+    return ready_.size();
+}
+
+std::size_t MixerAudio::waitingBytes() const {
+    std::lock_guard lock(readyMutex_);
+    std::size_t bytes = 0;
+    for (const auto& [name, made] : ready_) bytes += made.data.capacity();
+    return bytes;
+}
+
 std::span<const Uint8> MixerAudio::clipData(const std::string& name) {
 #if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
     if (clipComing(name) && !clips_.count(name)) hurry();

@@ -85,6 +85,9 @@ class MixerAudio : public AudioDevice {
     std::size_t clipsMade() const { return clips_.size(); }
     // The bytes the made clips hold (their buffers in the mixer's format).
     std::size_t clipBytes() const;
+    // Clips the background has made that no play has asked for yet, and their bytes.
+    std::size_t clipsWaiting() const;
+    std::size_t waitingBytes() const;
     // The clip as the mixer plays it, in the mixer's format (made now if need be; a clip the background
     // is making is waited for); empty for an unknown clip or without a device.
     std::span<const Uint8> clipData(const std::string& name);
