@@ -771,8 +771,9 @@ TEST(FrameAllocations, FramesAskingForNewArtSizesAndCollectingFinishedPicturesAl
 // Those frames allocate nothing, the ones that make the pictures again included: in the window's set-up
 // (made in the background, exact sizes for pictures at rest) and as a screenshot makes them (at once, in
 // the frame). One picture is a palette variant, the other a plain kind; both names are longer than a
-// string keeps inline, so a name or a text copied would show.
-TEST(FrameAllocations, APictureShownAgainAfterTheTrimAllocatesNothing) {
+// string keeps inline, so a name or a text copied would show. Then another variant of the same kind,
+// never shown before (a fabric picked in a later game), shows: its frames allocate nothing either.
+TEST(FrameAllocations, APictureShownAgainAfterTheTrimAndANewVariantOfAKindReadAllocateNothing) {
 #if !DM_COUNTS_ALLOCATIONS
     GTEST_SKIP() << "operator new is the sanitizer's own here";
 #else
@@ -827,6 +828,17 @@ TEST(FrameAllocations, APictureShownAgainAfterTheTrimAllocatesNothing) {
         EXPECT_EQ(lib.stats().textures, 2u);
         EXPECT_EQ(off.scene().missingArt(), 0u);
         for (std::size_t i = 0; i < allocations.size(); ++i) EXPECT_EQ(allocations[i], 0u) << "frame " << i;
+        // The same kind's second variant, never shown.
+        variant.get<eng::SpriteRenderer>()->sprite.image = "a_picture_with_a_long_name#2";
+        std::uint64_t newVariant = 0;
+        for (int i = 0; i < 3; ++i) {
+            bench::AllocScope scope;
+            frames(1);
+            newVariant += scope.allocations();
+        }
+        EXPECT_EQ(lib.stats().rasterisations, before + 3) << "the new variant made";
+        EXPECT_EQ(off.scene().missingArt(), 0u);
+        EXPECT_EQ(newVariant, 0u) << "the frames showing a variant not shown before";
     }
     platform::Log::capture(false);
     platform::Log::take();

@@ -77,7 +77,14 @@ class PaletteSubstitution : public ::testing::TestWithParam<SubstCase> {};
 
 TEST_P(PaletteSubstitution, ReplacesWholePlaceholderValuesOnly) {
     const SubstCase& c = GetParam();
-    EXPECT_EQ(applyPalette(c.svg, {"#e53935", "none", "#ffffff"}), c.expected) << c.what;
+    const std::vector<std::string> colours = {"#e53935", "none", "#ffffff"};
+    EXPECT_EQ(applyPalette(c.svg, colours), c.expected) << c.what;
+    // Into a kept buffer that held a longer text before, and a shorter one: the same text, nothing left.
+    for (const std::string& before : {std::string(300, 'x'), std::string("y")}) {
+        std::string buffer = before;
+        applyPalette(c.svg, colours, buffer);
+        EXPECT_EQ(buffer, c.expected) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         SubstCase{"placeholder 10 does not exist", R"(<a fill="#0000f10"/>)", R"(<a fill="#0000f10"/>)"},
         SubstCase{"upper case is not a placeholder", R"(<a fill="#0000F1"/>)", R"(<a fill="#0000F1"/>)"},
         SubstCase{"text outside attributes", "<!-- #0000f1 -->", "<!-- #0000f1 -->"},
-        SubstCase{"at the very end", R"("#0000f1")", R"("#e53935")"}));
+        SubstCase{"at the very end", R"("#0000f1")", R"("#e53935")"},
+        SubstCase{"side by side", R"("#0000f1""#0000f2"'#0000f3')", R"("#e53935""none"'#ffffff')"},
+        SubstCase{"nothing to put in", "", ""}));
 
 TEST(RasterStep, CoversEverySizeWithFewSteps) {
     std::set<int> steps;

@@ -76,8 +76,16 @@ double seconds(Uint64 from, Uint64 to) {
 
 }  // namespace
 
-SpriteName parseSpriteName(std::string_view image) {
-    SpriteName out;
+namespace {
+// A sprite name's parts, the kind a view into the name.
+struct NameParts {
+    std::string_view kind;
+    int variant = 0;
+    bool valid = false;
+};
+
+NameParts splitName(std::string_view image) {
+    NameParts out;
     std::string_view kind = image;
     std::size_t hash = image.find('#');
     if (hash != std::string_view::npos) {
@@ -89,7 +97,18 @@ SpriteName parseSpriteName(std::string_view image) {
         out.variant = n;
     }
     if (kind.empty() || !std::all_of(kind.begin(), kind.end(), isKindChar)) return out;
-    out.kind = std::string(kind);
+    out.kind = kind;
+    out.valid = true;
+    return out;
+}
+}  // namespace
+
+SpriteName parseSpriteName(std::string_view image) {
+    const NameParts parts = splitName(image);
+    SpriteName out;
+    if (!parts.valid) return out;
+    out.kind = std::string(parts.kind);
+    out.variant = parts.variant;
     out.valid = true;
     return out;
 }
@@ -130,9 +149,11 @@ std::string applyPalette(std::string_view svg, const std::vector<std::string>& c
     return out;
 }
 
-void applyPalette(std::string_view svg, const std::vector<std::string>& colours, std::string& out) {
-    out.clear();
-    out.reserve(svg.size() + 64);
+namespace {
+// Hands the substituted text to `emit` in pieces: runs of the SVG as it is and the colours put in.
+template <typename Emit>
+void substitute(std::string_view svg, const std::vector<std::string>& colours, Emit&& emit) {
+    std::size_t from = 0;  // the start of the run not handed out yet
     std::size_t i = 0;
     // A placeholder is a whole attribute value: a quote, "#0000f", one digit 1..9, the same quote.
     while (i < svg.size()) {
@@ -141,16 +162,30 @@ void applyPalette(std::string_view svg, const std::vector<std::string>& colours,
             svg[i + 7] >= '1' && svg[i + 7] <= '9' && svg[i + 8] == q) {
             std::size_t k = static_cast<std::size_t>(svg[i + 7] - '1');
             if (k < colours.size()) {
-                out += q;
-                out += colours[k];
-                out += q;
+                emit(svg.substr(from, i + 1 - from));  // up to and with the opening quote
+                emit(std::string_view(colours[k]));
+                from = i + 8;  // the closing quote starts the next run
                 i += 9;
                 continue;
             }
         }
-        out += svg[i];
         ++i;
     }
+    emit(svg.substr(from));
+}
+}  // namespace
+
+void applyPalette(std::string_view svg, const std::vector<std::string>& colours, std::string& out) {
+    std::size_t size = 0;
+    substitute(svg, colours, [&size](std::string_view piece) { size += piece.size(); });
+    if (out.capacity() < size) {
+        // Exactly the room needed: growing the string in place would keep up to twice the largest text.
+        std::string room;
+        room.reserve(size);
+        out.swap(room);
+    }
+    out.clear();
+    substitute(svg, colours, [&out](std::string_view piece) { out.append(piece); });
 }
 
 int rasterStep(float pixels) {
@@ -452,10 +487,13 @@ void ArtLibrary::missing(const std::string& name, const std::string& why) {
     if (reported_.insert(name).second) platform::Log::line(why);
 }
 
-ArtLibrary::Kind& ArtLibrary::kind(const std::string& name) {
-    Kind& k = kinds_[name];
+ArtLibrary::Kind& ArtLibrary::kind(std::string_view kindName) {
+    auto found = kinds_.find(kindName);
+    if (found == kinds_.end()) found = kinds_.try_emplace(std::string(kindName)).first;
+    Kind& k = found->second;
     if (k.loaded) return k;
     k.loaded = true;
+    const std::string& name = found->first;
     k.hasSvg = readFile(dir_ + "/" + name + ".svg", k.svg);
     std::string pal;
     if (readFile(dir_ + "/" + name + ".pal", pal)) {
@@ -464,6 +502,10 @@ ArtLibrary::Kind& ArtLibrary::kind(const std::string& name) {
         for (int line : k.palette.badLines)
             platform::Log::line("art palette " + name + ".pal: line " + std::to_string(line) +
                                 " not understood");
+        // Every variant's record is made now, with the kind: a variant first shown later (a fabric
+        // picked in a later game) finds its record and makes no name or node in that frame.
+        for (const auto& [n, colours] : k.palette.variants)
+            images_.try_emplace(name + "#" + std::to_string(n), &pool_);
     }
     return k;
 }
@@ -475,27 +517,28 @@ ArtLibrary::Image& ArtLibrary::image(const std::string& name) {
     Image& img = found->second;
     img.name = &found->first;
     img.loaded = true;
-    SpriteName sn = parseSpriteName(name);
+    const NameParts sn = splitName(name);
     if (!sn.valid) {
         missing(name, "art missing: " + name + " (not a sprite name)");
         return img;
     }
     Kind& k = kind(sn.kind);
     if (!k.hasSvg) {
-        missing(name, "art missing: " + name + " (no " + dir_ + "/" + sn.kind + ".svg)");
+        missing(name, "art missing: " + name + " (no " + dir_ + "/" + std::string(sn.kind) + ".svg)");
         return img;
     }
     // Every art file has a viewBox. Checking here also keeps text that nanosvg would read as a picture
     // of no size away from SDL_image, which leaks the parsed image in that case.
     if (k.svg.find("<svg") == std::string::npos || k.svg.find("viewBox") == std::string::npos) {
-        missing(name, "art broken: " + name + " (" + sn.kind + ".svg is not an SVG with a viewBox)");
+        missing(name,
+                "art broken: " + name + " (" + std::string(sn.kind) + ".svg is not an SVG with a viewBox)");
         return img;
     }
     if (sn.variant != 0) {
         auto it = k.palette.variants.find(sn.variant);
         if (it == k.palette.variants.end()) {
             missing(name, "art missing: " + name + " (no variant " + std::to_string(sn.variant) + " in " +
-                              sn.kind + ".pal)");
+                              std::string(sn.kind) + ".pal)");
             return img;
         }
         img.colours = &it->second;

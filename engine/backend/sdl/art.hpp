@@ -63,6 +63,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -175,7 +176,7 @@ class ArtLibrary {
     std::size_t sizesOf(const std::string& image) const;
     const std::string& artDir() const { return dir_; }
     // Lets go of every texture at once: the renderer is about to be replaced (`setRenderer`), or has
-    // lost its textures. The pictures' texts stay; each picture is made again when next asked for.
+    // lost its textures. The kinds' texts stay; each picture is made again when next asked for.
     void releaseTextures();
     void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
 
@@ -265,7 +266,7 @@ class ArtLibrary {
         Palette palette;
     };
     Image& image(const std::string& name);
-    Kind& kind(const std::string& name);
+    Kind& kind(std::string_view name);
     void missing(const std::string& name, const std::string& why);
     Texture* rasterise(Image& img, int w, int h);
     std::string_view textOf(const Image& img);  // in the library's buffer for a variant
@@ -284,7 +285,12 @@ class ArtLibrary {
     std::string dir_;
     NodePool pool_;  // before the maps whose nodes it holds
     std::unordered_map<std::string, Image> images_;
-    std::unordered_map<std::string, Kind> kinds_;
+    // Kinds by name, found by a view of a sprite name's kind; never erased: pictures refer to their texts.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Kind, NameHash, std::equal_to<>> kinds_;
     std::set<std::string> reported_;
     SDL_Texture* placeholder_ = nullptr;
     std::uint64_t frame_ = 1;
