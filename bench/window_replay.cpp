@@ -368,6 +368,7 @@ int main(int argc, char** argv) {
         ResidentKinds peakKinds;
         eng::sdl::ArtStats peakArt;
         std::size_t peakPending = 0;
+        std::size_t mostText = 0;  // the most SVG text the art library held after a frame
         std::vector<std::pair<int, double>> menuMemory;  // (game, MB)
         // At the same moments: the heap in use (malloc's own count, the main and the threads' arenas),
         // the art cache's textures and the text cache's runs, to tell which of them grows.
@@ -426,6 +427,7 @@ int main(int argc, char** argv) {
                 visitFrame,
                 static_cast<std::uint32_t>(names.size() - 1)};
             const double rssNow = residentMb();
+            mostText = std::max(mostText, window.scene().art().stats().textBytes);
             double& scenePeak = peakByScene[engine.activeScene()];
             scenePeak = std::max(scenePeak, rssNow);
             if (rssNow > peakRss + 0.5) {  // where the peak is, by mapping (a new high of half a MB)
@@ -545,6 +547,10 @@ int main(int argc, char** argv) {
             peakRss, frames.empty() ? "" : names[frames[peakFrame].scene].c_str(), peakFrame, peakKinds.heap,
             peakKinds.anonymous, peakKinds.files, static_cast<double>(peakArt.bytes) / (1024.0 * 1024.0),
             peakArt.textures, peakPending);
+        std::printf("art SVG texts held: at the peak %.2f MB, at most %.2f MB, at the end %.2f MB\n",
+                    static_cast<double>(peakArt.textBytes) / (1024.0 * 1024.0),
+                    static_cast<double>(mostText) / (1024.0 * 1024.0),
+                    static_cast<double>(art.textBytes) / (1024.0 * 1024.0));
         std::printf("highest resident by scene (MB):");
         for (const std::string& scene : order) std::printf(" %s %.1f;", scene.c_str(), peakByScene[scene]);
         std::printf(

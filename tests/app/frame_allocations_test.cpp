@@ -767,4 +767,82 @@ TEST(FrameAllocations, FramesAskingForNewArtSizesAndCollectingFinishedPicturesAl
 #endif
 }
 
+// A scene visited again: its pictures, let go of by the trim of the scene between, are shown again.
+// Those frames allocate nothing, the ones that make the pictures again included: in the window's set-up
+// (made in the background, exact sizes for pictures at rest) and as a screenshot makes them (at once, in
+// the frame). One picture is a palette variant, the other a plain kind; both names are longer than a
+// string keeps inline, so a name or a text copied would show. Then another variant of the same kind,
+// never shown before (a fabric picked in a later game), shows: its frames allocate nothing either.
+TEST(FrameAllocations, APictureShownAgainAfterTheTrimAndANewVariantOfAKindReadAllocateNothing) {
+#if !DM_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "operator new is the sanitizer's own here";
+#else
+    sdltest::useDummyDrivers();
+    platform::Log::capture(true);
+    for (const bool background : {true, false}) {
+        SCOPED_TRACE(background ? "made in the background" : "made in the frame");
+        sdltest::ArtDir dir;
+        dir.write("a_picture_with_a_long_name.svg", sdltest::halvesSvg("#0000f1", "#0000f2"));
+        dir.write("a_picture_with_a_long_name.pal", "1: #e53935 #00ff00\n2: #ffff00 none\n");
+        dir.write("another_long_named_picture.svg", sdltest::solidSvg("#ff0000"));
+        eng::sdl::Offscreen off(1200, 800, dir.art());
+        ASSERT_TRUE(off.ok());
+        eng::sdl::ArtLibrary& lib = off.scene().art();
+        if (background) {
+            lib.setBackgroundRasterising(true);
+            lib.setFirstSightInBackground(true);
+            lib.setExactSizes(true);
+        }
+        eng::Engine engine;
+        auto& variant = engine.world().create("variant");
+        variant.add<eng::SpriteRenderer>(eng::Sprite{"a_picture_with_a_long_name#1", {2, 2}});
+        auto& plain = engine.world().create("plain");
+        plain.setLocalPosition({4, 0, 0});
+        plain.add<eng::SpriteRenderer>(eng::Sprite{"another_long_named_picture", {2, 2}});
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                off.render(engine);
+                lib.finishPending();
+            }
+        };
+        frames(3);
+        // The scene between: neither picture drawn, then its trim.
+        lib.sceneStarted();
+        variant.SetActive(false);
+        plain.SetActive(false);
+        frames(3);
+        lib.trim();
+        ASSERT_EQ(lib.stats().textures, 0u);
+        // The scene again.
+        lib.sceneStarted();
+        variant.SetActive(true);
+        plain.SetActive(true);
+        const std::size_t before = lib.stats().rasterisations;
+        std::vector<std::uint64_t> allocations;
+        for (int i = 0; i < 3; ++i) {
+            bench::AllocScope scope;
+            frames(1);
+            allocations.push_back(scope.allocations());
+        }
+        EXPECT_EQ(lib.stats().rasterisations, before + 2) << "both pictures made again";
+        EXPECT_EQ(lib.stats().textures, 2u);
+        EXPECT_EQ(off.scene().missingArt(), 0u);
+        for (std::size_t i = 0; i < allocations.size(); ++i) EXPECT_EQ(allocations[i], 0u) << "frame " << i;
+        // The same kind's second variant, never shown.
+        variant.get<eng::SpriteRenderer>()->sprite.image = "a_picture_with_a_long_name#2";
+        std::uint64_t newVariant = 0;
+        for (int i = 0; i < 3; ++i) {
+            bench::AllocScope scope;
+            frames(1);
+            newVariant += scope.allocations();
+        }
+        EXPECT_EQ(lib.stats().rasterisations, before + 3) << "the new variant made";
+        EXPECT_EQ(off.scene().missingArt(), 0u);
+        EXPECT_EQ(newVariant, 0u) << "the frames showing a variant not shown before";
+    }
+    platform::Log::capture(false);
+    platform::Log::take();
+#endif
+}
+
 }  // namespace

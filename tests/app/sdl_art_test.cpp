@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <set>
 
@@ -76,7 +77,14 @@ class PaletteSubstitution : public ::testing::TestWithParam<SubstCase> {};
 
 TEST_P(PaletteSubstitution, ReplacesWholePlaceholderValuesOnly) {
     const SubstCase& c = GetParam();
-    EXPECT_EQ(applyPalette(c.svg, {"#e53935", "none", "#ffffff"}), c.expected) << c.what;
+    const std::vector<std::string> colours = {"#e53935", "none", "#ffffff"};
+    EXPECT_EQ(applyPalette(c.svg, colours), c.expected) << c.what;
+    // Into a kept buffer that held a longer text before, and a shorter one: the same text, nothing left.
+    for (const std::string& before : {std::string(300, 'x'), std::string("y")}) {
+        std::string buffer = before;
+        applyPalette(c.svg, colours, buffer);
+        EXPECT_EQ(buffer, c.expected) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         SubstCase{"placeholder 10 does not exist", R"(<a fill="#0000f10"/>)", R"(<a fill="#0000f10"/>)"},
         SubstCase{"upper case is not a placeholder", R"(<a fill="#0000F1"/>)", R"(<a fill="#0000F1"/>)"},
         SubstCase{"text outside attributes", "<!-- #0000f1 -->", "<!-- #0000f1 -->"},
-        SubstCase{"at the very end", R"("#0000f1")", R"("#e53935")"}));
+        SubstCase{"at the very end", R"("#0000f1")", R"("#e53935")"},
+        SubstCase{"side by side", R"("#0000f1""#0000f2"'#0000f3')", R"("#e53935""none"'#ffffff')"},
+        SubstCase{"nothing to put in", "", ""}));
 
 TEST(RasterStep, CoversEverySizeWithFewSteps) {
     std::set<int> steps;
@@ -607,31 +617,50 @@ TEST_F(ArtFixture, TrimKeepsTheSceneOnScreenAndWhatWasPrefetchedForTheNext) {
     EXPECT_EQ(lib.stats().bytes, 0u);
 }
 
-// Over many games every fabric of every dress is shown once; the texts of pictures no longer drawn go
-// with their textures, and a picture shown again is read again and looks as it did.
-TEST_F(ArtFixture, TrimLetsGoOfTheTextsOfPicturesNoLongerDrawnAndReadsThemAgainWhenShown) {
+// Over many games every fabric of every dress is shown once. The text held is the kinds' files and the
+// buffer the variants are made in, not a text per variant: it does not grow with the variants shown, nor
+// with their textures kept, and stays through the trim; a picture shown again looks as it did.
+TEST_F(ArtFixture, TheTextHeldDoesNotGrowWithTheVariantsShownAndAPictureShownAgainLooksAsItDid) {
     eng::sdl::ArtLibrary& lib = off->scene().art();
-    auto& swatch = sprite("swatch#1", {0, 0});
+    art.write("cloth.svg", sdltest::halvesSvg("#0000f1", "#0000f2"));
+    constexpr int kVariants = 12;
+    std::string pal;
+    for (int v = 1; v <= kVariants; ++v) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%d: #%02x0000 #00ff00\n", v, v * 20);
+        pal += line;
+    }
+    art.write("cloth.pal", pal);
+    auto& first = sprite("cloth#1", {0, 0});
     off->render(engine);
-    EXPECT_TRUE(near(at({-0.5f, 0}), {229, 57, 53}));
+    EXPECT_TRUE(near(at({-0.5f, 0}), {20, 0, 0}));
     const std::size_t held = lib.stats().textBytes;
     EXPECT_GT(held, 0u);
+    first.SetActive(false);
+    for (int v = 2; v <= kVariants; ++v) {
+        SCOPED_TRACE(v);
+        auto& cloth = sprite("cloth#" + std::to_string(v), {0, 0});
+        off->render(engine);
+        EXPECT_TRUE(near(at({-0.5f, 0}), {v * 20, 0, 0}));
+        EXPECT_EQ(lib.stats().textBytes, held);
+        cloth.SetActive(false);
+    }
+    EXPECT_EQ(lib.stats().textures, static_cast<std::size_t>(kVariants));
     lib.sceneStarted();
-    swatch.SetActive(false);
     off->render(engine);
     lib.trim();
     EXPECT_EQ(lib.stats().textures, 0u);
-    EXPECT_EQ(lib.stats().textBytes, 0u);
-    swatch.SetActive(true);
+    EXPECT_EQ(lib.stats().textBytes, held);
+    first.SetActive(true);
     off->render(engine);
     EXPECT_EQ(lib.stats().textBytes, held);
-    EXPECT_TRUE(near(at({-0.5f, 0}), {229, 57, 53})) << "the variant's colours put in again";
+    EXPECT_TRUE(near(at({-0.5f, 0}), {20, 0, 0})) << "the variant's colours put in again";
     EXPECT_TRUE(near(at({0.5f, 0}), {0, 255, 0}));
     EXPECT_TRUE(platform::Log::take().empty());
 }
 
-// A size asked of the background rasteriser reads the picture's text in place until it is collected:
-// a trim meanwhile keeps the text, and the picture comes out right.
+// A size asked of the background rasteriser and not yet made when a trim comes: the text it is made
+// from stays, and the picture comes out right.
 TEST_F(ArtWorkerThread, TrimKeepsTheTextOfAPictureBeingMade) {
     eng::sdl::ArtLibrary& lib = off->scene().art();
     lib.sceneStarted();

@@ -76,8 +76,16 @@ double seconds(Uint64 from, Uint64 to) {
 
 }  // namespace
 
-SpriteName parseSpriteName(std::string_view image) {
-    SpriteName out;
+namespace {
+// A sprite name's parts, the kind a view into the name.
+struct NameParts {
+    std::string_view kind;
+    int variant = 0;
+    bool valid = false;
+};
+
+NameParts splitName(std::string_view image) {
+    NameParts out;
     std::string_view kind = image;
     std::size_t hash = image.find('#');
     if (hash != std::string_view::npos) {
@@ -89,7 +97,18 @@ SpriteName parseSpriteName(std::string_view image) {
         out.variant = n;
     }
     if (kind.empty() || !std::all_of(kind.begin(), kind.end(), isKindChar)) return out;
-    out.kind = std::string(kind);
+    out.kind = kind;
+    out.valid = true;
+    return out;
+}
+}  // namespace
+
+SpriteName parseSpriteName(std::string_view image) {
+    const NameParts parts = splitName(image);
+    SpriteName out;
+    if (!parts.valid) return out;
+    out.kind = std::string(parts.kind);
+    out.variant = parts.variant;
     out.valid = true;
     return out;
 }
@@ -126,7 +145,15 @@ Palette parsePalette(std::string_view text) {
 
 std::string applyPalette(std::string_view svg, const std::vector<std::string>& colours) {
     std::string out;
-    out.reserve(svg.size() + 64);
+    applyPalette(svg, colours, out);
+    return out;
+}
+
+namespace {
+// Hands the substituted text to `emit` in pieces: runs of the SVG as it is and the colours put in.
+template <typename Emit>
+void substitute(std::string_view svg, const std::vector<std::string>& colours, Emit&& emit) {
+    std::size_t from = 0;  // the start of the run not handed out yet
     std::size_t i = 0;
     // A placeholder is a whole attribute value: a quote, "#0000f", one digit 1..9, the same quote.
     while (i < svg.size()) {
@@ -135,17 +162,30 @@ std::string applyPalette(std::string_view svg, const std::vector<std::string>& c
             svg[i + 7] >= '1' && svg[i + 7] <= '9' && svg[i + 8] == q) {
             std::size_t k = static_cast<std::size_t>(svg[i + 7] - '1');
             if (k < colours.size()) {
-                out += q;
-                out += colours[k];
-                out += q;
+                emit(svg.substr(from, i + 1 - from));  // up to and with the opening quote
+                emit(std::string_view(colours[k]));
+                from = i + 8;  // the closing quote starts the next run
                 i += 9;
                 continue;
             }
         }
-        out += svg[i];
         ++i;
     }
-    return out;
+    emit(svg.substr(from));
+}
+}  // namespace
+
+void applyPalette(std::string_view svg, const std::vector<std::string>& colours, std::string& out) {
+    std::size_t size = 0;
+    substitute(svg, colours, [&size](std::string_view piece) { size += piece.size(); });
+    if (out.capacity() < size) {
+        // Exactly the room needed: growing the string in place would keep up to twice the largest text.
+        std::string room;
+        room.reserve(size);
+        out.swap(room);
+    }
+    out.clear();
+    substitute(svg, colours, [&out](std::string_view piece) { out.append(piece); });
 }
 
 int rasterStep(float pixels) {
@@ -192,9 +232,10 @@ bool opaqueSurface(SDL_Surface* s) {
 // A queue of (svg text, size) jobs turned into surfaces, by worker threads or, with none, by `runHere`
 // on the main thread; the main thread takes the surfaces. Jobs asked for by a frame ("soon") go before
 // prefetched ones. Queuing a soon job for a picture drops that picture's other soon jobs that have not
-// started. A job names its picture by the library's own record (never removed, never moved) and reads
-// the picture's SVG text there, which does not change once loaded: queuing a job and taking its result
-// copy no text, and the queues keep their capacity, so neither allocates once they have grown.
+// started. A job names its picture by the library's own record (never removed, never moved) and its
+// kind's file text and palette colours, which do not change once read: queuing a job and taking its
+// result copy no text, and the queues keep their capacity, so neither allocates once they have grown.
+// The thread that runs a job puts the colours in into its own buffer, which no other thread touches.
 struct ArtLibrary::Finished {
     Image* img = nullptr;
     int w = 0;
@@ -216,7 +257,8 @@ class ArtLibrary::Worker {
   public:
     struct Job {
         Image* img = nullptr;
-        std::string_view svg;
+        const std::string* svg = nullptr;
+        const std::vector<std::string>* colours = nullptr;  // null: the file text as it is
         int w = 0;
         int h = 0;
         bool exact = false;
@@ -284,21 +326,22 @@ class ArtLibrary::Worker {
         for (Result& r : results_) out.push_back(std::move(r));
         results_.clear();
     }
-    // Without threads: works through queued jobs on this thread for about `seconds` (at least one).
-    void runHere(double seconds) {
+    // Without threads: works through queued jobs on this thread for about `seconds` (at least one),
+    // making variants' texts in `text` (the caller's buffer).
+    void runHere(double seconds, std::string& text) {
         if (!threads_.empty()) return;
         Uint64 t0 = SDL_GetPerformanceCounter();
         for (;;) {
             Job job;
             if (!next(job)) return;
-            results_.push_back(run(job));
+            results_.push_back(run(job, text));
             if (seconds <= 0.0 || ArtLibrary::Worker::since(t0) >= seconds) return;
         }
     }
-    void waitIdle() {
+    void waitIdle(std::string& text) {
         if (threads_.empty()) {
-            runHere(0.0);
-            while (!soon_.empty() || !later_.empty()) runHere(0.0);
+            runHere(0.0, text);
+            while (!soon_.empty() || !later_.empty()) runHere(0.0, text);
             return;
         }
 #if !defined(__EMSCRIPTEN__) && !defined(DRESSMAKER_NO_THREADS)
@@ -306,18 +349,28 @@ class ArtLibrary::Worker {
         idle_.wait(lock, [this] { return soon_.empty() && later_.empty() && busy_ == 0; });
 #endif
     }
+    // The bytes the worker threads' buffers hold.
+    std::size_t bufferBytes() const {
+        std::lock_guard lock(mutex_);
+        return bufferBytes_;
+    }
 
   private:
     static double since(Uint64 t0) {
         return seconds(t0, SDL_GetPerformanceCounter());
     }
-    static Result run(const Job& job) {
+    static Result run(const Job& job, std::string& text) {
         Result r;
         r.img = job.img;
         r.w = job.w;
         r.h = job.h;
         r.exact = job.exact;
-        r.surface = rasteriseSvg(job.svg, job.w, job.h);
+        std::string_view svg = *job.svg;
+        if (job.colours) {
+            applyPalette(svg, *job.colours, text);
+            svg = text;
+        }
+        r.surface = rasteriseSvg(svg, job.w, job.h);
         if (!r.surface)
             r.error = IMG_GetError();
         else
@@ -343,20 +396,26 @@ class ArtLibrary::Worker {
         // the pictures take the rest of the frame (a software GL draws on every core it has).
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
 #endif
+        // This thread's buffer for variants' texts: it grows to the largest one and stays.
+        std::string text;
+        const std::size_t inlineRoom = text.capacity();  // the room inside the string itself
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return stop_ || !soon_.empty() || !later_.empty(); });
-            if (stop_) return;
+            if (stop_) break;
             Job job;
             nextLocked(job);
             ++busy_;
             lock.unlock();
-            Result r = run(job);
+            const std::size_t held = text.capacity();
+            Result r = run(job, text);
             lock.lock();
+            bufferBytes_ += text.capacity() - held;
             results_.push_back(std::move(r));
             --busy_;
             if (soon_.empty() && later_.empty() && busy_ == 0) idle_.notify_all();
         }
+        bufferBytes_ -= text.capacity() - inlineRoom;
     }
     std::condition_variable wake_;
     std::condition_variable idle_;
@@ -366,8 +425,9 @@ class ArtLibrary::Worker {
 #else
     std::vector<int> threads_;  // always empty: the queue is worked through by runHere
 #endif
-    std::mutex mutex_;
-    std::vector<Job> soon_;  // short: taking the first moves the rest down, which allocates nothing
+    mutable std::mutex mutex_;
+    std::size_t bufferBytes_ = 0;  // the capacity of the threads' text buffers
+    std::vector<Job> soon_;        // short: taking the first moves the rest down, which allocates nothing
     std::vector<Job> later_;
     std::vector<Result> results_;
 };
@@ -427,10 +487,13 @@ void ArtLibrary::missing(const std::string& name, const std::string& why) {
     if (reported_.insert(name).second) platform::Log::line(why);
 }
 
-ArtLibrary::Kind& ArtLibrary::kind(const std::string& name) {
-    Kind& k = kinds_[name];
+ArtLibrary::Kind& ArtLibrary::kind(std::string_view kindName) {
+    auto found = kinds_.find(kindName);
+    if (found == kinds_.end()) found = kinds_.try_emplace(std::string(kindName)).first;
+    Kind& k = found->second;
     if (k.loaded) return k;
     k.loaded = true;
+    const std::string& name = found->first;
     k.hasSvg = readFile(dir_ + "/" + name + ".svg", k.svg);
     std::string pal;
     if (readFile(dir_ + "/" + name + ".pal", pal)) {
@@ -439,6 +502,10 @@ ArtLibrary::Kind& ArtLibrary::kind(const std::string& name) {
         for (int line : k.palette.badLines)
             platform::Log::line("art palette " + name + ".pal: line " + std::to_string(line) +
                                 " not understood");
+        // Every variant's record is made now, with the kind: a variant first shown later (a fabric
+        // picked in a later game) finds its record and makes no name or node in that frame.
+        for (const auto& [n, colours] : k.palette.variants)
+            images_.try_emplace(name + "#" + std::to_string(n), &pool_);
     }
     return k;
 }
@@ -450,45 +517,54 @@ ArtLibrary::Image& ArtLibrary::image(const std::string& name) {
     Image& img = found->second;
     img.name = &found->first;
     img.loaded = true;
-    SpriteName sn = parseSpriteName(name);
+    const NameParts sn = splitName(name);
     if (!sn.valid) {
         missing(name, "art missing: " + name + " (not a sprite name)");
         return img;
     }
     Kind& k = kind(sn.kind);
     if (!k.hasSvg) {
-        missing(name, "art missing: " + name + " (no " + dir_ + "/" + sn.kind + ".svg)");
+        missing(name, "art missing: " + name + " (no " + dir_ + "/" + std::string(sn.kind) + ".svg)");
         return img;
     }
     // Every art file has a viewBox. Checking here also keeps text that nanosvg would read as a picture
     // of no size away from SDL_image, which leaks the parsed image in that case.
     if (k.svg.find("<svg") == std::string::npos || k.svg.find("viewBox") == std::string::npos) {
-        missing(name, "art broken: " + name + " (" + sn.kind + ".svg is not an SVG with a viewBox)");
+        missing(name,
+                "art broken: " + name + " (" + std::string(sn.kind) + ".svg is not an SVG with a viewBox)");
         return img;
     }
-    if (sn.variant == 0) {
-        img.svg = k.svg;
-    } else {
+    if (sn.variant != 0) {
         auto it = k.palette.variants.find(sn.variant);
         if (it == k.palette.variants.end()) {
             missing(name, "art missing: " + name + " (no variant " + std::to_string(sn.variant) + " in " +
-                              sn.kind + ".pal)");
+                              std::string(sn.kind) + ".pal)");
             return img;
         }
-        img.svg = applyPalette(k.svg, it->second);
+        img.colours = &it->second;
     }
+    img.svg = &k.svg;
     img.ok = true;
     return img;
 }
 
+std::string_view ArtLibrary::textOf(const Image& img) {
+    if (!img.colours) return *img.svg;
+    applyPalette(*img.svg, *img.colours, text_);
+    return text_;
+}
+
 const std::string& ArtLibrary::svgText(const std::string& name) {
     Image& img = image(name);
-    return img.ok ? img.svg : empty_;
+    if (!img.ok) return empty_;
+    if (!img.colours) return *img.svg;
+    textOf(img);
+    return text_;
 }
 
 ArtLibrary::Texture* ArtLibrary::rasterise(Image& img, int w, int h) {
     Uint64 t0 = SDL_GetPerformanceCounter();
-    SDL_Surface* surf = rasteriseSvg(img.svg, w, h);
+    SDL_Surface* surf = rasteriseSvg(textOf(img), w, h);
     bool opaque = opaqueSurface(surf);
     rasterSpent_ += seconds(t0, SDL_GetPerformanceCounter());
     return adopt(img, w, h, surf, opaque, false);
@@ -547,7 +623,7 @@ void ArtLibrary::request(Image& img, int w, int h, bool soon, bool exact) {
     auto it = img.asked.find({w, h});
     // Asked already; a prefetched one asked for by a frame moves up once.
     if (it != img.asked.end() && (it->second.soon || !soon)) return;
-    worker_->push({&img, img.svg, w, h, exact}, soon, replaced_);
+    worker_->push({&img, img.svg, img.colours, w, h, exact}, soon, replaced_);
     for (const std::pair<int, int>& size : replaced_)
         if (size != std::make_pair(w, h)) forget(img, size);
     auto [slot, added] = img.asked.try_emplace({w, h});
@@ -604,7 +680,7 @@ void ArtLibrary::collectFinished(double seconds) {
 
 void ArtLibrary::finishPending() {
     if (!worker_) return;
-    worker_->waitIdle();
+    worker_->waitIdle(text_);
     collectFinished(0.0);
 }
 
@@ -769,15 +845,6 @@ void ArtLibrary::trim() {
             if (t.lastUsed < sceneFrame_ && !wanted) drop(img, it);
             it = next;
         }
-        // A palette variant's text is its kind's copied with the colours put in, tens of kilobytes; over
-        // many games every variant ever shown would stay. With no texture and no size asked (a job
-        // queued, being made or made and not collected reads the text in place), nothing reads it: the
-        // picture is looked up again when it is next asked for.
-        if (img.loaded && img.ok && !img.broken && img.sizes.empty() && img.asked.empty()) {
-            std::string().swap(img.svg);
-            img.loaded = false;
-            img.ok = false;
-        }
     }
 }
 
@@ -802,15 +869,15 @@ void ArtLibrary::beginFrame() {
         doomed_.pop_back();
     }
     rasterSpent_ = 0.0;
-    if (worker_) worker_->runHere(rasterBudget_ > 0.0 ? rasterBudget_ : 0.004);
+    if (worker_) worker_->runHere(rasterBudget_ > 0.0 ? rasterBudget_ : 0.004, text_);
     collectFinished(uploadBudget_);
     dropSuperseded();
     if (bytes_ > byteBudget_) evict();
 }
 
 ArtStats ArtLibrary::stats() const {
-    std::size_t text = 0;
-    for (const auto& [name, img] : images_) text += img.svg.size();
+    std::size_t text = text_.capacity() + (worker_ ? worker_->bufferBytes() : 0);
+    for (const auto& [name, k] : kinds_) text += k.svg.size();
     return {textures_, bytes_, rasterisations_, reported_.size(), text};
 }
 

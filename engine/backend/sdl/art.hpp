@@ -41,10 +41,18 @@
 //   drops everything not drawn since `sceneStarted` except what was prefetched since the scene before;
 //   a window calls them at each scene change, so the cache holds the art of the scene on screen and of
 //   the next one, not everything seen since start-up.
+// - Texts: a kind's file text is read once and kept (kinds are never forgotten, and their records never
+//   move: a node-based map). A picture holds no text of its own: it refers to its kind's text and, for a
+//   variant, to its palette line's colours. The text to rasterise is made where it is rasterised: a
+//   worker thread puts the colours in into a buffer of its own, the main thread (no threads, or a picture
+//   made in the frame) into the library's; both keep their capacity, so once they have held the largest
+//   text, making one allocates nothing. A plain kind is rasterised from its file text in place.
 // - A frame that asks for a new size of a picture (one scaling) or collects finished pictures allocates
 //   nothing once the library has seen the picture: a job names the picture by the library's record and
-//   reads its SVG text in place (no copy), the queues keep their capacity, and the nodes of the sizes
-//   cached and asked come from a free list of the library's own (`NodePool`).
+//   its kind's text and colours (which never change once read), the queues keep their capacity, and the
+//   nodes of the sizes cached and asked come from a free list of the library's own (`NodePool`). A
+//   picture shown again after a trim (a scene visited again) allocates nothing either: its record, its
+//   kind and its palette are still there.
 // - A missing file, a missing palette line or an SVG that does not rasterise draws a placeholder (a
 //   magenta and white checker box with a dark outline) and writes one log line per image name; the game
 //   goes on. A missing kind is looked up on disk once, not every frame.
@@ -55,6 +63,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -83,6 +92,8 @@ Palette parsePalette(std::string_view text);
 // Replaces each placeholder colour #0000fK (K = 1..9) that is a whole quoted attribute value by the
 // K-th colour of `colours`; placeholders beyond the list stay as they are.
 std::string applyPalette(std::string_view svg, const std::vector<std::string>& colours);
+// The same into `out` (its text replaced, its capacity kept: no allocation once it has held as much).
+void applyPalette(std::string_view svg, const std::vector<std::string>& colours, std::string& out);
 
 // The raster size used for something drawn `pixels` wide: the next step of the ladder (at least 8).
 int rasterStep(float pixels);
@@ -102,7 +113,7 @@ struct ArtStats {
     std::size_t bytes = 0;           // their pixel bytes (4 per pixel)
     std::size_t rasterisations = 0;  // SVG rasterisations since the library was made
     std::size_t missing = 0;         // image names drawn as placeholders
-    std::size_t textBytes = 0;       // SVG texts held for pictures (after palette substitution)
+    std::size_t textBytes = 0;  // the kinds' SVG file texts read, and the buffers the variants are made in
 };
 
 class ArtLibrary {
@@ -127,6 +138,8 @@ class ArtLibrary {
     // once when the background rasteriser is off. Cached sizes are only marked as wanted.
     void prefetch(const std::string& image, float w, float h);
     // The SVG text of `image` after palette substitution; empty when missing (and logs like `get`).
+    // For a variant it is made into the library's own buffer: main thread only, and good until the
+    // next call or the next picture rasterised in a frame.
     const std::string& svgText(const std::string& image);
 
     // Call once per drawn frame: ages the cache and resets the per-frame rasterising allowance.
@@ -150,8 +163,7 @@ class ArtLibrary {
     // Marks the start of a scene, whose first frame is the next one (for `trim`).
     void sceneStarted();
     // Drops every texture not drawn since `sceneStarted`, except those prefetched since the scene
-    // before it, and the SVG texts of pictures left with no texture and nothing asked of the background
-    // rasteriser (read again from the file's text when the picture is asked for again).
+    // before it. (Pictures hold no text: the kinds' file texts stay, as do the records of pictures.)
     void trim();
     // Sizes asked of the worker and not yet made into textures.
     std::size_t pendingRasters() const { return pending_; }
@@ -164,7 +176,7 @@ class ArtLibrary {
     std::size_t sizesOf(const std::string& image) const;
     const std::string& artDir() const { return dir_; }
     // Lets go of every texture at once: the renderer is about to be replaced (`setRenderer`), or has
-    // lost its textures. The pictures' texts stay; each picture is made again when next asked for.
+    // lost its textures. The kinds' texts stay; each picture is made again when next asked for.
     void releaseTextures();
     void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
 
@@ -237,7 +249,10 @@ class ArtLibrary {
         bool loaded = false;                // looked up on disk
         bool ok = false;                    // has usable SVG text
         bool broken = false;                // rasterising failed
-        std::string svg;                    // set once when loaded; the background rasteriser reads it
+        // Set once when loaded, read by the background rasteriser: its kind's file text, and for a
+        // variant its palette line's colours (null: the file as it is).
+        const std::string* svg = nullptr;
+        const std::vector<std::string>* colours = nullptr;
         SizeMap<Texture> sizes;
         SizeMap<Asked> asked;  // sizes asked of the background rasteriser and not made into textures yet
         std::pair<int, int> lastAsk{};  // the exact pixel size last asked for, and for how many frames
@@ -251,9 +266,10 @@ class ArtLibrary {
         Palette palette;
     };
     Image& image(const std::string& name);
-    Kind& kind(const std::string& name);
+    Kind& kind(std::string_view name);
     void missing(const std::string& name, const std::string& why);
     Texture* rasterise(Image& img, int w, int h);
+    std::string_view textOf(const Image& img);  // in the library's buffer for a variant
     Texture* adopt(Image& img, int w, int h, SDL_Surface* surface, bool opaque, bool exact);
     void request(Image& img, int w, int h, bool soon, bool exact);
     void forget(Image& img, std::pair<int, int> size);  // no longer asked of the background rasteriser
@@ -269,7 +285,12 @@ class ArtLibrary {
     std::string dir_;
     NodePool pool_;  // before the maps whose nodes it holds
     std::unordered_map<std::string, Image> images_;
-    std::unordered_map<std::string, Kind> kinds_;
+    // Kinds by name, found by a view of a sprite name's kind; never erased: pictures refer to their texts.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Kind, NameHash, std::equal_to<>> kinds_;
     std::set<std::string> reported_;
     SDL_Texture* placeholder_ = nullptr;
     std::uint64_t frame_ = 1;
@@ -281,6 +302,7 @@ class ArtLibrary {
     std::size_t textures_ = 0;
     std::size_t rasterisations_ = 0;
     std::string empty_;
+    std::string text_;  // the main thread's buffer for a variant's text (capacity kept)
     class Worker;
     std::unique_ptr<Worker> worker_;
     struct Finished;                             // a picture the background rasteriser has made
