@@ -327,6 +327,37 @@ TEST_F(ArtWorkerThread, ANewSizeDrawsTheCachedOneUntilTheWorkerHasMadeIt) {
     EXPECT_TRUE(near(at({2.8f, 2.8f}), {255, 0, 0}));
 }
 
+// A size asked for by a scene's last frames and finished once the next scene has started is not made
+// into a texture unless the new scene draws it too: the trim would take it for the new scene's art and
+// keep it a whole scene (a dialog opened just before Play, held through the loading screen).
+TEST_F(ArtWorkerThread, ASizeOnlyTheSceneBeforeAskedForIsNotMadeOnceTheNextHasStarted) {
+    struct Case {
+        const char* what;
+        bool drawnInTheNextScene;
+        std::size_t textures;
+    };
+    const Case cases[] = {{"no longer drawn: let go of", false, 1u},
+                          {"drawn in the next scene too: made", true, 2u}};
+    for (const Case& c : cases) {
+        eng::sdl::ArtLibrary& lib = off->scene().art();
+        lib.releaseTextures();
+        lib.sceneStarted();
+        auto& o = sprite("red", {0, 0}, {2, 2});
+        off->render(engine);
+        o.setLocalScale({3, 3, 1});
+        off->render(engine);
+        ASSERT_GT(lib.pendingRasters(), 0u) << c.what;
+        lib.sceneStarted();  // the next scene
+        o.SetActive(c.drawnInTheNextScene);
+        off->render(engine);
+        lib.finishPending();
+        EXPECT_EQ(lib.stats().textures, c.textures) << c.what;
+        EXPECT_EQ(lib.pendingRasters(), 0u) << c.what;
+        engine.world().destroy(o);
+        engine.step(0.0);
+    }
+}
+
 TEST_F(ArtWorkerThread, OnlyTheNewestSizeOfAPictureWaits) {
     eng::sdl::ArtLibrary& lib = off->scene().art();
     // One worker, and every finished picture made into a texture in the next frame: the bound below

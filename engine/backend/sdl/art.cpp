@@ -243,9 +243,10 @@ struct ArtLibrary::Finished {
     bool exact = false;
     SDL_Surface* surface = nullptr;  // null: rasterising failed
     bool opaque = false;
-    std::string error;  // only when rasterising failed
-    bool soon = false;  // asked for by a frame (set when collected)
-    bool done = false;  // collected
+    std::string error;   // only when rasterising failed
+    bool soon = false;   // asked for by a frame (set when collected)
+    bool stale = false;  // asked only by a scene gone since (set when collected)
+    bool done = false;   // collected
 };
 
 namespace {
@@ -622,13 +623,16 @@ void ArtLibrary::setBackgroundRasterising(bool on) {
 void ArtLibrary::request(Image& img, int w, int h, bool soon, bool exact) {
     auto it = img.asked.find({w, h});
     // Asked already; a prefetched one asked for by a frame moves up once.
-    if (it != img.asked.end() && (it->second.soon || !soon)) return;
+    if (it != img.asked.end() && (it->second.soon || !soon)) {
+        it->second.frame = frame_;
+        return;
+    }
     worker_->push({&img, img.svg, img.colours, w, h, exact}, soon, replaced_);
     for (const std::pair<int, int>& size : replaced_)
         if (size != std::make_pair(w, h)) forget(img, size);
     auto [slot, added] = img.asked.try_emplace({w, h});
     if (added) ++pending_;
-    slot->second = {exact, soon};
+    slot->second = {exact, soon, frame_};
 }
 
 void ArtLibrary::forget(Image& img, std::pair<int, int> size) {
@@ -644,6 +648,11 @@ void ArtLibrary::collectFinished(double seconds) {
     for (Worker::Result& r : finished_) {
         auto it = r.img->asked.find({r.w, r.h});
         r.soon = it != r.img->asked.end() && it->second.soon;
+        // Asked only by a scene gone since (the menu's last frames asked for a dialog, then the loading
+        // screen came): the trim has let go of that scene's art, or would not see this texture as old,
+        // so it is not made at all. A picture prefetched for the scene now open is kept, as by the trim.
+        r.stale = it != r.img->asked.end() && it->second.frame < sceneFrame_ &&
+                  !(!it->second.soon && it->second.frame >= lastSceneFrame_);
     }
     Uint64 t0 = SDL_GetPerformanceCounter();
     std::size_t made = 0;
@@ -665,7 +674,7 @@ void ArtLibrary::collectFinished(double seconds) {
             ++made;
             r.done = true;
             forget(img, {r.w, r.h});
-            if (!img.ok || img.broken) {
+            if (!img.ok || img.broken || r.stale) {
                 if (r.surface) SDL_FreeSurface(r.surface);
                 r.surface = nullptr;
                 continue;

@@ -240,8 +240,9 @@ class ArtLibrary {
         bool superseded = false;  // an exact size of the picture replaced it: goes once not drawn
     };
     struct Asked {
-        bool exact = false;  // an exact size (not a ladder step)
-        bool soon = false;   // asked for by a frame (not only prefetched)
+        bool exact = false;       // an exact size (not a ladder step)
+        bool soon = false;        // asked for by a frame (not only prefetched)
+        std::uint64_t frame = 0;  // the frame it was last asked in
     };
     struct Image {
         explicit Image(NodePool* pool) : sizes(PoolAllocator<int>(pool)), asked(PoolAllocator<int>(pool)) {}
