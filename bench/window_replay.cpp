@@ -338,6 +338,12 @@ int main(int argc, char** argv) {
         }
         int ww = 0, wh = 0;
         SDL_GetRendererOutputSize(window.scene().renderer(), &ww, &wh);
+        // Which way the renderer draws: into a back buffer kept from present to present, or into a
+        // texture copied to the output.
+        std::printf("output %dx%d, %s\n", ww, wh,
+                    window.scene().outputKept()      ? "kept between presents"
+                    : window.scene().partialRedraw() ? "the scene kept in a texture"
+                                                     : "drawn whole");
         app::installAppLayers(engine, window.scene(), nullptr, &game.ads());
         app::installArtPrefetch(engine, window.scene());
         // --sound: the clips as the game makes them (app/window_run.cpp: the menu it opens on starts its

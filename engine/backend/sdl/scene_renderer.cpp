@@ -355,7 +355,7 @@ std::uint64_t SceneRenderer::overlaySignature() const {
 }
 
 bool SceneRenderer::changed() const {
-    if (composedUnshown_ || forced_ || unsigned_) return true;
+    if (forced_ || unsigned_) return true;
     if (signature_ != shownSignature_) return true;
     if (view_.x != shownView_.x || view_.y != shownView_.y || view_.w != shownView_.w ||
         view_.h != shownView_.h)
@@ -364,7 +364,7 @@ bool SceneRenderer::changed() const {
 }
 
 bool SceneRenderer::onlyMovedWithin(float pixels) const {
-    if (composedUnshown_ || forced_ || unsigned_ || signature_ != shownSignature_) return false;
+    if (forced_ || unsigned_ || signature_ != shownSignature_) return false;
     if (view_.x != shownView_.x || view_.y != shownView_.y || view_.w != shownView_.w ||
         view_.h != shownView_.h)
         return false;
@@ -773,13 +773,16 @@ void SceneRenderer::draw() {
             (compose_.intoOutput ? !outputStale_ : target_ && targetW_ == outputW_ && targetH_ == outputH_);
         if (stillFits) {
             composeBand();
-            return;
+            if (compose_.active) return;
+        } else {
+            abandonComposition();
         }
-        abandonComposition();
     } else if (startComposition(sameView)) {
         composeBand();
-        return;
+        if (compose_.active) return;
     }
+    // (A composition just finished: its frame is the frame last drawn, and this one is drawn against it
+    // and shown.)
     if (outputKept_ && partialRedraw()) {
         drawIntoKeptOutput(sameView);
         return;
@@ -843,7 +846,6 @@ void SceneRenderer::frameShown() {
     shownSignature_ = signature_;
     shownView_ = view_;
     shownLoads_ = preparedLoads_;
-    composedUnshown_ = false;
     forced_ = false;
 }
 
@@ -855,7 +857,7 @@ void SceneRenderer::spreadSceneEntries(bool on, long long pixelsPerFrame) {
 bool SceneRenderer::startComposition(bool sameView) {
     // Only the first frame of a new scene: a resize, a forced redraw or a new view is drawn at once, as
     // is the first scene a renderer draws (nothing on screen to keep showing meanwhile).
-    if (!spreadEntries_ || !partialRedraw() || !drawnOnce_ || forced_ || !sameView || composedUnshown_ ||
+    if (!spreadEntries_ || !partialRedraw() || !drawnOnce_ || forced_ || !sameView ||
         preparedLoads_ == shownLoads_)
         return false;
     const long long pixels = static_cast<long long>(outputW_) * static_cast<long long>(outputH_);
@@ -928,7 +930,7 @@ void SceneRenderer::drawBand(const SDL_Rect& band) {
 }
 
 void SceneRenderer::finishComposition() {
-    // The composed frame is the frame last drawn: the next one is drawn against it and presented.
+    // The composed frame is the frame last drawn: the frame drawn now is drawn against it and shown.
     std::swap(shown_, compose_.commands);
     std::swap(shownBounds_, compose_.bounds);
     shownSignature_ = compose_.signature;
@@ -941,7 +943,6 @@ void SceneRenderer::finishComposition() {
     compose_.active = false;
     art_.holdTextures(false);
     text_.holdRuns(false);
-    composedUnshown_ = true;
 }
 
 void SceneRenderer::abandonComposition() {

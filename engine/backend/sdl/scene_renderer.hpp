@@ -60,13 +60,13 @@
 //   presented (`composing`: the window keeps showing the frame last presented and calls `draw` each
 //   frame to go on), the world steps on, and the art and text caches destroy no texture (`holdTextures`,
 //   `holdRuns`), so every picture the kept commands name lives until the last band. Once the last band
-//   is drawn, the kept frame is the frame last drawn: the next frame is drawn as any other (what moved
-//   meanwhile, against it) and presented. A child sees the frame before a few frames longer, then the
-//   new scene whole. A forced redraw, a new view or output size, lost textures, or anything else drawn
-//   on a kept output let the composition go: that frame is drawn whole as before. The first scene a
-//   renderer draws, and an output of at most one band's pixels, are drawn at once. Without render
-//   targets every frame is drawn whole straight into the output, entries too: there is no kept scene to
-//   compose into.
+//   is drawn, the kept frame is the frame last drawn, and the same `draw` goes on as any other frame
+//   (what moved meanwhile, drawn against it), to be presented. A child sees the frame before a few
+//   frames longer, then the new scene whole. A forced redraw, a new view or output size, lost textures, or
+//   anything else drawn on a kept output let the composition go: that frame is drawn whole as before. The
+//   first scene a renderer draws, and an output of at most one band's pixels, are drawn at once. Without
+//   render targets every frame is drawn whole straight into the output, entries too: there is no kept scene
+//   to compose into.
 // - A scene is drawn once its scripts have started (`holdUnstartedScenes`, a window's choice): the frame
 //   of its load, its objects as built, would show for one frame the pictures its scripts replace at
 //   their start, and would have them made.
@@ -368,7 +368,6 @@ class SceneRenderer {
     Composition compose_;
     bool spreadEntries_ = false;
     long long entryBandPixels_ = kEntryBandPixels;
-    bool composedUnshown_ = false;     // composed, not presented yet: the next frame is drawn and shown
     std::uint64_t preparedLoads_ = 0;  // the engine's scene loads when the frame was prepared
     std::uint64_t shownLoads_ = 0;     // when the frame last drawn was
 };
