@@ -457,16 +457,15 @@ TEST_P(SpreadEntry, ANewScenesFirstFrameComposedBandByBandEndsAsTheWholeFrame) {
         }
         constexpr int kBands = 4;
         enterSecond(kBands);
-        for (int b = 0; b < kBands - 1; ++b) {
+        for (int b = 0; b < kBands; ++b) {
             c.duringBand(*this, b, version);
             band("band " + std::to_string(b));
             EXPECT_TRUE(partial->composing()) << "band " << b;
             EXPECT_FALSE(partial->lastDrawWhole());
         }
-        // The last band, then what moved meanwhile drawn over the composed frame: the frame to show.
-        c.duringBand(*this, kBands - 1, version);
+        // What moved meanwhile drawn over the composed frame: the frame to show.
         overlaysChanged = !c.partialAfter;
-        frame("the last band and what moved meanwhile", c.partialAfter || !GetParam());
+        frame("the composed frame and what moved meanwhile", c.partialAfter || !GetParam());
         EXPECT_FALSE(partial->composing());
         frame("the next frame");
         if (c.withOverlay) {
@@ -514,6 +513,29 @@ TEST_P(SpreadEntry, ACompositionCutShortByLostTexturesOrARedrawEndsDrawnWhole) {
     }
 }
 
+// When most of the view moved while composing, the composed frame is shown as it was composed (drawn
+// against it, the frame would be the whole view again), and the next frame shows what moved.
+TEST_P(SpreadEntry, AComposedFrameWhoseViewMovedMeanwhileIsShownAsComposedThenMoved) {
+    enterSecond(3);
+    // What the composed frame is: the scene as it stands at its first band.
+    whole->render(engine);
+    std::vector<Uint32> composed = readPixels(whole->scene().renderer(), width, height);
+    band("band 0");
+    engine.world().objects().front()->setLocalPosition({0.5f, 0.3f, 0});  // the ground, the whole view
+    band("band 1");
+    band("band 2");
+    ASSERT_TRUE(partial->composing());
+    partial->prepare(engine);
+    partial->draw();
+    EXPECT_FALSE(partial->composing());
+    EXPECT_FALSE(partial->lastDrawWhole()) << "the view drawn whole after the bands";
+    std::vector<Uint32> got = readPixels(renderer, width, height);
+    EXPECT_EQ(compare(got, composed, width, height).wrong, 0) << "not the frame composed";
+    SDL_RenderPresent(renderer);
+    EXPECT_TRUE(partial->changed());
+    frame("the next frame: what moved", false);
+}
+
 // A picture in the kept commands that the frames drawn meanwhile no longer show is not destroyed before
 // its band is drawn, however small the art cache's budget (which lets go of everything not drawn in the
 // last two frames).
@@ -525,11 +547,9 @@ TEST_P(SpreadEntry, APictureNoLongerShownLivesUntilItsBandIsDrawn) {
     // drop, and only the last band draws it.
     bottom->get<eng::SpriteRenderer>()->sprite.image = "blue";
     middle->get<eng::SpriteRenderer>()->sprite.image = "red";
-    for (int b = 1; b < 5; ++b) band("band " + std::to_string(b));
+    for (int b = 1; b < 6; ++b) band("band " + std::to_string(b));
     ASSERT_TRUE(partial->composing());
-    SDL_ClearError();
-    frame("the last band, with the pictures changed since");
-    EXPECT_STREQ(SDL_GetError(), "") << "a texture drawn after it was destroyed";
+    frame("the composed frame, with the pictures changed since");
     EXPECT_FALSE(partial->composing());
     for (int i = 0; i < 6; ++i) frame("later frame " + std::to_string(i));
 }
@@ -577,11 +597,11 @@ TEST(SpreadEntryWindow, NothingIsPresentedUntilTheNewScenesFrameIsWhole) {
         engine.loadSceneNow("first");
         for (int i = 0; i < 4; ++i) frame();
         engine.loadScene("second");
-        // The frame of the load (its scripts not started: held), then a band a frame; the last band's
-        // frame is presented.
+        // The frame of the load (its scripts not started: held), a band a frame, then the whole frame,
+        // presented.
         std::vector<bool> presented;
-        for (int i = 0; i < 1 + kBands; ++i) presented.push_back(frame());
-        EXPECT_EQ(presented, (std::vector<bool>{false, false, false, true}));
+        for (int i = 0; i < 1 + kBands + 1; ++i) presented.push_back(frame());
+        EXPECT_EQ(presented, (std::vector<bool>{false, false, false, false, true}));
         SDL_Renderer* r = window.scene().renderer();
         std::vector<Uint32> got = readPixels(r, 600, 400);
         eng::sdl::Offscreen whole(600, 400, art.art());

@@ -771,18 +771,21 @@ void SceneRenderer::draw() {
         const bool stillFits =
             spreadEntries_ && partialRedraw() && !forced_ && sameView && compose_.intoOutput == outputKept_ &&
             (compose_.intoOutput ? !outputStale_ : target_ && targetW_ == outputW_ && targetH_ == outputH_);
-        if (stillFits) {
-            composeBand();
-            if (compose_.active) return;
-        } else {
+        if (!stillFits) {
             abandonComposition();
+        } else if (compose_.next < compose_.bands) {
+            composeBand();
+            return;
+        } else {
+            // Every band drawn (in the frames before): the composed frame is the frame last drawn, and
+            // this one is drawn against it and shown.
+            finishComposition();
+            if (showComposed()) return;
         }
     } else if (startComposition(sameView)) {
         composeBand();
-        if (compose_.active) return;
+        return;
     }
-    // (A composition just finished: its frame is the frame last drawn, and this one is drawn against it
-    // and shown.)
     if (outputKept_ && partialRedraw()) {
         drawIntoKeptOutput(sameView);
         return;
@@ -912,7 +915,27 @@ void SceneRenderer::composeBand() {
     damage_.push_back(band);
     lastWhole_ = false;
     lastCopyWhole_ = false;
-    if (++compose_.next >= compose_.bands) finishComposition();
+    ++compose_.next;
+}
+
+bool SceneRenderer::showComposed() {
+    // Most of the view moved while composing (an entry that animates the whole view): drawn against the
+    // composed frame, this frame would be the whole view again, the cost the bands spread. The composed
+    // frame is shown as it is instead (whole, a few frames old), and the next frame draws what moved.
+    // Over a kept output whose overlays changed midway it is not whole: drawn as usual.
+    if (compose_.intoOutput && outputStale_) return false;
+    if (findDamage()) return false;
+    damage_.clear();
+    if (!compose_.intoOutput) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+        drawOverlays(nullptr);
+    }
+    lastWhole_ = false;
+    lastCopyWhole_ = !compose_.intoOutput;
+    std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
+    return true;
 }
 
 void SceneRenderer::drawBand(const SDL_Rect& band) {

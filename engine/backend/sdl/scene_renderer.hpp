@@ -56,17 +56,18 @@
 //   (horizontal bands of the output, each from the letterbox and the view's colour up, the renderer
 //   clipped to it, every command reaching into it) into the kept scene, or straight into a kept output
 //   with the overlays clipped to each band, a band a frame, over at most kMaxEntryBands frames, each
-//   band waited for (a pixel read back) so that its cost falls in its own frame. Meanwhile nothing is
-//   presented (`composing`: the window keeps showing the frame last presented and calls `draw` each
-//   frame to go on), the world steps on, and the art and text caches destroy no texture (`holdTextures`,
-//   `holdRuns`), so every picture the kept commands name lives until the last band. Once the last band
-//   is drawn, the kept frame is the frame last drawn, and the same `draw` goes on as any other frame
-//   (what moved meanwhile, drawn against it), to be presented. A child sees the frame before a few
-//   frames longer, then the new scene whole. A forced redraw, a new view or output size, lost textures, or
-//   anything else drawn on a kept output let the composition go: that frame is drawn whole as before. The
-//   first scene a renderer draws, and an output of at most one band's pixels, are drawn at once. Without
-//   render targets every frame is drawn whole straight into the output, entries too: there is no kept scene
-//   to compose into.
+//   band waited for (a pixel read back) so that its cost falls in its own frame, none in the frame shown.
+//   Meanwhile nothing is presented (`composing`: the window keeps showing the frame last presented and calls
+//   `draw` each frame to go on), the world steps on, and the art and text caches destroy no texture
+//   (`holdTextures`, `holdRuns`), so every picture the kept commands name lives until the last band. Once the
+//   last band is drawn, the next frame's `draw` makes the kept frame the frame last drawn and goes on as any
+//   other frame (what moved meanwhile, drawn against it), to be presented; when what moved covers most
+//   of the view, the composed frame is presented as it is and the frame after draws what moved. A child
+//   sees the frame before a few frames longer (kMaxEntryBands + 1 at most), then the new scene whole. A
+//   forced redraw, a new view or output size, lost textures, or anything else drawn on a kept output let the
+//   composition go: that frame is drawn whole as before. The first scene a renderer draws, and an output of
+//   at most one band's pixels, are drawn at once. Without render targets every frame is drawn whole straight
+//   into the output, entries too: there is no kept scene to compose into.
 // - A scene is drawn once its scripts have started (`holdUnstartedScenes`, a window's choice): the frame
 //   of its load, its objects as built, would show for one frame the pictures its scripts replace at
 //   their start, and would have them made.
@@ -204,8 +205,8 @@ class SceneRenderer {
     // Whether a new scene's first frame is being drawn band by band: the output holds no frame to show.
     // A window does not present while it is, and calls `draw` every frame (the next band).
     bool composing() const { return compose_.active; }
-    static constexpr int kMaxEntryBands = 6;
-    static constexpr long long kEntryBandPixels = 640 * 1024;
+    static constexpr int kMaxEntryBands = 7;
+    static constexpr long long kEntryBandPixels = 320 * 1024;
     // Asks the art of `scene` (built aside, never woken) at the sizes it will be drawn at in this
     // output, with the pictures its animators' clips swap in and those its scripts say they will pick
     // when it starts (Behaviour::SayAhead, asked with the engine's random generator as it stands); the
@@ -285,6 +286,9 @@ class SceneRenderer {
     bool startComposition(bool sameView);
     void composeBand();
     void finishComposition();
+    // After the last band: shows the composed frame as it is when drawing against it would draw the
+    // whole view; false when the frame is to be drawn as usual.
+    bool showComposed();
     void abandonComposition();
     // One band of the kept commands: letterbox, view colour, turn hint, every command reaching into it.
     void drawBand(const SDL_Rect& band);
