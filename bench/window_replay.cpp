@@ -43,8 +43,11 @@
 //                                                       [--sound]
 // --trace-allocs writes the call stack of every steady frame's allocation to standard error, by scene.
 // --smaps-at-peak keeps a copy of /proc/self/smaps taken at the highest resident size after a frame.
+// --shots DIR saves the output after each of the first ten frames of the second and third visits (a frame
+// not presented: what is drawn so far, which the window does not show).
 // bench/measure_replay.sh runs it under Xvfb at 1200x800, 2560x1440 and 3840x2160 with the bare SDL
 // program beside it.
+#include <SDL_image.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/wait.h>
@@ -89,6 +92,7 @@ struct Options {
     bool traceAllocs = false;
     std::string smapsAtPeak;  // a copy of /proc/self/smaps at the highest resident size
     bool sound = false;       // the game's clips made and held by a mixer (not heard by the replay)
+    std::string shots;        // a folder for the output of the first frames of the second and third visits
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -113,15 +117,34 @@ bool parse(int argc, char** argv, Options& o) {
             o.smapsAtPeak = v;
         } else if (a == "--sound") {
             o.sound = true;
+        } else if (a == "--shots" && (v = value())) {
+            o.shots = v;
         } else {
             std::fprintf(
                 stderr,
                 "usage: bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE] [--fast] "
-                "[--trace-allocs] [--smaps-at-peak FILE] [--sound]\n");
+                "[--trace-allocs] [--smaps-at-peak FILE] [--sound] [--shots DIR]\n");
             return false;
         }
     }
     return true;
+}
+
+// The output as it stands after a frame, to DIR/visitV-frameF-presented.png or, for a frame not presented
+// (the window still shows the one before), -not-presented.png (what is drawn so far, unseen).
+void saveOutput(SDL_Renderer* r, const std::string& dir, std::size_t visit, int frame, bool presented) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/visit%zu-frame%02d-%s.png", visit, frame,
+                      presented ? "presented" : "not-presented");
+        IMG_SavePNG(s, (dir + name).c_str());
+    }
+    SDL_FreeSurface(s);
 }
 
 class SilentAudio : public eng::AudioDevice {
@@ -338,6 +361,12 @@ int main(int argc, char** argv) {
         }
         int ww = 0, wh = 0;
         SDL_GetRendererOutputSize(window.scene().renderer(), &ww, &wh);
+        // Which way the renderer draws: into a back buffer kept from present to present, or into a
+        // texture copied to the output.
+        std::printf("output %dx%d, %s\n", ww, wh,
+                    window.scene().outputKept()      ? "kept between presents"
+                    : window.scene().partialRedraw() ? "the scene kept in a texture"
+                                                     : "drawn whole");
         app::installAppLayers(engine, window.scene(), nullptr, &game.ads());
         app::installArtPrefetch(engine, window.scene());
         // --sound: the clips as the game makes them (app/window_run.cpp: the menu it opens on starts its
@@ -418,6 +447,8 @@ int main(int argc, char** argv) {
             }
             if (framesUsed == frames.size()) frames.emplace_back();
             const eng::sdl::Window::FrameParts& parts = window.lastFrameParts();
+            if (!o.shots.empty() && (names.size() == 3 || names.size() == 4) && visitFrame < 10)
+                saveOutput(window.scene().renderer(), o.shots, names.size() - 1, visitFrame, parts.presented);
             frames[framesUsed++] = {
                 static_cast<float>(window.lastFrameSeconds() * 1000.0),
                 {static_cast<float>(parts.step), static_cast<float>(parts.prepare),

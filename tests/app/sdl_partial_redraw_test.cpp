@@ -17,6 +17,7 @@
 
 #include "engine/backend/sdl/offscreen.hpp"
 #include "engine/backend/sdl/scene_renderer.hpp"
+#include "engine/backend/sdl/window.hpp"
 #include "engine/media/particles.hpp"
 #include "engine/media/sprite.hpp"
 #include "engine/ui/ui.hpp"
@@ -355,6 +356,269 @@ TEST_P(PartialRedraw, AResetOfTheTargetsRedrawsEverything) {
     mover.setLocalPosition({-2, 2, 0});
     frame("moved again");
 }
+
+// A new scene's first frame drawn band by band over several frames (the window's entries).
+struct SpreadEntry : PartialRedraw {
+    eng::GameObject* bottom = nullptr;  // a picture in the second scene's lowest band
+    eng::GameObject* middle = nullptr;
+
+    void SetUp() override {
+        PartialRedraw::SetUp();
+        engine.registerScene("first", [](eng::Engine& e) {
+            auto& sky = e.world().create("sky");
+            sky.add<eng::SpriteRenderer>(eng::Sprite{"sky", {15, 10}}, -10);
+            auto& box = e.world().create("box");
+            box.setLocalPosition({-3, 1, 0});
+            box.add<eng::SpriteRenderer>(eng::Sprite{"red", {2, 2}}, 1);
+        });
+        engine.registerScene("second", [this](eng::Engine& e) {
+            auto& ground = e.world().create("ground");
+            ground.add<eng::SpriteRenderer>(eng::Sprite{"halves", {15, 10}}, -10);
+            // Across the bands' edges, turned, blended, and one in the lowest band.
+            for (int i = 0; i < 6; ++i) {
+                auto& ring = e.world().create("ring");
+                ring.setLocalPosition(
+                    {-5.0f + 2.0f * static_cast<float>(i), 3.5f - 1.4f * static_cast<float>(i), 0});
+                ring.setLocalEulerAngles({0, 0, 15.0f * static_cast<float>(i)});
+                ring.add<eng::SpriteRenderer>(eng::Sprite{"ring", {2.2f, 2.2f}}, i);
+            }
+            middle = &e.world().create("middle");
+            middle->setLocalPosition({-4.5f, -2, 0});
+            middle->add<eng::SpriteRenderer>(eng::Sprite{"sky", {4, 2.5f}}, 8);
+            bottom = &e.world().create("bottom");
+            bottom->setLocalPosition({3, -4.3f, 0});
+            bottom->add<eng::SpriteRenderer>(eng::Sprite{"ring", {1.2f, 1.2f}}, 9);
+            auto& label = e.world().create("label");
+            label.setLocalPosition({0, 2, 0});
+            label.add<eng::UIText>("Welcome", 0.9f);
+        });
+    }
+    // Opens the first scene and draws it until the kept scene is partial, then loads the second.
+    void enterSecond(int bands) {
+        const long long pixels = static_cast<long long>(width) * height / bands;
+        // The first scene a renderer draws is drawn at once; later ones are entered unspread here.
+        partial->spreadSceneEntries(frames == 0, pixels);
+        engine.loadSceneNow("first");
+        frame("the first scene", false);
+        EXPECT_FALSE(partial->composing());
+        frame("the first scene again (the kept scene drawn whole)", false);
+        frame("the first scene, nothing changed");
+        partial->spreadSceneEntries(true, pixels);
+        engine.loadSceneNow("second");
+    }
+    // One frame of the composition: prepared and drawn, never presented.
+    void band(const std::string& what) {
+        SCOPED_TRACE(what);
+        SDL_ClearError();
+        partial->prepare(engine);
+        partial->draw();
+        EXPECT_STREQ(SDL_GetError(), "") << "a texture drawn after it was destroyed";
+    }
+};
+
+struct SpreadCase {
+    const char* what;
+    bool withOverlay;
+    // Called before each band's frame, with the band's number.
+    void (*duringBand)(SpreadEntry&, int band, std::uint64_t& overlayVersion);
+    bool partialAfter;  // the frame after the composition draws only what moved (with a kept output)
+};
+
+TEST_P(SpreadEntry, ANewScenesFirstFrameComposedBandByBandEndsAsTheWholeFrame) {
+    const SpreadCase cases[] = {
+        {"nothing moves", false, [](SpreadEntry&, int, std::uint64_t&) {}, true},
+        {"pictures move and change while composing", false,
+         [](SpreadEntry& t, int band, std::uint64_t&) {
+             if (band == 1) t.middle->setLocalPosition({-4.0f, -2.6f, 0});  // in bands drawn and not yet
+             if (band == 2) t.bottom->get<eng::SpriteRenderer>()->sprite.image = "blue";
+         },
+         true},
+        {"an overlay over the bands", true, [](SpreadEntry&, int, std::uint64_t&) {}, true},
+        // Over a kept output the overlays are drawn with each band: changed midway, the next frame is
+        // drawn whole.
+        {"the overlay changes while composing", true,
+         [](SpreadEntry&, int band, std::uint64_t& version) {
+             if (band == 2) version = 2;
+         },
+         false},
+    };
+    for (const SpreadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::uint64_t version = 1;
+        SDL_Rect box{300, 200, 200, 250};
+        auto shade = [&](const eng::sdl::OverlayContext& ctx) {
+            SDL_SetRenderDrawColor(ctx.renderer, 20, version == 1 ? 20 : 200, 20, 160);
+            SDL_RenderFillRect(ctx.renderer, &box);
+        };
+        int ids[2] = {0, 0};
+        if (c.withOverlay) {
+            ids[0] = partial->addOverlay(shade, [&] { return version; });
+            ids[1] = whole->scene().addOverlay(shade, [&] { return version; });
+        }
+        constexpr int kBands = 4;
+        enterSecond(kBands);
+        for (int b = 0; b < kBands; ++b) {
+            c.duringBand(*this, b, version);
+            band("band " + std::to_string(b));
+            EXPECT_TRUE(partial->composing()) << "band " << b;
+            EXPECT_FALSE(partial->lastDrawWhole());
+        }
+        // What moved meanwhile drawn over the composed frame: the frame to show.
+        overlaysChanged = !c.partialAfter;
+        frame("the composed frame and what moved meanwhile", c.partialAfter || !GetParam());
+        EXPECT_FALSE(partial->composing());
+        frame("the next frame");
+        if (c.withOverlay) {
+            partial->removeOverlay(ids[0]);
+            whole->scene().removeOverlay(ids[1]);
+        }
+    }
+}
+
+// The composition lets go of what it drew when its textures, its target or what it draws for go.
+TEST_P(SpreadEntry, ACompositionCutShortByLostTexturesOrARedrawEndsDrawnWhole) {
+    struct Cut {
+        const char* what;
+        void (*cut)(SpreadEntry&);
+        bool keptOnly = false;  // the kept scene's texture does not hold what is on the output
+    };
+    const Cut cuts[] = {
+        {"textures let go of, the renderer set again (a remade renderer)",
+         [](SpreadEntry& t) {
+             t.partial->releaseTextures();
+             t.partial->setRenderer(t.renderer);
+         }},
+        {"textures let go of (what a window does at a device reset)",
+         [](SpreadEntry& t) { t.partial->releaseTextures(); }},
+        {"render targets reset", [](SpreadEntry& t) { t.partial->targetsReset(false); }},
+        {"device reset", [](SpreadEntry& t) { t.partial->targetsReset(true); }},
+        {"a forced redraw", [](SpreadEntry& t) { t.partial->forceRedraw(); }},
+        {"spreading turned off", [](SpreadEntry& t) { t.partial->spreadSceneEntries(false); }},
+        {"the output drawn on by others", [](SpreadEntry& t) { t.partial->outputChanged(); }, true},
+    };
+    for (const Cut& c : cuts) {
+        if (c.keptOnly && !GetParam()) continue;
+        SCOPED_TRACE(c.what);
+        enterSecond(5);
+        band("band 0");
+        band("band 1");
+        ASSERT_TRUE(partial->composing());
+        c.cut(*this);
+        bottom->setLocalPosition({2.5f, -4.0f, 0});
+        frame("the frame after the cut", false);
+        EXPECT_FALSE(partial->composing());
+        // The kept scene is made or drawn whole again with the next frame, as after any whole frame.
+        frame("and the next", false);
+        frame("and a third");
+    }
+}
+
+// When most of the view moved while composing, the composed frame is shown as it was composed (drawn
+// against it, the frame would be the whole view again), and the next frame shows what moved.
+TEST_P(SpreadEntry, AComposedFrameWhoseViewMovedMeanwhileIsShownAsComposedThenMoved) {
+    enterSecond(3);
+    // What the composed frame is: the scene as it stands at its first band.
+    whole->render(engine);
+    std::vector<Uint32> composed = readPixels(whole->scene().renderer(), width, height);
+    band("band 0");
+    engine.world().objects().front()->setLocalPosition({0.5f, 0.3f, 0});  // the ground, the whole view
+    band("band 1");
+    band("band 2");
+    ASSERT_TRUE(partial->composing());
+    partial->prepare(engine);
+    partial->draw();
+    EXPECT_FALSE(partial->composing());
+    EXPECT_FALSE(partial->lastDrawWhole()) << "the view drawn whole after the bands";
+    std::vector<Uint32> got = readPixels(renderer, width, height);
+    EXPECT_EQ(compare(got, composed, width, height).wrong, 0) << "not the frame composed";
+    SDL_RenderPresent(renderer);
+    EXPECT_TRUE(partial->changed());
+    frame("the next frame: what moved", false);
+}
+
+// A picture in the kept commands that the frames drawn meanwhile no longer show is not destroyed before
+// its band is drawn, however small the art cache's budget (which lets go of everything not drawn in the
+// last two frames).
+TEST_P(SpreadEntry, APictureNoLongerShownLivesUntilItsBandIsDrawn) {
+    partial->art().setByteBudget(1);
+    enterSecond(6);
+    band("band 0");
+    // From the next frame on the lowest picture is another: the ring's texture is the art cache's to
+    // drop, and only the last band draws it.
+    bottom->get<eng::SpriteRenderer>()->sprite.image = "blue";
+    middle->get<eng::SpriteRenderer>()->sprite.image = "red";
+    for (int b = 1; b < 6; ++b) band("band " + std::to_string(b));
+    ASSERT_TRUE(partial->composing());
+    frame("the composed frame, with the pictures changed since");
+    EXPECT_FALSE(partial->composing());
+    for (int i = 0; i < 6; ++i) frame("later frame " + std::to_string(i));
+}
+
+// In a window: from a new scene's load nothing is presented until its first frame is whole, and what is
+// then presented is what a whole redraw of that frame shows.
+TEST(SpreadEntryWindow, NothingIsPresentedUntilTheNewScenesFrameIsWhole) {
+    sdltest::useDummyDrivers();
+    platform::Log::capture(true);
+    sdltest::ArtDir art;
+    art.write("sky.svg", sdltest::solidSvg("#a0d8ff"));
+    art.write("halves.svg", sdltest::halvesSvg("#ff8000", "#0080ff"));
+    art.write("ring.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><circle cx=\"50\" "
+              "cy=\"50\" r=\"40\" fill=\"#20c040\" stroke=\"#603090\" stroke-width=\"8\"/></svg>");
+    eng::Engine engine;
+    engine.registerScene("first", [](eng::Engine& e) {
+        e.world().create("sky").add<eng::SpriteRenderer>(eng::Sprite{"sky", {15, 10}}, -10);
+    });
+    engine.registerScene("second", [](eng::Engine& e) {
+        e.world().create("ground").add<eng::SpriteRenderer>(eng::Sprite{"halves", {15, 10}}, -10);
+        for (int i = 0; i < 4; ++i) {
+            auto& ring = e.world().create("ring");
+            ring.setLocalPosition(
+                {-4.5f + 3.0f * static_cast<float>(i), 3.0f - 2.0f * static_cast<float>(i), 0});
+            ring.add<eng::SpriteRenderer>(eng::Sprite{"ring", {2.5f, 2.5f}}, i);
+        }
+    });
+    eng::sdl::WindowConfig config;
+    config.width = 600;
+    config.height = 400;
+    config.vsync = false;
+    config.artDir = art.art();
+    config.backgroundArt = false;
+    {
+        eng::sdl::Window window(config);
+        ASSERT_TRUE(window.ok());
+        constexpr int kBands = 3;
+        window.scene().spreadSceneEntries(true, 600 * 400 / kBands);
+        auto frame = [&] {
+            window.setNextFrameTime(1.0 / 60.0);
+            EXPECT_TRUE(window.frame(engine));
+            return window.lastFrameParts().presented;
+        };
+        engine.loadSceneNow("first");
+        for (int i = 0; i < 4; ++i) frame();
+        engine.loadScene("second");
+        // The frame of the load (its scripts not started: held), a band a frame, then the whole frame,
+        // presented.
+        std::vector<bool> presented;
+        for (int i = 0; i < 1 + kBands + 1; ++i) presented.push_back(frame());
+        EXPECT_EQ(presented, (std::vector<bool>{false, false, false, false, true}));
+        SDL_Renderer* r = window.scene().renderer();
+        std::vector<Uint32> got = readPixels(r, 600, 400);
+        eng::sdl::Offscreen whole(600, 400, art.art());
+        ASSERT_TRUE(whole.ok());
+        whole.render(engine);
+        std::vector<Uint32> want = readPixels(whole.scene().renderer(), 600, 400);
+        ASSERT_EQ(got.size(), want.size());
+        EXPECT_EQ(compare(got, want, 600, 400).wrong, 0);
+        EXPECT_FALSE(frame()) << "an unchanged frame after it";
+    }
+    platform::Log::capture(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, SpreadEntry, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "Kept" : "Undefined";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Output, PartialRedraw, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) {

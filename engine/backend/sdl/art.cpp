@@ -873,7 +873,7 @@ void ArtLibrary::releaseTextures() {
 
 void ArtLibrary::beginFrame() {
     ++frame_;
-    for (int i = 0; i < kDestroyPerFrame && !doomed_.empty(); ++i) {
+    for (int i = 0; i < kDestroyPerFrame && !held_ && !doomed_.empty(); ++i) {
         SDL_DestroyTexture(doomed_.back());
         doomed_.pop_back();
     }

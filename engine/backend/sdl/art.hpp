@@ -179,6 +179,9 @@ class ArtLibrary {
     // lost its textures. The kinds' texts stay; each picture is made again when next asked for.
     void releaseTextures();
     void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    // While held, no texture is destroyed (those let go of wait in their queue): a renderer drawing a
+    // frame it prepared a few frames ago keeps its textures alive. `releaseTextures` still destroys all.
+    void holdTextures(bool on) { held_ = on; }
 
   private:
     // A free list of equal blocks for the nodes of the cache's small maps (the sizes of a picture, the
@@ -313,6 +316,7 @@ class ArtLibrary {
     std::size_t pending_ = 0;                    // sizes asked of the background rasteriser, all pictures
     bool firstSightBackground_ = false;
     bool exactSizes_ = false;
+    bool held_ = false;  // holdTextures
     int threads_ = kArtThreads ? 2 : 0;
     std::size_t superseded_ = 0;
     std::uint64_t sceneFrame_ = 0;      // the frame the scene on screen started in

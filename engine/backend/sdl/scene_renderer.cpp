@@ -96,6 +96,14 @@ constexpr double kWholeShare = 0.6;
 // How far ahead the comparison of two frames looks for a command that came or went.
 constexpr std::size_t kLookAhead = 16;
 
+// Copied into storage grown by doubling: assignment allocates just the length it needs, so a list
+// growing by a command a frame (a line drawn dot by dot) would allocate again every frame.
+template <class T>
+void copyInto(std::vector<T>& to, const std::vector<T>& from) {
+    if (to.capacity() < from.size()) to.reserve(std::max(from.size(), 2 * to.capacity()));
+    to = from;
+}
+
 }  // namespace
 
 SDL_Rect viewportPixels(const Camera& camera) {
@@ -477,6 +485,7 @@ void SceneRenderer::prepare(Engine& engine) {
         return;
     }
     preparedOnce_ = true;
+    preparedLoads_ = engine.sceneLoads();
     int ow = 0;
     int oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
@@ -539,6 +548,7 @@ void SceneRenderer::setPartialRedraw(bool on) {
     targetsSupported_ = on && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                         (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0 &&
                         SDL_RenderTargetSupported(renderer_);
+    abandonComposition();
     if (!partialRedraw() && target_) {
         SDL_DestroyTexture(target_);
         target_ = nullptr;
@@ -551,6 +561,7 @@ bool SceneRenderer::partialRedraw() const {
 }
 
 void SceneRenderer::targetsReset(bool device) {
+    abandonComposition();
     // After a device reset the texture stands for nothing any more: made again for the next frame.
     if (device && target_) {
         SDL_DestroyTexture(target_);
@@ -561,6 +572,7 @@ void SceneRenderer::targetsReset(bool device) {
 }
 
 void SceneRenderer::releaseTextures() {
+    abandonComposition();  // its commands name the textures let go of here
     art_.releaseTextures();
     text_.releaseTextures();
     turnHint_.releaseTexture();
@@ -578,6 +590,7 @@ void SceneRenderer::releaseTextures() {
 }
 
 void SceneRenderer::setRenderer(SDL_Renderer* renderer) {
+    abandonComposition();
     renderer_ = renderer;
     art_.setRenderer(renderer);
     text_.setRenderer(renderer);
@@ -620,10 +633,11 @@ void SceneRenderer::drawBackground() {
     if (turnHintShown_) turnHint_.draw(outputW_, outputH_, view_);
 }
 
-void SceneRenderer::drawCommands(const SDL_Rect* area) {
-    for (std::size_t i = 0; i < commands_.size(); ++i) {
-        if (area && !SDL_HasIntersection(&bounds_[i], area)) continue;
-        const DrawCommand& c = commands_[i];
+void SceneRenderer::drawCommands(const std::vector<DrawCommand>& commands,
+                                 const std::vector<SDL_Rect>& bounds, const SDL_Rect* area) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (area && !SDL_HasIntersection(&bounds[i], area)) continue;
+        const DrawCommand& c = commands[i];
         if (!c.texture) {
             SDL_SetRenderDrawBlendMode(renderer_, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -752,6 +766,26 @@ void SceneRenderer::draw() {
     for (const DrawCommand& c : commands_) bounds_.push_back(commandBounds(c));
     const bool sameView = view_.x == shownView_.x && view_.y == shownView_.y && view_.w == shownView_.w &&
                           view_.h == shownView_.h;
+    if (compose_.active) {
+        // Going on while the composed frame still fits what is on the output and in the kept scene.
+        const bool stillFits =
+            spreadEntries_ && partialRedraw() && !forced_ && sameView && compose_.intoOutput == outputKept_ &&
+            (compose_.intoOutput ? !outputStale_ : target_ && targetW_ == outputW_ && targetH_ == outputH_);
+        if (!stillFits) {
+            abandonComposition();
+        } else if (compose_.next < compose_.bands) {
+            composeBand();
+            return;
+        } else {
+            // Every band drawn (in the frames before): the composed frame is the frame last drawn, and
+            // this one is drawn against it and shown.
+            finishComposition();
+            if (showComposed()) return;
+        }
+    } else if (startComposition(sameView)) {
+        composeBand();
+        return;
+    }
     if (outputKept_ && partialRedraw()) {
         drawIntoKeptOutput(sameView);
         return;
@@ -810,17 +844,140 @@ void SceneRenderer::drawScene(bool whole, bool overlays) {
 void SceneRenderer::frameShown() {
     std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
     outputStale_ = false;
-    // Copied into storage grown by doubling: assignment allocates just the length it needs, so a list
-    // growing by a command a frame (a line drawn dot by dot) would allocate again every frame.
-    auto copyInto = [](auto& to, const auto& from) {
-        if (to.capacity() < from.size()) to.reserve(std::max(from.size(), 2 * to.capacity()));
-        to = from;
-    };
     copyInto(shown_, commands_);
     copyInto(shownBounds_, bounds_);
     shownSignature_ = signature_;
     shownView_ = view_;
+    shownLoads_ = preparedLoads_;
     forced_ = false;
+}
+
+void SceneRenderer::spreadSceneEntries(bool on, long long pixelsPerFrame) {
+    spreadEntries_ = on;
+    entryBandPixels_ = std::max(1LL, pixelsPerFrame);
+}
+
+bool SceneRenderer::startComposition(bool sameView) {
+    // Only the first frame of a new scene: a resize, a forced redraw or a new view is drawn at once, as
+    // is the first scene a renderer draws (nothing on screen to keep showing meanwhile).
+    if (!spreadEntries_ || !partialRedraw() || !drawnOnce_ || forced_ || !sameView ||
+        preparedLoads_ == shownLoads_)
+        return false;
+    const long long pixels = static_cast<long long>(outputW_) * static_cast<long long>(outputH_);
+    const long long bands =
+        std::clamp((pixels + entryBandPixels_ - 1) / entryBandPixels_, 1LL,
+                   static_cast<long long>(std::min(kMaxEntryBands, std::max(outputH_, 1))));
+    if (bands < 2) return false;
+    if (outputKept_) {
+        // Overlays that change every frame, or an output something else drew on, make the next frame
+        // drawn whole there anyway.
+        if (outputStale_ || unsigned_) return false;
+    } else if (!ensureTarget()) {
+        return false;
+    }
+    compose_.active = true;
+    compose_.intoOutput = outputKept_;
+    compose_.bands = static_cast<int>(bands);
+    compose_.next = 0;
+    compose_.signature = signature_;
+    compose_.overlaysChanged = false;
+    compose_.sceneLoads = preparedLoads_;
+    copyInto(compose_.commands, commands_);
+    copyInto(compose_.bounds, bounds_);
+    art_.holdTextures(true);
+    text_.holdRuns(true);
+    if (!compose_.intoOutput) targetStale_ = true;  // it holds part of a frame from now on
+    return true;
+}
+
+void SceneRenderer::composeBand() {
+    // Band k of n covers output rows [k h / n, (k + 1) h / n).
+    const int y0 = static_cast<int>(static_cast<long long>(compose_.next) * outputH_ / compose_.bands);
+    const int y1 = static_cast<int>(static_cast<long long>(compose_.next + 1) * outputH_ / compose_.bands);
+    const SDL_Rect band{0, y0, outputW_, y1 - y0};
+    SDL_SetRenderTarget(renderer_, compose_.intoOutput ? nullptr : target_);
+    drawBand(band);
+    if (compose_.intoOutput) {
+        // The overlays as they are now over this band: where they look otherwise than when the
+        // composition began, the frame after it is drawn whole.
+        if (unsigned_ || signature_ != compose_.signature) compose_.overlaysChanged = true;
+        drawOverlays(&band);
+    }
+    // A GL driver queues the draws, and a software one rasterises them at the next flush: the present
+    // of the composed frame, which would then pay for every band at once. Reading a pixel back waits
+    // until this band is drawn, in this frame.
+    const SDL_Rect one{band.x, band.y, 1, 1};
+    Uint32 pixel = 0;
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!compose_.intoOutput) SDL_SetRenderTarget(renderer_, nullptr);
+    damage_.clear();
+    damage_.push_back(band);
+    lastWhole_ = false;
+    lastCopyWhole_ = false;
+    ++compose_.next;
+}
+
+bool SceneRenderer::showComposed() {
+    // Most of the view moved while composing (an entry that animates the whole view): drawn against the
+    // composed frame, this frame would be the whole view again, the cost the bands spread. The composed
+    // frame is shown as it is instead (whole, a few frames old), and the next frame draws what moved.
+    // Over a kept output whose overlays changed midway it is not whole: drawn as usual.
+    if (compose_.intoOutput && outputStale_) return false;
+    if (findDamage()) return false;
+    damage_.clear();
+    if (!compose_.intoOutput) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+        drawOverlays(nullptr);
+    }
+    lastWhole_ = false;
+    lastCopyWhole_ = !compose_.intoOutput;
+    std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
+    return true;
+}
+
+void SceneRenderer::drawBand(const SDL_Rect& band) {
+    SDL_RenderSetClipRect(renderer_, &band);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
+    SDL_RenderFillRect(renderer_, &band);
+    SDL_SetRenderDrawColor(renderer_, kViewClearColor.r, kViewClearColor.g, kViewClearColor.b, 255);
+    SDL_RenderFillRect(renderer_, &view_);
+    if (turnHintShown_) turnHint_.draw(outputW_, outputH_, view_);
+    SDL_Rect inView{};
+    if (!SDL_IntersectRect(&band, &view_, &inView)) return;
+    SDL_RenderSetClipRect(renderer_, &inView);
+    drawCommands(compose_.commands, compose_.bounds, &inView);
+}
+
+void SceneRenderer::finishComposition() {
+    // The composed frame is the frame last drawn: the frame drawn now is drawn against it and shown.
+    std::swap(shown_, compose_.commands);
+    std::swap(shownBounds_, compose_.bounds);
+    shownSignature_ = compose_.signature;
+    shownView_ = view_;
+    shownLoads_ = compose_.sceneLoads;
+    if (compose_.intoOutput)
+        outputStale_ = compose_.overlaysChanged;
+    else
+        targetStale_ = false;
+    compose_.active = false;
+    art_.holdTextures(false);
+    text_.holdRuns(false);
+}
+
+void SceneRenderer::abandonComposition() {
+    if (!compose_.active) return;
+    compose_.active = false;
+    art_.holdTextures(false);
+    text_.holdRuns(false);
+    // What it drew is part of a frame: drawn whole again.
+    if (compose_.intoOutput)
+        outputStale_ = true;
+    else
+        targetStale_ = true;
 }
 
 void SceneRenderer::drawIntoKeptOutput(bool sameView) {

@@ -50,6 +50,24 @@
 //   output (`outputChanged`: the debug overlay, the renderer's warm-up) is drawn whole. That saves the
 //   output's size in texture memory and a pass a frame. Overlay drawers leave the clip rectangle as they
 //   find it.
+// - A new scene's first frame, spread (`spreadSceneEntries`, a window's choice): with partial redraw on,
+//   the first frame prepared after a scene load (same output, same view, not a forced redraw) needs the
+//   whole view drawn, several times a usual frame. Its commands are kept aside and drawn band by band
+//   (horizontal bands of the output, each from the letterbox and the view's colour up, the renderer
+//   clipped to it, every command reaching into it) into the kept scene, or straight into a kept output
+//   with the overlays clipped to each band, a band a frame, over at most kMaxEntryBands frames, each
+//   band waited for (a pixel read back) so that its cost falls in its own frame, none in the frame shown.
+//   Meanwhile nothing is presented (`composing`: the window keeps showing the frame last presented and calls
+//   `draw` each frame to go on), the world steps on, and the art and text caches destroy no texture
+//   (`holdTextures`, `holdRuns`), so every picture the kept commands name lives until the last band. Once the
+//   last band is drawn, the next frame's `draw` makes the kept frame the frame last drawn and goes on as any
+//   other frame (what moved meanwhile, drawn against it), to be presented; when what moved covers most
+//   of the view, the composed frame is presented as it is and the frame after draws what moved. A child
+//   sees the frame before a few frames longer (kMaxEntryBands + 1 at most), then the new scene whole. A
+//   forced redraw, a new view or output size, lost textures, or anything else drawn on a kept output let the
+//   composition go: that frame is drawn whole as before. The first scene a renderer draws, and an output of
+//   at most one band's pixels, are drawn at once. Without render targets every frame is drawn whole straight
+//   into the output, entries too: there is no kept scene to compose into.
 // - A scene is drawn once its scripts have started (`holdUnstartedScenes`, a window's choice): the frame
 //   of its load, its objects as built, would show for one frame the pictures its scripts replace at
 //   their start, and would have them made.
@@ -180,6 +198,15 @@ class SceneRenderer {
     // looked up, so none is rasterised or made into a texture for nothing in the scene's entry. The
     // first scene a renderer draws is drawn at once. Off by default (screenshots draw what they get).
     void holdUnstartedScenes(bool on) { holdUnstarted_ = on; }
+    // Spreads a new scene's first frame over several frames (see the design note), each drawing about
+    // `pixelsPerFrame` of the output (at most kMaxEntryBands bands). Off by default: screenshots and
+    // callers that present every frame draw each frame whole.
+    void spreadSceneEntries(bool on, long long pixelsPerFrame = kEntryBandPixels);
+    // Whether a new scene's first frame is being drawn band by band: the output holds no frame to show.
+    // A window does not present while it is, and calls `draw` every frame (the next band).
+    bool composing() const { return compose_.active; }
+    static constexpr int kMaxEntryBands = 7;
+    static constexpr long long kEntryBandPixels = 320 * 1024;
     // Asks the art of `scene` (built aside, never woken) at the sizes it will be drawn at in this
     // output, with the pictures its animators' clips swap in and those its scripts say they will pick
     // when it starts (Behaviour::SayAhead, asked with the engine's random generator as it stands); the
@@ -246,13 +273,25 @@ class SceneRenderer {
     std::uint64_t overlaySignature() const;
     bool ensureTarget();
     void drawBackground();
-    void drawCommands(const SDL_Rect* area);
+    void drawCommands(const SDL_Rect* area) { drawCommands(commands_, bounds_, area); }
+    void drawCommands(const std::vector<DrawCommand>& commands, const std::vector<SDL_Rect>& bounds,
+                      const SDL_Rect* area);
     void drawIntoKeptOutput(bool sameView);
     // The whole view, or the damaged rectangles (each from the view's colour up), and the overlays too
     // when `overlays`.
     void drawScene(bool whole, bool overlays);
     // The frame just drawn becomes the one last shown.
     void frameShown();
+    // A new scene's first frame spread over several frames.
+    bool startComposition(bool sameView);
+    void composeBand();
+    void finishComposition();
+    // After the last band: shows the composed frame as it is when drawing against it would draw the
+    // whole view; false when the frame is to be drawn as usual.
+    bool showComposed();
+    void abandonComposition();
+    // One band of the kept commands: letterbox, view colour, turn hint, every command reaching into it.
+    void drawBand(const SDL_Rect& band);
     void drawOverlays(const SDL_Rect* clip);
     // The damage of the prepared frame against the frame last drawn, into `damage_`; false when it is
     // better drawn whole.
@@ -318,6 +357,23 @@ class SceneRenderer {
     std::vector<TextAhead> textsAhead_;
     std::uint64_t textSceneLoads_ = 0;
     int framesInScene_ = 0;
+    // A new scene's first frame being drawn band by band (spreadSceneEntries).
+    struct Composition {
+        bool active = false;
+        std::vector<DrawCommand> commands;  // the frame being composed
+        std::vector<SDL_Rect> bounds;
+        std::uint64_t signature = 0;  // its overlays' (drawn into a kept output with each band)
+        bool overlaysChanged = false;
+        bool intoOutput = false;  // a kept output, not the kept scene's texture
+        int bands = 0;
+        int next = 0;
+        std::uint64_t sceneLoads = 0;
+    };
+    Composition compose_;
+    bool spreadEntries_ = false;
+    long long entryBandPixels_ = kEntryBandPixels;
+    std::uint64_t preparedLoads_ = 0;  // the engine's scene loads when the frame was prepared
+    std::uint64_t shownLoads_ = 0;     // when the frame last drawn was
 };
 
 // Camera helpers in output pixels.

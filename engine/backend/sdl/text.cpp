@@ -221,7 +221,7 @@ void TextRenderer::draw(const std::string& text, float x, float y, int px, SDL_C
 
 void TextRenderer::beginFrame() {
     ++frame_;
-    if (frame_ % kSweepFrames != 0) return;
+    if (held_ || frame_ % kSweepFrames != 0) return;
     for (std::size_t i = 0; i < runs_.size(); ++i)
         if (runs_[i].live && frame_ - runs_[i].lastUsed > kKeepRunFrames) dropRun(static_cast<int>(i));
     std::erase_if(fonts_, [this](const Font& f) {

@@ -63,6 +63,9 @@ class TextRenderer {
     // replaces the renderer or after the renderer lost its textures.
     void releaseTextures();
     void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    // While held, `beginFrame` drops no run (a renderer drawing a frame it prepared a few frames ago
+    // keeps its textures alive). `releaseTextures` still drops all.
+    void holdRuns(bool on) { held_ = on; }
 
   private:
     TTF_Font* font(int px);
@@ -98,6 +101,7 @@ class TextRenderer {
     std::size_t liveRuns_ = 0;
     std::vector<Font> fonts_;
     std::uint64_t frame_ = 1;
+    bool held_ = false;  // holdRuns
 };
 
 }  // namespace eng::sdl

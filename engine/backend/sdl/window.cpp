@@ -116,6 +116,9 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
     scene_->holdUnstartedScenes(true);
     scene_->setPartialRedraw(config_.partialRedraw);
     scene_->setOutputKept(config_.partialRedraw && outputKept(renderer_));
+    // A new scene's first frame, a whole view where a usual frame redraws what moved, is drawn over a few
+    // frames while the frame before stays on screen.
+    scene_->spreadSceneEntries(true);
 }
 
 Window::~Window() {
@@ -304,6 +307,8 @@ bool Window::frame(Engine& engine, double maxSeconds) {
         if (r.toggleDebug) {
             debug_.visible = !debug_.visible;
             scene_->forceRedraw();  // shown or gone with the next frame, whatever the scene does
+            // The debug overlay is drawn over the output every frame: nothing to compose under it.
+            scene_->spreadSceneEntries(!debug_.visible);
         }
         // Exposed, resized, shown again: what is on screen may be gone.
         if (e.type == SDL_WINDOWEVENT) scene_->forceRedraw();
@@ -369,7 +374,10 @@ bool Window::frame(Engine& engine, double maxSeconds) {
     const float slowPixels = kSlowPixels * std::max(1.0f, engine.camera().screenSize.y / 800.0f);
     const bool slowOnly = scene_->changed() && scene_->onlyMovedWithin(slowPixels) && stats_.presented > 0 &&
                           secondsBetween(lastPresent_, start) < kSlowFrameSeconds;
-    const bool show = !waitForArt && ((scene_->changed() && !slowOnly) || debug_.visible);
+    // A new scene's first frame being drawn band by band goes on, whatever the frame looks like, and
+    // is not presented until it is whole.
+    const bool composing = scene_->composing();
+    const bool show = composing || (!waitForArt && ((scene_->changed() && !slowOnly) || debug_.visible));
     if (show) {
         scene_->draw();
         if (debug_.visible)
@@ -380,7 +388,8 @@ bool Window::frame(Engine& engine, double maxSeconds) {
     }
     Uint64 drawn = SDL_GetPerformanceCounter();
     double work = secondsBetween(start, drawn);
-    if (show) {
+    const bool presenting = show && !scene_->composing();
+    if (presenting) {
         SDL_RenderPresent(renderer_);
         ++stats_.presented;
         lastPresent_ = start;
@@ -395,7 +404,7 @@ bool Window::frame(Engine& engine, double maxSeconds) {
     double present = secondsBetween(drawn, presented);
     lastFrameSeconds_ = secondsBetween(start, presented);
     parts_ = {secondsBetween(start, stepped), secondsBetween(stepped, prepared),
-              secondsBetween(prepared, drawn), present, show};
+              secondsBetween(prepared, drawn), present, presenting};
 
     // Statistics: the first frame's (art loading) and the first second's frames are not typical.
     realTime_ += frame;
