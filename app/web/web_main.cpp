@@ -283,6 +283,10 @@ int main() {
     config.height = g->size.cssHeight > 0 ? g->size.cssHeight : 800;
     config.vsync = false;          // the browser's animation frames pace the game
     config.backgroundArt = false;  // no threads
+    // Spreading a scene's first frame over a few frames measured no gain in the browser (the stages'
+    // entries 67 to 150 ms with it, 50 to 150 ms without), and the page would rely on an undrawn
+    // animation frame keeping the canvas as it was: the page draws each first frame whole.
+    config.spreadEntries = false;
     config.artDir = "/assets/art";
     g->window = std::make_unique<eng::sdl::Window>(config);
     if (!g->window->ok()) {

@@ -118,7 +118,7 @@ Window::Window(WindowConfig config) : config_(std::move(config)) {
     scene_->setOutputKept(config_.partialRedraw && outputKept(renderer_));
     // A new scene's first frame, a whole view where a usual frame redraws what moved, is drawn over a few
     // frames while the frame before stays on screen.
-    scene_->spreadSceneEntries(true);
+    scene_->spreadSceneEntries(config_.spreadEntries);
 }
 
 Window::~Window() {
@@ -308,7 +308,7 @@ bool Window::frame(Engine& engine, double maxSeconds) {
             debug_.visible = !debug_.visible;
             scene_->forceRedraw();  // shown or gone with the next frame, whatever the scene does
             // The debug overlay is drawn over the output every frame: nothing to compose under it.
-            scene_->spreadSceneEntries(!debug_.visible);
+            scene_->spreadSceneEntries(config_.spreadEntries && !debug_.visible);
         }
         // Exposed, resized, shown again: what is on screen may be gone.
         if (e.type == SDL_WINDOWEVENT) scene_->forceRedraw();

@@ -61,6 +61,8 @@ struct WindowConfig {
     bool backgroundArt = true;
     // The scene is kept in a texture and only what changed is drawn again (SceneRenderer).
     bool partialRedraw = true;
+    // A new scene's first frame is drawn band by band over a few frames (SceneRenderer).
+    bool spreadEntries = true;
 };
 
 struct LoopStats {
