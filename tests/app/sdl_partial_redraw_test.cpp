@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/backend/sdl/offscreen.hpp"
@@ -611,6 +613,73 @@ TEST(SpreadEntryWindow, NothingIsPresentedUntilTheNewScenesFrameIsWhole) {
         ASSERT_EQ(got.size(), want.size());
         EXPECT_EQ(compare(got, want, 600, 400).wrong, 0);
         EXPECT_FALSE(frame()) << "an unchanged frame after it";
+    }
+    platform::Log::capture(false);
+}
+
+// A picture shown while a new scene's first frame is composed and still being made when the last band
+// is drawn: the frame waits for it, as an entry frame with a picture missing does, instead of showing
+// the scene without it.
+TEST(SpreadEntryWindow, AFrameEndingACompositionWaitsForAPictureStillBeingMade) {
+    sdltest::useDummyDrivers();
+    platform::Log::capture(true);
+    sdltest::ArtDir art;
+    art.write("sky.svg", sdltest::solidSvg("#a0d8ff"));
+    // Many shapes at the size of the view: rasterised in the background for a while.
+    std::string busy = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 300 200\">";
+    for (int i = 0; i < 3000; ++i)
+        busy += "<circle cx=\"" + std::to_string(i % 300) + "\" cy=\"" + std::to_string((i * 7) % 200) +
+                "\" r=\"9\" fill=\"#" + (i % 2 ? std::string("c04020") : std::string("2040c0")) + "\"/>";
+    busy += "</svg>";
+    art.write("busy.svg", busy);
+    eng::Engine engine;
+    engine.registerScene("first", [](eng::Engine& e) {
+        e.world().create("sky").add<eng::SpriteRenderer>(eng::Sprite{"sky", {15, 10}}, -10);
+    });
+    engine.registerScene("second", [](eng::Engine& e) {
+        // Its ground is the picture the first scene showed (made already): the entry is composed at once.
+        auto& ground = e.world().create("ground");
+        ground.setLocalPosition({1, 0, 0});
+        ground.add<eng::SpriteRenderer>(eng::Sprite{"sky", {15, 10}}, -10);
+        auto& late = e.world().create("late");
+        late.add<eng::SpriteRenderer>(eng::Sprite{"busy", {15, 10}}, 5);
+        late.SetActive(false);
+    });
+    eng::sdl::WindowConfig config;
+    config.width = 600;
+    config.height = 400;
+    config.vsync = false;
+    config.artDir = art.art();
+    config.backgroundArt = true;
+    {
+        eng::sdl::Window window(config);
+        ASSERT_TRUE(window.ok());
+        constexpr int kBands = 3;
+        window.scene().spreadSceneEntries(true, 600 * 400 / kBands);
+        auto frame = [&] {
+            window.setNextFrameTime(1.0 / 60.0);
+            EXPECT_TRUE(window.frame(engine));
+            return window.lastFrameParts().presented;
+        };
+        engine.loadSceneNow("first");
+        for (int i = 0;
+             i < 2000 && (frame(), window.scene().missingArt() > 0 || window.stats().presented == 0); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine.loadScene("second");
+        for (int i = 0; i < 2000 && !window.scene().composing(); ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(window.scene().composing());
+        engine.world().findIncludingInactive("late")->SetActive(true);
+        bool shownWithoutIt = false;
+        for (int i = 0; i < 2000; ++i) {
+            const bool presented = frame();
+            if (presented && window.scene().missingArt() > 0) shownWithoutIt = true;
+            if (presented) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(shownWithoutIt) << "the new scene was presented with a picture still being made";
     }
     platform::Log::capture(false);
 }

@@ -388,7 +388,9 @@ bool Window::frame(Engine& engine, double maxSeconds) {
     }
     Uint64 drawn = SDL_GetPerformanceCounter();
     double work = secondsBetween(start, drawn);
-    const bool presenting = show && !scene_->composing();
+    // The frame that ends a composition waits, like any entry frame, for pictures still being made
+    // (one shown meanwhile): it stays drawn, not presented, until they are there or the wait is over.
+    const bool presenting = show && !scene_->composing() && !(composing && waitForArt);
     if (presenting) {
         SDL_RenderPresent(renderer_);
         ++stats_.presented;
