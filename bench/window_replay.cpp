@@ -45,6 +45,8 @@
 // --smaps-at-peak keeps a copy of /proc/self/smaps taken at the highest resident size after a frame.
 // --shots DIR saves the output after each of the first ten frames of the second and third visits (a frame
 // not presented: what is drawn so far, which the window does not show).
+// --spread-entries draws each scene's first frame band by band (WindowConfig::spreadEntries, off in the
+// game).
 // bench/measure_replay.sh runs it under Xvfb at 1200x800, 2560x1440 and 3840x2160 with the bare SDL
 // program beside it.
 #include <SDL_image.h>
@@ -93,6 +95,7 @@ struct Options {
     std::string smapsAtPeak;  // a copy of /proc/self/smaps at the highest resident size
     bool sound = false;       // the game's clips made and held by a mixer (not heard by the replay)
     std::string shots;        // a folder for the output of the first frames of the second and third visits
+    bool spreadEntries = false;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -117,13 +120,15 @@ bool parse(int argc, char** argv, Options& o) {
             o.smapsAtPeak = v;
         } else if (a == "--sound") {
             o.sound = true;
+        } else if (a == "--spread-entries") {
+            o.spreadEntries = true;
         } else if (a == "--shots" && (v = value())) {
             o.shots = v;
         } else {
             std::fprintf(
                 stderr,
                 "usage: bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE] [--fast] "
-                "[--trace-allocs] [--smaps-at-peak FILE] [--sound] [--shots DIR]\n");
+                "[--trace-allocs] [--smaps-at-peak FILE] [--sound] [--shots DIR] [--spread-entries]\n");
             return false;
         }
     }
@@ -354,6 +359,7 @@ int main(int argc, char** argv) {
         config.width = o.width;
         config.height = o.height;
         config.vsync = !o.fast;
+        config.spreadEntries = o.spreadEntries;
         eng::sdl::Window window(config);
         if (!window.ok()) {
             std::fprintf(stderr, "window_replay: no window (is DISPLAY set?)\n");

@@ -285,7 +285,8 @@ int main() {
     config.backgroundArt = false;  // no threads
     // Spreading a scene's first frame over a few frames measured no gain in the browser (the stages'
     // entries 67 to 150 ms with it, 50 to 150 ms without), and the page would rely on an undrawn
-    // animation frame keeping the canvas as it was: the page draws each first frame whole.
+    // animation frame keeping the canvas as it was: the page draws each first frame whole, whatever
+    // the window's default.
     config.spreadEntries = false;
     config.artDir = "/assets/art";
     g->window = std::make_unique<eng::sdl::Window>(config);

@@ -22,10 +22,12 @@
 //   pictures are still being made, the last frame stays on screen (half a second at most), so a scene
 //   never shows half drawn. The very first frame is presented at once, whatever is ready. A frame that
 //   is drawn redraws only the rectangles that changed into the scene kept in a texture, and copies it
-//   to the output (SceneRenderer's partial redraw). A new scene's first frame, the whole view, is drawn
-//   band by band over a few frames and presented once whole (SceneRenderer::spreadSceneEntries): the
-//   frame before stays on screen meanwhile. Not while the debug overlay shows (drawn over the output
-//   every frame).
+//   to the output (SceneRenderer's partial redraw). A window can have a new scene's first frame, the
+//   whole view, drawn band by band over a few frames and presented once whole
+//   (`WindowConfig::spreadEntries`, SceneRenderer::spreadSceneEntries): the frame before stays on
+//   screen meanwhile. Not while the debug overlay shows (drawn over the output every frame). Off by
+//   default: under Mesa's software GL the frames read back after some entries (the loading screen
+//   after the menu) held a band drawn wrong, which the unit tests' renderer does not show.
 // - Graphics that go away: after SDL_RENDER_DEVICE_RESET every texture is let go of and made again as
 //   it is drawn. A host whose context can be taken away (a browser's WebGL) says so (`graphicsLost`:
 //   the game steps on, undrawn) and, once it is back, has the renderer made again (`remakeRenderer`).
@@ -61,8 +63,9 @@ struct WindowConfig {
     bool backgroundArt = true;
     // The scene is kept in a texture and only what changed is drawn again (SceneRenderer).
     bool partialRedraw = true;
-    // A new scene's first frame is drawn band by band over a few frames (SceneRenderer).
-    bool spreadEntries = true;
+    // A new scene's first frame is drawn band by band over a few frames (SceneRenderer; see the
+    // design note for why it is off).
+    bool spreadEntries = false;
 };
 
 struct LoopStats {
