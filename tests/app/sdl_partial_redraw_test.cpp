@@ -556,6 +556,30 @@ TEST_P(SpreadEntry, APictureNoLongerShownLivesUntilItsBandIsDrawn) {
     for (int i = 0; i < 6; ++i) frame("later frame " + std::to_string(i));
 }
 
+// A 600 x 400 window over an art folder whose scene entries are composed in three bands, and one frame
+// of it a 60th of a second long (true when it was presented).
+struct SpreadWindow {
+    static constexpr int kBands = 3;
+    eng::sdl::Window window;
+    SpreadWindow(const std::string& artDir, bool backgroundArt) : window(config(artDir, backgroundArt)) {
+        if (window.ok()) window.scene().spreadSceneEntries(true, 600 * 400 / kBands);
+    }
+    static eng::sdl::WindowConfig config(const std::string& artDir, bool backgroundArt) {
+        eng::sdl::WindowConfig c;
+        c.width = 600;
+        c.height = 400;
+        c.vsync = false;
+        c.artDir = artDir;
+        c.backgroundArt = backgroundArt;
+        return c;
+    }
+    bool frame(eng::Engine& engine) {
+        window.setNextFrameTime(1.0 / 60.0);
+        EXPECT_TRUE(window.frame(engine));
+        return window.lastFrameParts().presented;
+    }
+};
+
 // In a window: from a new scene's load nothing is presented until its first frame is whole, and what is
 // then presented is what a whole redraw of that frame shows.
 TEST(SpreadEntryWindow, NothingIsPresentedUntilTheNewScenesFrameIsWhole) {
@@ -580,22 +604,12 @@ TEST(SpreadEntryWindow, NothingIsPresentedUntilTheNewScenesFrameIsWhole) {
             ring.add<eng::SpriteRenderer>(eng::Sprite{"ring", {2.5f, 2.5f}}, i);
         }
     });
-    eng::sdl::WindowConfig config;
-    config.width = 600;
-    config.height = 400;
-    config.vsync = false;
-    config.artDir = art.art();
-    config.backgroundArt = false;
     {
-        eng::sdl::Window window(config);
-        ASSERT_TRUE(window.ok());
-        constexpr int kBands = 3;
-        window.scene().spreadSceneEntries(true, 600 * 400 / kBands);
-        auto frame = [&] {
-            window.setNextFrameTime(1.0 / 60.0);
-            EXPECT_TRUE(window.frame(engine));
-            return window.lastFrameParts().presented;
-        };
+        SpreadWindow spread(art.art(), false);
+        ASSERT_TRUE(spread.window.ok());
+        eng::sdl::Window& window = spread.window;
+        constexpr int kBands = SpreadWindow::kBands;
+        auto frame = [&] { return spread.frame(engine); };
         engine.loadSceneNow("first");
         for (int i = 0; i < 4; ++i) frame();
         engine.loadScene("second");
@@ -645,22 +659,11 @@ TEST(SpreadEntryWindow, AFrameEndingACompositionWaitsForAPictureStillBeingMade) 
         late.add<eng::SpriteRenderer>(eng::Sprite{"busy", {15, 10}}, 5);
         late.SetActive(false);
     });
-    eng::sdl::WindowConfig config;
-    config.width = 600;
-    config.height = 400;
-    config.vsync = false;
-    config.artDir = art.art();
-    config.backgroundArt = true;
     {
-        eng::sdl::Window window(config);
-        ASSERT_TRUE(window.ok());
-        constexpr int kBands = 3;
-        window.scene().spreadSceneEntries(true, 600 * 400 / kBands);
-        auto frame = [&] {
-            window.setNextFrameTime(1.0 / 60.0);
-            EXPECT_TRUE(window.frame(engine));
-            return window.lastFrameParts().presented;
-        };
+        SpreadWindow spread(art.art(), true);
+        ASSERT_TRUE(spread.window.ok());
+        eng::sdl::Window& window = spread.window;
+        auto frame = [&] { return spread.frame(engine); };
         engine.loadSceneNow("first");
         for (int i = 0;
              i < 2000 && (frame(), window.scene().missingArt() > 0 || window.stats().presented == 0); ++i)
