@@ -561,17 +561,9 @@ TEST_P(SpreadEntry, APictureNoLongerShownLivesUntilItsBandIsDrawn) {
 struct SpreadWindow {
     static constexpr int kBands = 3;
     eng::sdl::Window window;
-    SpreadWindow(const std::string& artDir, bool backgroundArt) : window(config(artDir, backgroundArt)) {
+    SpreadWindow(const std::string& artDir, bool backgroundArt)
+        : window(sdltest::windowConfig(artDir, 600, 400, backgroundArt)) {
         if (window.ok()) window.scene().spreadSceneEntries(true, 600 * 400 / kBands);
-    }
-    static eng::sdl::WindowConfig config(const std::string& artDir, bool backgroundArt) {
-        eng::sdl::WindowConfig c;
-        c.width = 600;
-        c.height = 400;
-        c.vsync = false;
-        c.artDir = artDir;
-        c.backgroundArt = backgroundArt;
-        return c;
     }
     bool frame(eng::Engine& engine) {
         window.setNextFrameTime(1.0 / 60.0);

@@ -30,13 +30,7 @@ struct RendererRemade : ::testing::Test {
             "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 150 100\"><rect width=\"150\" "
             "height=\"100\" fill=\"#a0d8ff\"/><circle cx=\"30\" cy=\"20\" r=\"12\" fill=\"#ffd040\"/></svg>");
         art.write("halves.svg", sdltest::halvesSvg("#ff8000", "#0080ff"));
-        eng::sdl::WindowConfig config;
-        config.width = 600;
-        config.height = 400;
-        config.vsync = false;
-        config.artDir = art.art();
-        config.backgroundArt = false;  // each picture made in the frame that first draws it
-        window = std::make_unique<eng::sdl::Window>(config);
+        window = std::make_unique<eng::sdl::Window>(sdltest::windowConfig(art.art(), 600, 400));
         ASSERT_TRUE(window->ok());
 
         auto& sky = engine.world().create("sky");

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/backend/sdl/window.hpp"
+
 namespace sdltest {
 
 // Tests never need a display or a sound card; the offscreen renderer needs no video driver at all.
@@ -99,6 +101,19 @@ inline ::testing::AssertionResult near(SDL_Color got, Rgb want, int tolerance = 
 
 inline Rgb rgb(SDL_Color c) {
     return {c.r, c.g, c.b};
+}
+
+// A test window's settings: its size, no vsync (frames as fast as the test asks for them), the test's
+// art folder, and each picture made in the frame that first draws it unless `backgroundArt`.
+inline eng::sdl::WindowConfig windowConfig(const std::string& artDir, int width, int height,
+                                           bool backgroundArt = false) {
+    eng::sdl::WindowConfig c;
+    c.width = width;
+    c.height = height;
+    c.vsync = false;
+    c.artDir = artDir;
+    c.backgroundArt = backgroundArt;
+    return c;
 }
 
 }  // namespace sdltest

@@ -27,13 +27,7 @@ struct WindowAway : ::testing::Test {
         sdltest::useDummyDrivers();
         platform::Log::capture(true);
         art.write("halves.svg", sdltest::halvesSvg("#ff8000", "#0080ff"));
-        eng::sdl::WindowConfig config;
-        config.width = 400;
-        config.height = 300;
-        config.vsync = false;
-        config.artDir = art.art();
-        config.backgroundArt = false;
-        window = std::make_unique<eng::sdl::Window>(config);
+        window = std::make_unique<eng::sdl::Window>(sdltest::windowConfig(art.art(), 400, 300));
         ASSERT_TRUE(window->ok());
         engine.world().create("box").add<eng::SpriteRenderer>(eng::Sprite{"halves", {3, 2}}, 1);
         window->onAway([this](bool away) { told.push_back(away); });
