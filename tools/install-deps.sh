@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libfontconfig-dev fonts-dejavu-core
   libgtest-dev googletest libgmock-dev libbenchmark-dev libbox2d-dev libtweeny-dev nlohmann-json3-dev
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick libegl-mesa0 libgl1-mesa-dri
   valgrind clang libclang-rt-14-dev
   clang-format python3
 )

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/ahead.hpp"
@@ -296,6 +297,7 @@ bool identical(const DrawCommand& x, const DrawCommand& y) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string artDir)
     : renderer_(renderer), art_(renderer, std::move(artDir)), text_(renderer), turnHint_(renderer) {
+    noteDriver();
     damage_.reserve(kMaxDamageRects + 1);
     // Room for the busiest scene's frame, so that the lists do not grow in play (a scene that shows
     // more objects than any before would otherwise grow them in its steady frames).
@@ -592,12 +594,19 @@ void SceneRenderer::releaseTextures() {
 void SceneRenderer::setRenderer(SDL_Renderer* renderer) {
     abandonComposition();
     renderer_ = renderer;
+    noteDriver();
     art_.setRenderer(renderer);
     text_.setRenderer(renderer);
     turnHint_.setRenderer(renderer);
     setPartialRedraw(partialWanted_);  // what the new renderer can do
     outputStale_ = true;
     forced_ = true;
+}
+
+void SceneRenderer::noteDriver() {
+    SDL_RendererInfo info{};
+    glBindings_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                  std::string_view(info.name).starts_with("opengl");
 }
 
 bool SceneRenderer::ensureTarget() {
@@ -650,12 +659,22 @@ void SceneRenderer::drawCommands(const std::vector<DrawCommand>& commands,
         // Setting the scale mode reaches the driver at once: only when it changes.
         SDL_ScaleMode want = c.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
         SDL_ScaleMode have = SDL_ScaleModeLinear;
-        if (SDL_GetTextureScaleMode(c.texture, &have) == 0 && have != want)
-            SDL_SetTextureScaleMode(c.texture, want);
+        if (SDL_GetTextureScaleMode(c.texture, &have) == 0 && have != want) setSampling(c.texture, want);
         SDL_RenderCopyExF(renderer_, c.texture, c.wholeSource ? nullptr : &c.src, &c.dst, c.angle,
                           c.hasPivot ? &c.pivot : nullptr, c.flip);
         ++drawn_;
     }
+}
+
+void SceneRenderer::setSampling(SDL_Texture* texture, SDL_ScaleMode mode) {
+    // SDL queues draws and hands them to the driver in batches, but its GL renderers set a texture's
+    // sampling at once, binding that texture, and go on believing the texture bound by the last batch
+    // still is: the batch's first draw of that one would sample this one (a picture drawn as another,
+    // where the frame before ended with it). The draws queued so far go first, with the sampling they
+    // were queued with; letting go of the binding after makes the next draw bind its own texture.
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(texture, mode);
+    if (glBindings_) SDL_GL_UnbindTexture(texture);
 }
 
 void SceneRenderer::addDamage(const SDL_Rect& rect) {

@@ -29,8 +29,10 @@
 //   rate (when they have moved half a pixel); an identical frame is not drawn at all.
 // - Cheap drawing: a picture drawn unturned within 2% of its texture's size is sampled nearest (no
 //   filtering: the same pixels, less work); an opaque picture drawn at full alpha is drawn without
-//   blending. The lists of the frame are member buffers sorted in place: a steady frame allocates
-//   nothing.
+//   blending. A texture whose sampling changes is switched between two batches of SDL's queued draws,
+//   with the GL renderers' idea of the bound texture let go (setSampling): SDL sets it at once, and the
+//   batch's first draw would otherwise sample the texture just switched. The lists of the frame are
+//   member buffers sorted in place: a steady frame allocates nothing.
 // - Partial redraw (`setPartialRedraw`, a window's choice): the scene is drawn into a texture of the
 //   output's size kept from frame to frame. A frame redraws only where it differs from the frame last
 //   drawn: the old and new rectangles of every draw command not found unchanged, in the same order, in
@@ -297,8 +299,13 @@ class SceneRenderer {
     // better drawn whole.
     bool findDamage();
     void addDamage(const SDL_Rect& r);
+    // A texture's sampling changed between two draws of a frame (see setSampling in the source).
+    void setSampling(SDL_Texture* texture, SDL_ScaleMode mode);
+    // Whether the renderer is one of SDL's GL ones (OpenGL, OpenGL ES 2, WebGL).
+    void noteDriver();
 
     SDL_Renderer* renderer_;
+    bool glBindings_ = false;  // the renderer keeps a texture bound from one batch of draws to the next
     ArtLibrary art_;
     TextRenderer text_;
     TurnHint turnHint_;
