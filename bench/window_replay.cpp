@@ -44,9 +44,10 @@
 // --trace-allocs writes the call stack of every steady frame's allocation to standard error, by scene.
 // --smaps-at-peak keeps a copy of /proc/self/smaps taken at the highest resident size after a frame.
 // --shots DIR saves the output after each of the first ten frames of the second and third visits (a frame
-// not presented: what is drawn so far, which the window does not show).
-// --spread-entries draws each scene's first frame band by band (WindowConfig::spreadEntries, off in the
-// game).
+// not presented: what is drawn so far, which the window does not show), and the first two frames
+// presented in every visit of the first game.
+// --whole-entries draws each scene's first frame whole in one frame, as the tree before did, instead of
+// band by band (WindowConfig::spreadEntries, the game's default).
 // bench/measure_replay.sh runs it under Xvfb at 1200x800, 2560x1440 and 3840x2160 with the bare SDL
 // program beside it.
 #include <SDL_image.h>
@@ -95,7 +96,7 @@ struct Options {
     std::string smapsAtPeak;  // a copy of /proc/self/smaps at the highest resident size
     bool sound = false;       // the game's clips made and held by a mixer (not heard by the replay)
     std::string shots;        // a folder for the output of the first frames of the second and third visits
-    bool spreadEntries = false;
+    bool spreadEntries = true;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -120,15 +121,15 @@ bool parse(int argc, char** argv, Options& o) {
             o.smapsAtPeak = v;
         } else if (a == "--sound") {
             o.sound = true;
-        } else if (a == "--spread-entries") {
-            o.spreadEntries = true;
+        } else if (a == "--whole-entries") {
+            o.spreadEntries = false;
         } else if (a == "--shots" && (v = value())) {
             o.shots = v;
         } else {
             std::fprintf(
                 stderr,
                 "usage: bench_window_replay [--size WxH] [--games N] [--seed N] [--csv FILE] [--fast] "
-                "[--trace-allocs] [--smaps-at-peak FILE] [--sound] [--shots DIR] [--spread-entries]\n");
+                "[--trace-allocs] [--smaps-at-peak FILE] [--sound] [--shots DIR] [--whole-entries]\n");
             return false;
         }
     }
@@ -419,6 +420,7 @@ int main(int argc, char** argv) {
         int menuVisits = 0;
         bool menuMeasured = true;
         int visitFrame = 0;
+        int shotsPresented = 0;  // frames of this visit saved as presented (--shots)
         double sinceLoad = 0.0;
         bench::AllocTrap trap;
         auto wall0 = std::chrono::steady_clock::now();
@@ -453,8 +455,13 @@ int main(int argc, char** argv) {
             }
             if (framesUsed == frames.size()) frames.emplace_back();
             const eng::sdl::Window::FrameParts& parts = window.lastFrameParts();
-            if (!o.shots.empty() && (names.size() == 3 || names.size() == 4) && visitFrame < 10)
+            if (visitFrame == 0) shotsPresented = 0;
+            if (!o.shots.empty() && visitFrame < 30 &&
+                (((names.size() == 3 || names.size() == 4) && visitFrame < 10) ||
+                 (parts.presented && shotsPresented < 2 && menuVisits <= 1))) {
                 saveOutput(window.scene().renderer(), o.shots, names.size() - 1, visitFrame, parts.presented);
+                if (parts.presented) ++shotsPresented;
+            }
             frames[framesUsed++] = {
                 static_cast<float>(window.lastFrameSeconds() * 1000.0),
                 {static_cast<float>(parts.step), static_cast<float>(parts.prepare),

@@ -25,9 +25,8 @@
 //   to the output (SceneRenderer's partial redraw). A window can have a new scene's first frame, the
 //   whole view, drawn band by band over a few frames and presented once whole
 //   (`WindowConfig::spreadEntries`, SceneRenderer::spreadSceneEntries): the frame before stays on
-//   screen meanwhile. Not while the debug overlay shows (drawn over the output every frame). Off by
-//   default: under Mesa's software GL the frames read back after some entries (the loading screen
-//   after the menu) held a band drawn wrong, which the unit tests' renderer does not show.
+//   screen meanwhile, and no frame pays for the whole view at once. Not while the debug overlay shows
+//   (drawn over the output every frame).
 // - Graphics that go away: after SDL_RENDER_DEVICE_RESET every texture is let go of and made again as
 //   it is drawn. A host whose context can be taken away (a browser's WebGL) says so (`graphicsLost`:
 //   the game steps on, undrawn) and, once it is back, has the renderer made again (`remakeRenderer`).
@@ -63,9 +62,8 @@ struct WindowConfig {
     bool backgroundArt = true;
     // The scene is kept in a texture and only what changed is drawn again (SceneRenderer).
     bool partialRedraw = true;
-    // A new scene's first frame is drawn band by band over a few frames (SceneRenderer; see the
-    // design note for why it is off).
-    bool spreadEntries = false;
+    // A new scene's first frame is drawn band by band over a few frames (SceneRenderer).
+    bool spreadEntries = true;
 };
 
 struct LoopStats {
