@@ -648,6 +648,43 @@ TEST_F(ArtFixture, TrimKeepsTheSceneOnScreenAndWhatWasPrefetchedForTheNext) {
     EXPECT_EQ(lib.stats().bytes, 0u);
 }
 
+// Freeing a texture costs the frame in proportion to its size: the art a scene change lets go of goes a
+// few textures a frame, and a big one alone, never two backgrounds' worth at once.
+TEST_F(ArtFixture, TexturesLetGoOfAreDestroyedAFewAFrameAndABigOneAlone) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    std::vector<eng::GameObject*> shown;
+    // Three pictures of 1600 x 960 (6.1 MB each) and four small ones.
+    for (const char* big : {"red", "swatch", "swatch#2"}) shown.push_back(&sprite(big, {0, 0}, {20, 12}));
+    for (float x : {-6.0f, -3.0f, 0.0f, 3.0f}) shown.push_back(&sprite("swatch#1", {x, 4}, {1.0f + x / 10, 1}));
+    off->render(engine);
+    ASSERT_EQ(lib.stats().missing, 0u);
+    const std::size_t textures = lib.stats().textures;
+    ASSERT_EQ(textures, 7u);
+    lib.sceneStarted();
+    for (eng::GameObject* o : shown) o->SetActive(false);
+    off->render(engine);
+    lib.trim();
+    EXPECT_EQ(lib.stats().textures, 0u);
+    eng::sdl::ArtStats before = lib.stats();
+    ASSERT_EQ(before.doomed, textures);
+    int frames = 0;
+    while (lib.stats().doomed > 0 && frames < 20) {
+        off->render(engine);
+        ++frames;
+        const eng::sdl::ArtStats now = lib.stats();
+        const std::size_t gone = before.doomed - now.doomed;
+        const std::size_t bytes = before.doomedBytes - now.doomedBytes;
+        EXPECT_GE(gone, 1u) << "frame " << frames;
+        EXPECT_LE(gone, 4u) << "frame " << frames;
+        EXPECT_TRUE(gone == 1 || bytes <= 8u << 20) << "frame " << frames << ": " << gone << " textures, " << bytes
+                                                    << " bytes";
+        before = now;
+    }
+    EXPECT_EQ(lib.stats().doomed, 0u);
+    EXPECT_EQ(lib.stats().doomedBytes, 0u);
+    EXPECT_GE(frames, 3) << "the three big ones in three frames";
+}
+
 // Over many games every fabric of every dress is shown once. The text held is the kinds' files and the
 // buffer the variants are made in, not a text per variant: it does not grow with the variants shown, nor
 // with their textures kept, and stays through the trim; a picture shown again looks as it did.

@@ -31,8 +31,9 @@ namespace eng::sdl {
 
 namespace {
 
-// Textures destroyed per frame at most (see ArtLibrary::drop).
+// Textures destroyed per frame at most (see ArtLibrary::drop), and their bytes (or one bigger texture).
 constexpr int kDestroyPerFrame = 4;
+constexpr std::size_t kDestroyBytesPerFrame = 8u << 20;
 // A scene's entry, in frames from its start (half a second at 60 frames a second): finished pictures
 // that only improve on a size already drawn wait for it to end.
 constexpr std::uint64_t kEntryFrames = 30;
@@ -475,7 +476,7 @@ double ArtLibrary::secondsSince(std::uint64_t counter) {
 }
 
 ArtLibrary::~ArtLibrary() {
-    for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
+    for (const Doomed& d : doomed_) SDL_DestroyTexture(d.texture);
     for (Worker::Result& r : finished_)
         if (r.surface) SDL_FreeSurface(r.surface);
     worker_.reset();
@@ -810,7 +811,7 @@ void ArtLibrary::drop(Image& img, SizeMap<Texture>::iterator it) {
     if (it->second.superseded) --superseded_;
     // Destroying a texture a frame still in the driver uses makes a software GL wait for that frame:
     // a few go at the start of each frame (`beginFrame`), not a scene's worth at once.
-    doomed_.push_back(it->second.texture);
+    doomed_.push_back({it->second.texture, it->second.bytes});
     img.sizes.erase(it);
 }
 
@@ -862,7 +863,7 @@ void ArtLibrary::releaseTextures() {
         for (auto& [size, tex] : img.sizes) SDL_DestroyTexture(tex.texture);
         img.sizes.clear();
     }
-    for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
+    for (const Doomed& d : doomed_) SDL_DestroyTexture(d.texture);
     doomed_.clear();
     if (placeholder_) SDL_DestroyTexture(placeholder_);
     placeholder_ = nullptr;
@@ -873,8 +874,13 @@ void ArtLibrary::releaseTextures() {
 
 void ArtLibrary::beginFrame() {
     ++frame_;
+    std::size_t destroyed = 0;
     for (int i = 0; i < kDestroyPerFrame && !held_ && !doomed_.empty(); ++i) {
-        SDL_DestroyTexture(doomed_.back());
+        // Freeing a texture's storage costs about 0.16 ms a megabyte on a software GL: a few small ones
+        // a frame, a big one (a background at 3840 x 2160 is 26 MB) alone in its frame.
+        if (i > 0 && destroyed + doomed_.back().bytes > kDestroyBytesPerFrame) break;
+        destroyed += doomed_.back().bytes;
+        SDL_DestroyTexture(doomed_.back().texture);
         doomed_.pop_back();
     }
     rasterSpent_ = 0.0;
@@ -887,7 +893,9 @@ void ArtLibrary::beginFrame() {
 ArtStats ArtLibrary::stats() const {
     std::size_t text = text_.capacity() + (worker_ ? worker_->bufferBytes() : 0);
     for (const auto& [name, k] : kinds_) text += k.svg.size();
-    return {textures_, bytes_, rasterisations_, reported_.size(), text};
+    std::size_t doomedBytes = 0;
+    for (const Doomed& d : doomed_) doomedBytes += d.bytes;
+    return {textures_, bytes_, rasterisations_, reported_.size(), text, doomed_.size(), doomedBytes};
 }
 
 std::size_t ArtLibrary::sizesOf(const std::string& image) const {
