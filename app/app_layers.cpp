@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -89,24 +91,53 @@ void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl:
         }
         return fingerprint;
     };
+    auto layOut = [items, layout](const eng::sdl::OverlayContext& ctx) {
+        OverlayBox view{static_cast<float>(ctx.viewport.x), static_cast<float>(ctx.viewport.y),
+                        static_cast<float>(ctx.viewport.w), static_cast<float>(ctx.viewport.h)};
+        const bool sameView = layout->view.x == view.x && layout->view.y == view.y &&
+                              layout->view.w == view.w && layout->view.h == view.h;
+        if (!layout->laidOut || !sameView) {
+            adOverlayInto(layout->showing, view, *items);
+            if (ctx.text)
+                fitLabels(
+                    *items, [&ctx](const std::string& t, int px) { return ctx.text->measure(t, px); },
+                    28.0f * ctx.pixelDensity, 36.0f * ctx.pixelDensity);
+            layout->view = view;
+            layout->laidOut = true;
+        }
+    };
+    // Where the ads draw: their boxes (labels and close controls lie inside them), so that a banner
+    // coming or going redraws its own rectangle, not the whole frame.
+    auto area = [items, layOut](const eng::sdl::OverlayContext& ctx, SDL_Rect& at) {
+        layOut(ctx);
+        bool any = false;
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+        for (const AdOverlayItem& it : *items) {
+            if (it.box.empty()) continue;
+            x0 = any ? std::min(x0, it.box.x) : it.box.x;
+            y0 = any ? std::min(y0, it.box.y) : it.box.y;
+            x1 = any ? std::max(x1, it.box.x + it.box.w) : it.box.x + it.box.w;
+            y1 = any ? std::max(y1, it.box.y + it.box.h) : it.box.y + it.box.h;
+            any = true;
+        }
+        if (!any) return false;
+        // Rounded outwards, and a pixel more for the rasteriser's rounding, but not past the view the ads
+        // are laid out in (a banner sits against its edge).
+        const int left = static_cast<int>(std::floor(x0)) - 1;
+        const int top = static_cast<int>(std::floor(y0)) - 1;
+        at = {left, top, static_cast<int>(std::ceil(x1)) + 1 - left, static_cast<int>(std::ceil(y1)) + 1 - top};
+        const SDL_Rect& v = ctx.viewport;
+        SDL_Rect inView{};
+        if (x0 >= v.x && y0 >= v.y && x1 <= v.x + v.w && y1 <= v.y + v.h && SDL_IntersectRect(&at, &v, &inView))
+            at = inView;
+        return true;
+    };
     renderer.addOverlay(
-        [items, layout](const eng::sdl::OverlayContext& ctx) {
-            OverlayBox view{static_cast<float>(ctx.viewport.x), static_cast<float>(ctx.viewport.y),
-                            static_cast<float>(ctx.viewport.w), static_cast<float>(ctx.viewport.h)};
-            const bool sameView = layout->view.x == view.x && layout->view.y == view.y &&
-                                  layout->view.w == view.w && layout->view.h == view.h;
-            if (!layout->laidOut || !sameView) {
-                adOverlayInto(layout->showing, view, *items);
-                if (ctx.text)
-                    fitLabels(
-                        *items, [&ctx](const std::string& t, int px) { return ctx.text->measure(t, px); },
-                        28.0f * ctx.pixelDensity, 36.0f * ctx.pixelDensity);
-                layout->view = view;
-                layout->laidOut = true;
-            }
+        [items, layOut](const eng::sdl::OverlayContext& ctx) {
+            layOut(ctx);
             drawItems(ctx, *items);
         },
-        signature);
+        signature, area);
     if (!events) return;
     events->addPointerFilter([ads, items](const eng::PointerEvent& e) {
         if (!coversView(*items)) return false;  // banners leave the game playable around them

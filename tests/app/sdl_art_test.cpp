@@ -676,7 +676,7 @@ TEST_F(ArtFixture, TexturesLetGoOfAreDestroyedAFewAFrameAndABigOneAlone) {
         const std::size_t bytes = before.doomedBytes - now.doomedBytes;
         EXPECT_GE(gone, 1u) << "frame " << frames;
         EXPECT_LE(gone, 4u) << "frame " << frames;
-        EXPECT_TRUE(gone == 1 || bytes <= 8u << 20) << "frame " << frames << ": " << gone << " textures, " << bytes
+        EXPECT_TRUE(gone == 1 || bytes <= 4u << 20) << "frame " << frames << ": " << gone << " textures, " << bytes
                                                     << " bytes";
         before = now;
     }

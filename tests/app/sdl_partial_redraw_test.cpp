@@ -343,6 +343,67 @@ TEST_P(PartialRedraw, EveryFrameShowsWhatAWholeRedrawShows) {
     EXPECT_GT(frames, 25);
 }
 
+// An overlay that says where it draws (a banner coming, moving, going) is drawn again there and where it
+// was, with the scene under it, not the whole frame; one reaching into the bars is drawn whole.
+TEST_P(PartialRedraw, AnOverlaySayingWhereItDrawsIsRedrawnThereAlone) {
+    sprite("sky", "sky", {0, 0}, {15, 10}, -10);
+    auto& mover = sprite("mover", "red", {-4, 2}, {1.5f, 1.5f}, 1);
+    SDL_Rect box{160, 90, 200, 60};
+    bool shown = false;
+    std::uint64_t version = 1;
+    auto banner = [&](const eng::sdl::OverlayContext& ctx) {
+        if (!shown) return;
+        SDL_SetRenderDrawColor(ctx.renderer, 250, 200, 60, 230);
+        SDL_RenderFillRect(ctx.renderer, &box);
+    };
+    auto where = [&](const eng::sdl::OverlayContext&, SDL_Rect& at) {
+        at = box;
+        return shown;
+    };
+    partial->addOverlay(banner, [&] { return version; }, where);
+    whole->scene().addOverlay(banner, [&] { return version; });
+    frame("the first frame", false);
+    frame("the kept scene drawn whole", false);
+    frame("nothing changed");
+    const long long view = static_cast<long long>(width) * height;
+    struct Step {
+        const char* what;
+        bool shown;
+        SDL_Rect box;
+        bool moveScene;
+    };
+    const Step steps[] = {
+        {"the banner comes", true, {160, 90, 200, 60}, false},
+        {"it moves", true, {420, 270, 200, 60}, false},
+        {"it moves over a moving sprite", true, {150, 60, 200, 60}, true},
+        {"it goes", false, {150, 60, 200, 60}, false},
+    };
+    for (const Step& st : steps) {
+        shown = st.shown;
+        box = st.box;
+        ++version;
+        if (st.moveScene) mover.setLocalPosition({-3.6f, 2.2f, 0});
+        frame(st.what);
+        if (!GetParam()) continue;  // without a kept output the overlays are drawn whole every frame anyway
+        EXPECT_FALSE(partial->lastDrawWhole()) << st.what;
+        long long damaged = 0;
+        for (const SDL_Rect& r : partial->lastDamage()) damaged += static_cast<long long>(r.w) * r.h;
+        EXPECT_LT(damaged, view / 4) << st.what;
+    }
+    // Reaching into the bars (the view is letterboxed at this size): drawn whole.
+    resize(1000, 500);
+    whole->scene().addOverlay(banner, [&] { return version; });  // the reference is made anew
+    frame("resized: bars left and right", false);
+    shown = true;
+    box = {0, 100, 200, 60};
+    ++version;
+    overlaysChanged = true;
+    frame("the banner over a bar", false);
+    if (GetParam()) {
+        EXPECT_TRUE(partial->lastDrawWhole());
+    }
+}
+
 // After the renderer lost its textures' pixels the next frame is drawn whole.
 TEST_P(PartialRedraw, AResetOfTheTargetsRedrawsEverything) {
     sprite("sky", "sky", {0, 0}, {15, 10}, -10);

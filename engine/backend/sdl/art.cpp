@@ -33,7 +33,7 @@ namespace {
 
 // Textures destroyed per frame at most (see ArtLibrary::drop), and their bytes (or one bigger texture).
 constexpr int kDestroyPerFrame = 4;
-constexpr std::size_t kDestroyBytesPerFrame = 8u << 20;
+constexpr std::size_t kDestroyBytesPerFrame = 4u << 20;
 // A scene's entry, in frames from its start (half a second at 60 frames a second): finished pictures
 // that only improve on a size already drawn wait for it to end.
 constexpr std::uint64_t kEntryFrames = 30;

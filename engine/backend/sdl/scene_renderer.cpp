@@ -314,8 +314,13 @@ SceneRenderer::~SceneRenderer() {
     if (target_) SDL_DestroyTexture(target_);
 }
 
-int SceneRenderer::addOverlay(OverlayDrawer drawer, OverlaySignature signature) {
-    overlays_.push_back({nextOverlay_, std::move(drawer), std::move(signature), false});
+int SceneRenderer::addOverlay(OverlayDrawer drawer, OverlaySignature signature, OverlayArea area) {
+    Overlay o;
+    o.id = nextOverlay_;
+    o.draw = std::move(drawer);
+    o.signature = std::move(signature);
+    o.area = std::move(area);
+    overlays_.push_back(std::move(o));
     forced_ = true;
     return nextOverlay_++;
 }
@@ -762,6 +767,36 @@ bool SceneRenderer::findDamage() {
     return static_cast<double>(damaged) <= kWholeShare * static_cast<double>(area(view_));
 }
 
+bool SceneRenderer::placeOverlays() {
+    bool placed = true;
+    const OverlayContext ctx = context(camera_);
+    for (Overlay& o : overlays_) {
+        o.draws = false;
+        if (o.removed) continue;
+        if (!o.area) {
+            placed = false;
+            continue;
+        }
+        o.draws = o.area(ctx, o.at);
+        // The damage is drawn from the view's colour up: an overlay reaching into the bars is drawn whole.
+        SDL_Rect inView{};
+        if (o.draws && !(SDL_IntersectRect(&o.at, &view_, &inView) && inView.x == o.at.x && inView.y == o.at.y &&
+                         inView.w == o.at.w && inView.h == o.at.h))
+            placed = false;
+    }
+    return placed;
+}
+
+bool SceneRenderer::addOverlayDamage() {
+    for (const Overlay& o : overlays_) {
+        if (o.shownDraws) addDamage(o.shownAt);
+        if (o.draws) addDamage(o.at);
+    }
+    long long damaged = 0;
+    for (const SDL_Rect& r : damage_) damaged += area(r);
+    return static_cast<double>(damaged) <= kWholeShare * static_cast<double>(area(view_));
+}
+
 void SceneRenderer::drawOverlays(const SDL_Rect* clip) {
     SDL_RenderSetClipRect(renderer_, clip);
     if (overlays_.empty()) return;
@@ -862,6 +897,10 @@ void SceneRenderer::drawScene(bool whole, bool overlays) {
 
 void SceneRenderer::frameShown() {
     std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
+    for (Overlay& o : overlays_) {
+        o.shownAt = o.at;
+        o.shownDraws = o.draws;
+    }
     outputStale_ = false;
     copyInto(shown_, commands_);
     copyInto(shownBounds_, bounds_);
@@ -1002,15 +1041,19 @@ void SceneRenderer::abandonComposition() {
 void SceneRenderer::drawIntoKeptOutput(bool sameView) {
     // The output already holds the frame last drawn, overlays and all: the damage is redrawn straight
     // into it, the scene and then the overlays clipped to each rectangle, and no texture of the output's
-    // size is kept. Overlays that changed (they do not say where they draw), anything drawn over the
-    // output by others, a new view or a forced redraw draw everything.
+    // size is kept. Overlays that changed without saying where they draw (OverlayArea), anything drawn
+    // over the output by others, a new view or a forced redraw draw everything.
     if (target_) {
         SDL_DestroyTexture(target_);
         target_ = nullptr;
     }
-    const bool known =
-        drawnOnce_ && !forced_ && sameView && !outputStale_ && !unsigned_ && signature_ == shownSignature_;
-    const bool small = known && findDamage();
+    // Overlays that changed and say where they draw: drawn again there, and where they were.
+    const bool placed = placeOverlays();
+    const bool overlaysChanged = signature_ != shownSignature_;
+    const bool known = drawnOnce_ && !forced_ && sameView && !outputStale_ && !unsigned_ &&
+                       (!overlaysChanged || placed);
+    bool small = known && findDamage();
+    if (small && overlaysChanged) small = addOverlayDamage();
     drawnOnce_ = true;
     const bool whole = !small;
     SDL_SetRenderTarget(renderer_, nullptr);

@@ -48,8 +48,10 @@
 // - Where the output keeps its pixels from one present to the next (`setOutputKept`: the window found a
 //   back buffer that is copied out, not swapped; kept_output.hpp), no texture is kept at all: a frame
 //   redraws its damaged rectangles straight into the output, the scene and then the overlays clipped to
-//   each; a frame whose overlays changed, a large damage, a new view, or anything else drawn on the
-//   output (`outputChanged`: the debug overlay, the renderer's warm-up) is drawn whole. That saves the
+//   each; overlays that changed are drawn again where they draw and where they drew (the scene under
+//   them too) when they say where (`OverlayArea`), else that frame is drawn whole, as is a large damage,
+//   a new view, or anything else drawn on the
+//   output (`outputChanged`: the debug overlay, the renderer's warm-up). That saves the
 //   output's size in texture memory and a pass a frame. Overlay drawers leave the clip rectangle as they
 //   find it.
 // - A new scene's first frame, spread (`spreadSceneEntries`, a window's choice): with partial redraw on,
@@ -167,6 +169,10 @@ struct OverlayContext {
 using OverlayDrawer = std::function<void(const OverlayContext&)>;
 // What an overlay will draw, as a number that changes whenever its picture does.
 using OverlaySignature = std::function<std::uint64_t()>;
+// Where an overlay will draw in this frame, in output pixels (false: nowhere). Over an output that keeps
+// its pixels, an overlay that changes is then drawn again there and where it drew before, the scene under
+// it too, instead of the whole frame.
+using OverlayArea = std::function<bool(const OverlayContext&, SDL_Rect&)>;
 
 class SceneRenderer {
   public:
@@ -219,7 +225,7 @@ class SceneRenderer {
 
     // Drawers called after the UI, in the order added. Returns a number for `removeOverlay`. An overlay
     // without a signature counts as changing every frame.
-    int addOverlay(OverlayDrawer drawer, OverlaySignature signature = {});
+    int addOverlay(OverlayDrawer drawer, OverlaySignature signature = {}, OverlayArea area = {});
     void removeOverlay(int id);
     void setPixelDensity(float d) { density_ = d > 0.0f ? d : 1.0f; }
     // Whether a portrait output shows the turn-the-device picture in its bar (on by default).
@@ -299,6 +305,11 @@ class SceneRenderer {
     // better drawn whole.
     bool findDamage();
     void addDamage(const SDL_Rect& r);
+    // Where each overlay draws in this frame; false when one does not say, or draws outside the view.
+    bool placeOverlays();
+    // The overlays' rectangles, now and in the frame last drawn, added to the damage; false when the
+    // damage is then better drawn whole.
+    bool addOverlayDamage();
     // A texture's sampling changed between two draws of a frame (see setSampling in the source).
     void setSampling(SDL_Texture* texture, SDL_ScaleMode mode);
     // Whether the renderer is one of SDL's GL ones (OpenGL, OpenGL ES 2, WebGL).
@@ -315,6 +326,11 @@ class SceneRenderer {
         OverlayDrawer draw;
         OverlaySignature signature;
         bool removed = false;
+        OverlayArea area;
+        SDL_Rect at{};  // where it draws in the frame being drawn (placeOverlays)
+        bool draws = false;
+        SDL_Rect shownAt{};  // in the frame last drawn
+        bool shownDraws = false;
     };
     std::vector<Overlay> overlays_;
     bool drawingOverlays_ = false;
