@@ -14,7 +14,28 @@
 #include "platform/device/log.hpp"
 #include "tests/app/sdl_test_support.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define DM_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DM_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef DM_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// Mesa's GL drivers keep allocations for the life of the process (and are unloaded before the leak
+// checker looks): what is allocated while these tests run is not counted as leaked. The rest of the
+// suite checks the game's own memory.
+struct NoLeakCheck {
+#ifdef DM_LEAK_CHECKED
+    NoLeakCheck() { __lsan_disable(); }
+    ~NoLeakCheck() { __lsan_enable(); }
+#endif
+};
 
 using sdltest::near;
 using sdltest::Rgb;
@@ -23,6 +44,7 @@ const Rgb kRed{255, 0, 0};
 const Rgb kBlue{0, 0, 255};
 
 struct GlRender : ::testing::TestWithParam<const char*> {
+    NoLeakCheck noLeakCheck;
     sdltest::ArtDir art;
     eng::Engine engine;
     SDL_Window* window = nullptr;
