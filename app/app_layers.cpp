@@ -125,10 +125,12 @@ void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl:
         // are laid out in (a banner sits against its edge).
         const int left = static_cast<int>(std::floor(x0)) - 1;
         const int top = static_cast<int>(std::floor(y0)) - 1;
-        at = {left, top, static_cast<int>(std::ceil(x1)) + 1 - left, static_cast<int>(std::ceil(y1)) + 1 - top};
+        at = {left, top, static_cast<int>(std::ceil(x1)) + 1 - left,
+              static_cast<int>(std::ceil(y1)) + 1 - top};
         const SDL_Rect& v = ctx.viewport;
         SDL_Rect inView{};
-        if (x0 >= v.x && y0 >= v.y && x1 <= v.x + v.w && y1 <= v.y + v.h && SDL_IntersectRect(&at, &v, &inView))
+        if (x0 >= v.x && y0 >= v.y && x1 <= v.x + v.w && y1 <= v.y + v.h &&
+            SDL_IntersectRect(&at, &v, &inView))
             at = inView;
         return true;
     };

@@ -655,7 +655,8 @@ TEST_F(ArtFixture, TexturesLetGoOfAreDestroyedAFewAFrameAndABigOneAlone) {
     std::vector<eng::GameObject*> shown;
     // Three pictures of 1600 x 960 (6.1 MB each) and four small ones.
     for (const char* big : {"red", "swatch", "swatch#2"}) shown.push_back(&sprite(big, {0, 0}, {20, 12}));
-    for (float x : {-6.0f, -3.0f, 0.0f, 3.0f}) shown.push_back(&sprite("swatch#1", {x, 4}, {1.0f + x / 10, 1}));
+    for (float x : {-6.0f, -3.0f, 0.0f, 3.0f})
+        shown.push_back(&sprite("swatch#1", {x, 4}, {1.0f + x / 10, 1}));
     off->render(engine);
     ASSERT_EQ(lib.stats().missing, 0u);
     const std::size_t textures = lib.stats().textures;
@@ -676,8 +677,8 @@ TEST_F(ArtFixture, TexturesLetGoOfAreDestroyedAFewAFrameAndABigOneAlone) {
         const std::size_t bytes = before.doomedBytes - now.doomedBytes;
         EXPECT_GE(gone, 1u) << "frame " << frames;
         EXPECT_LE(gone, 4u) << "frame " << frames;
-        EXPECT_TRUE(gone == 1 || bytes <= 4u << 20) << "frame " << frames << ": " << gone << " textures, " << bytes
-                                                    << " bytes";
+        EXPECT_TRUE(gone == 1 || bytes <= 4u << 20)
+            << "frame " << frames << ": " << gone << " textures, " << bytes << " bytes";
         before = now;
     }
     EXPECT_EQ(lib.stats().doomed, 0u);

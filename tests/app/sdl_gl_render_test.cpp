@@ -32,8 +32,12 @@ namespace {
 // suite checks the game's own memory.
 struct NoLeakCheck {
 #ifdef DM_LEAK_CHECKED
-    NoLeakCheck() { __lsan_disable(); }
-    ~NoLeakCheck() { __lsan_enable(); }
+    NoLeakCheck() {
+        __lsan_disable();
+    }
+    ~NoLeakCheck() {
+        __lsan_enable();
+    }
 #endif
 };
 
@@ -99,7 +103,8 @@ struct GlRender : ::testing::TestWithParam<const char*> {
         const eng::Vec2 p = engine.camera().worldToScreen(world);
         const SDL_Rect one{static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)), 1, 1};
         Uint32 px = 0;
-        EXPECT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4), 0) << SDL_GetError();
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4), 0)
+            << SDL_GetError();
         SDL_RenderPresent(renderer);
         return {static_cast<Uint8>((px >> 16) & 0xff), static_cast<Uint8>((px >> 8) & 0xff),
                 static_cast<Uint8>(px & 0xff), 255};

@@ -360,7 +360,8 @@ TEST_P(PartialRedraw, AnOverlaySayingWhereItDrawsIsRedrawnThereAlone) {
         at = box;
         return shown;
     };
-    partial->addOverlay(banner, [&] { return version; }, where);
+    partial->addOverlay(
+        banner, [&] { return version; }, where);
     whole->scene().addOverlay(banner, [&] { return version; });
     frame("the first frame", false);
     frame("the kept scene drawn whole", false);

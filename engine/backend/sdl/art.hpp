@@ -113,7 +113,7 @@ struct ArtStats {
     std::size_t bytes = 0;           // their pixel bytes (4 per pixel)
     std::size_t rasterisations = 0;  // SVG rasterisations since the library was made
     std::size_t missing = 0;         // image names drawn as placeholders
-    std::size_t textBytes = 0;  // the kinds' SVG file texts read, and the buffers the variants are made in
+    std::size_t textBytes = 0;    // the kinds' SVG file texts read, and the buffers the variants are made in
     std::size_t doomed = 0;       // textures let go of and not destroyed yet (a few go each frame)
     std::size_t doomedBytes = 0;  // their pixel bytes
 };
@@ -311,13 +311,13 @@ class ArtLibrary {
     std::string text_;  // the main thread's buffer for a variant's text (capacity kept)
     class Worker;
     std::unique_ptr<Worker> worker_;
-    struct Finished;                             // a picture the background rasteriser has made
-    std::vector<Finished> finished_;             // made, waiting to become textures (capacity kept)
+    struct Finished;                  // a picture the background rasteriser has made
+    std::vector<Finished> finished_;  // made, waiting to become textures (capacity kept)
     struct Doomed {
         SDL_Texture* texture = nullptr;
         std::size_t bytes = 0;
     };
-    std::vector<Doomed> doomed_;  // dropped, destroyed a few a frame (capacity kept)
+    std::vector<Doomed> doomed_;                 // dropped, destroyed a few a frame (capacity kept)
     std::vector<std::pair<int, int>> replaced_;  // queued sizes a new request replaced (capacity kept)
     std::size_t pending_ = 0;                    // sizes asked of the background rasteriser, all pictures
     bool firstSightBackground_ = false;

@@ -780,8 +780,8 @@ bool SceneRenderer::placeOverlays() {
         o.draws = o.area(ctx, o.at);
         // The damage is drawn from the view's colour up: an overlay reaching into the bars is drawn whole.
         SDL_Rect inView{};
-        if (o.draws && !(SDL_IntersectRect(&o.at, &view_, &inView) && inView.x == o.at.x && inView.y == o.at.y &&
-                         inView.w == o.at.w && inView.h == o.at.h))
+        if (o.draws && !(SDL_IntersectRect(&o.at, &view_, &inView) && inView.x == o.at.x &&
+                         inView.y == o.at.y && inView.w == o.at.w && inView.h == o.at.h))
             placed = false;
     }
     return placed;
@@ -1050,8 +1050,8 @@ void SceneRenderer::drawIntoKeptOutput(bool sameView) {
     // Overlays that changed and say where they draw: drawn again there, and where they were.
     const bool placed = placeOverlays();
     const bool overlaysChanged = signature_ != shownSignature_;
-    const bool known = drawnOnce_ && !forced_ && sameView && !outputStale_ && !unsigned_ &&
-                       (!overlaysChanged || placed);
+    const bool known =
+        drawnOnce_ && !forced_ && sameView && !outputStale_ && !unsigned_ && (!overlaysChanged || placed);
     bool small = known && findDamage();
     if (small && overlaysChanged) small = addOverlayDamage();
     drawnOnce_ = true;
