@@ -43,4 +43,35 @@ TEST(TextCache, ACountingTextKeepsOnlyItsRecentNumbersAndTextsInUseStay) {
     platform::Log::take();
 }
 
+// A font unused for a while is closed, but one kept for a scene asked ahead stays open until let go.
+TEST(TextCache, AFontKeptForASceneAskedAheadStaysOpenWhileOthersClose) {
+    sdltest::useDummyDrivers();
+    platform::Log::capture(true);
+    eng::sdl::Offscreen off{400, 200};
+    ASSERT_TRUE(off.ok());
+    eng::sdl::TextRenderer& text = off.scene().text();
+    ASSERT_TRUE(text.hasFont()) << "no font (install fonts-dejavu-core)";
+    text.beginFrame();
+    text.get("stage", 30);
+    text.get("0", 44);  // the loading screen's percentage, shown between two stages
+    text.keepFont(44);
+    EXPECT_GE(text.openFonts(), 2u);
+    // Ten seconds of a stage whose text, made once, needs no font after its first frame.
+    for (int frame = 0; frame < 600; ++frame) {
+        text.beginFrame();
+        text.get("label", 20);
+    }
+    EXPECT_EQ(text.openFonts(), 1u) << "every font closed but the one kept";
+    text.clearKeptFonts();
+    for (int frame = 0; frame < 600; ++frame) {
+        text.beginFrame();
+        text.get("label", 20);
+    }
+    EXPECT_EQ(text.openFonts(), 0u) << "closed once let go";
+    // And opened again when a text needs it.
+    EXPECT_NE(text.get("1", 44).texture, nullptr);
+    platform::Log::capture(false);
+    platform::Log::take();
+}
+
 }  // namespace

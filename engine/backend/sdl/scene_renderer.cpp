@@ -387,6 +387,8 @@ bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
         cam.screenSize = {static_cast<float>(ow), static_cast<float>(oh)};
     const float ppu = pixelsPerUnit(cam);
     if (ppu <= 0.0f) return false;
+    // The fonts the scene asked before needs are no longer kept open past their use.
+    text_.clearKeptFonts();
     return engine.previewScene(scene, [&](const World& world) {
         // Everything the scene may show, shown yet or not (a dialog, a button that drops in later),
         // except hidden alternatives: where objects not active yet carry several palette variants of
@@ -450,6 +452,7 @@ bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
                     if (!img->sprite.empty()) wantAt(img->sprite.image, img->sprite.size, s, hidden);
                 } else if (const auto* txt = dynamic_cast<const UIText*>(c.get())) {
                     const int px = textPixels(*txt, ppu);
+                    if (px > 0) text_.keepFont(px);
                     if (hidden || !txt->enabled() || txt->text.empty() || px == 0 ||
                         textsAhead_.size() >= kMaxTextsAhead)
                         continue;

@@ -30,6 +30,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontFile)
     chains_.fill(-1);
     runs_.reserve(kReservedRuns);
     fonts_.reserve(kReservedFonts);
+    kept_.reserve(kReservedFonts);
     runs_.resize(kMadeSlots);
     for (std::size_t i = 0; i < kMadeSlots; ++i) {
         runs_[i].text.reserve(kSlotText);
@@ -63,6 +64,11 @@ TextRenderer::~TextRenderer() {
         if (c.live && c.run.texture) SDL_DestroyTexture(c.run.texture);
     for (Font& f : fonts_) TTF_CloseFont(f.font);
     if (ttfStarted_) TTF_Quit();
+}
+
+void TextRenderer::keepFont(int px) {
+    if (kept_.size() < kReservedFonts && std::find(kept_.begin(), kept_.end(), px) == kept_.end())
+        kept_.push_back(px);
 }
 
 TTF_Font* TextRenderer::font(int px) {
@@ -226,6 +232,7 @@ void TextRenderer::beginFrame() {
         if (runs_[i].live && frame_ - runs_[i].lastUsed > kKeepRunFrames) dropRun(static_cast<int>(i));
     std::erase_if(fonts_, [this](const Font& f) {
         if (frame_ - f.lastUsed <= kKeepFrames) return false;
+        if (std::find(kept_.begin(), kept_.end(), f.px) != kept_.end()) return false;
         TTF_CloseFont(f.font);
         return true;
     });

@@ -59,6 +59,8 @@ class TextRenderer {
     void beginFrame();
 
     std::size_t cachedRuns() const { return liveRuns_; }
+    // Fonts open (one per pixel size in use lately, and those kept).
+    std::size_t openFonts() const { return fonts_.size(); }
     // Lets go of every run's texture (each made again when next asked for), before `setRenderer`
     // replaces the renderer or after the renderer lost its textures.
     void releaseTextures();
@@ -66,6 +68,11 @@ class TextRenderer {
     // While held, `beginFrame` drops no run (a renderer drawing a frame it prepared a few frames ago
     // keeps its textures alive). `releaseTextures` still drops all.
     void holdRuns(bool on) { held_ = on; }
+    // The font at `px` stays open once opened, however long it goes unused, until `clearKeptFonts`: a
+    // scene asked ahead (the loading screen, between every two stages) finds its fonts open (opening one
+    // is about 8 ms on the main thread).
+    void keepFont(int px);
+    void clearKeptFonts() { kept_.clear(); }
 
   private:
     TTF_Font* font(int px);
@@ -100,6 +107,7 @@ class TextRenderer {
     int freeSlot_ = -1;                // the first free slot (chained through `next`), or -1
     std::size_t liveRuns_ = 0;
     std::vector<Font> fonts_;
+    std::vector<int> kept_;  // pixel sizes kept open (capacity reserved)
     std::uint64_t frame_ = 1;
     bool held_ = false;  // holdRuns
 };
