@@ -649,11 +649,12 @@ TEST_F(ArtFixture, TrimKeepsTheSceneOnScreenAndWhatWasPrefetchedForTheNext) {
 }
 
 // Freeing a texture costs the frame in proportion to its size: the art a scene change lets go of goes a
-// few textures a frame, and a big one alone, never two backgrounds' worth at once.
+// few textures a frame, and a big one alone, never two backgrounds' worth at once. The big ones wait
+// half a second first (the next scene may ask for a picture of their size, filled into one of them).
 TEST_F(ArtFixture, TexturesLetGoOfAreDestroyedAFewAFrameAndABigOneAlone) {
     eng::sdl::ArtLibrary& lib = off->scene().art();
     std::vector<eng::GameObject*> shown;
-    // Three pictures of 1600 x 960 (6.1 MB each) and four small ones.
+    // Three pictures drawn 1600 x 960 (squares of 1024, 4 MB each) and four small ones.
     for (const char* big : {"red", "swatch", "swatch#2"}) shown.push_back(&sprite(big, {0, 0}, {20, 12}));
     for (float x : {-6.0f, -3.0f, 0.0f, 3.0f})
         shown.push_back(&sprite("swatch#1", {x, 4}, {1.0f + x / 10, 1}));
@@ -669,21 +670,78 @@ TEST_F(ArtFixture, TexturesLetGoOfAreDestroyedAFewAFrameAndABigOneAlone) {
     eng::sdl::ArtStats before = lib.stats();
     ASSERT_EQ(before.doomed, textures);
     int frames = 0;
-    while (lib.stats().doomed > 0 && frames < 20) {
+    std::vector<int> bigGone;  // the frames the big ones went in
+    while (lib.stats().doomed > 0 && frames < 60) {
         off->render(engine);
         ++frames;
         const eng::sdl::ArtStats now = lib.stats();
         const std::size_t gone = before.doomed - now.doomed;
         const std::size_t bytes = before.doomedBytes - now.doomedBytes;
-        EXPECT_GE(gone, 1u) << "frame " << frames;
         EXPECT_LE(gone, 4u) << "frame " << frames;
-        EXPECT_TRUE(gone == 1 || bytes <= 4u << 20)
+        EXPECT_TRUE(gone <= 1 || bytes <= 4u << 20)
             << "frame " << frames << ": " << gone << " textures, " << bytes << " bytes";
+        if (bytes >= 1u << 20) bigGone.push_back(frames);
         before = now;
     }
     EXPECT_EQ(lib.stats().doomed, 0u);
     EXPECT_EQ(lib.stats().doomedBytes, 0u);
-    EXPECT_GE(frames, 3) << "the three big ones in three frames";
+    ASSERT_EQ(bigGone.size(), 3u) << "the three big ones in three frames";
+    EXPECT_GE(bigGone.front(), 30);
+    EXPECT_LE(bigGone.back(), 40);
+    EXPECT_EQ(lib.stats().refilled, 0u);
+}
+
+// Every scene's background is drawn at one size, and making a texture that big costs a software GL
+// milliseconds: the next scene's background, made while the last one's texture waits to be freed, is
+// filled into that texture and draws as itself. A let-go texture of another size goes as before, and
+// while textures are held (a frame prepared earlier may still draw them) none is filled again.
+TEST_F(ArtFixture, ABigPictureMadeWhileOneOfItsSizeIsLetGoOfIsFilledIntoItsTexture) {
+    eng::sdl::ArtLibrary& lib = off->scene().art();
+    lib.setRasterThreads(0);
+    lib.setBackgroundRasterising(true);
+    lib.setFirstSightInBackground(true);
+    auto& red = sprite("red", {0, 0}, {12, 8});  // 960 x 640
+    auto& small = sprite("swatch#2", {0, 0}, {1, 1});
+    for (int i = 0; i < 3; ++i) off->render(engine);
+    ASSERT_EQ(off->scene().missingArt(), 0u);
+    ASSERT_EQ(lib.stats().textures, 2u);
+
+    lib.sceneStarted();
+    red.SetActive(false);
+    small.SetActive(false);
+    auto& next = sprite("swatch#1", {0, 0}, {12, 8});
+    off->render(engine);
+    lib.trim();
+    ASSERT_EQ(lib.stats().doomed, 2u);
+    ASSERT_EQ(lib.stats().refilled, 0u);
+    off->render(engine);
+    EXPECT_EQ(off->scene().missingArt(), 0u);
+    EXPECT_EQ(lib.stats().refilled, 1u);
+    EXPECT_EQ(lib.stats().doomed, 0u) << "the small one destroyed, the big one filled";
+    EXPECT_EQ(lib.stats().textures, 1u);
+    // The whole texture holds the new picture: both halves, out to opposite corners.
+    EXPECT_TRUE(near(at({-5.7f, 3.7f}), {0xe5, 0x39, 0x35}));
+    EXPECT_TRUE(near(at({5.7f, -3.7f}), {0, 255, 0}));
+
+    lib.sceneStarted();
+    next.SetActive(false);
+    red.SetActive(true);
+    off->render(engine);
+    lib.trim();
+    lib.holdTextures(true);
+    off->render(engine);
+    EXPECT_EQ(lib.stats().refilled, 1u) << "held: the red gets a texture of its own";
+    EXPECT_EQ(lib.stats().doomed, 1u);
+    EXPECT_TRUE(near(at({5.7f, -3.7f}), {255, 0, 0}));
+    lib.holdTextures(false);
+    int frames = 0;
+    while (lib.stats().doomed > 0 && frames < 60) {
+        off->render(engine);
+        ++frames;
+    }
+    EXPECT_EQ(lib.stats().doomed, 0u) << "nothing of its size asked: it goes after its wait";
+    EXPECT_LE(frames, 31);
+    EXPECT_TRUE(near(at({-5.7f, 3.7f}), {255, 0, 0}));
 }
 
 // Over many games every fabric of every dress is shown once. The text held is the kinds' files and the

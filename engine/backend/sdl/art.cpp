@@ -34,6 +34,11 @@ namespace {
 // Textures destroyed per frame at most (see ArtLibrary::drop), and their bytes (or one bigger texture).
 constexpr int kDestroyPerFrame = 4;
 constexpr std::size_t kDestroyBytesPerFrame = 4u << 20;
+// Let-go textures this big wait for a picture of their size that is being made, to be filled with it.
+constexpr std::size_t kRefillBytes = 1u << 20;
+// Frames such a texture let go of by the trim waits in any case: a scene that knows what comes next
+// may ask for the next scene's pictures a little after its trim.
+constexpr std::uint64_t kSpareFrames = 30;
 // A scene's entry, in frames from its start (half a second at 60 frames a second): finished pictures
 // that only improve on a size already drawn wait for it to end.
 constexpr std::uint64_t kEntryFrames = 30;
@@ -574,9 +579,15 @@ ArtLibrary::Texture* ArtLibrary::rasterise(Image& img, int w, int h) {
 
 ArtLibrary::Texture* ArtLibrary::adopt(Image& img, int w, int h, SDL_Surface* surf, bool opaque, bool exact) {
     ++rasterisations_;
+    if (auto made = img.sizes.find({w, h}); surf && made != img.sizes.end() && made->second.texture) {
+        // Made twice (a worker's result for a size that was also rasterised at once): keep the first.
+        SDL_FreeSurface(surf);
+        return &made->second;
+    }
     SDL_Texture* tex = nullptr;
     if (surf) {
-        tex = SDL_CreateTextureFromSurface(renderer_, surf);
+        tex = refill(surf);
+        if (!tex) tex = SDL_CreateTextureFromSurface(renderer_, surf);
         SDL_FreeSurface(surf);
     }
     if (!tex) {
@@ -587,11 +598,6 @@ ArtLibrary::Texture* ArtLibrary::adopt(Image& img, int w, int h, SDL_Surface* su
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     Texture& slot = img.sizes[{w, h}];
-    if (slot.texture) {
-        // Made twice (a worker's result for a size that was also rasterised at once): keep the first.
-        SDL_DestroyTexture(tex);
-        return &slot;
-    }
     int tw = 0;
     int th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -805,13 +811,14 @@ void ArtLibrary::setByteBudget(std::size_t bytes) {
     evict();
 }
 
-void ArtLibrary::drop(Image& img, SizeMap<Texture>::iterator it) {
+void ArtLibrary::drop(Image& img, SizeMap<Texture>::iterator it, bool spare) {
     bytes_ -= it->second.bytes;
     --textures_;
     if (it->second.superseded) --superseded_;
     // Destroying a texture a frame still in the driver uses makes a software GL wait for that frame:
     // a few go at the start of each frame (`beginFrame`), not a scene's worth at once.
-    doomed_.push_back({it->second.texture, it->second.bytes});
+    doomed_.push_back({it->second.texture, it->second.bytes, it->first.first, it->first.second,
+                       spare ? frame_ + kSpareFrames : 0});
     img.sizes.erase(it);
 }
 
@@ -852,7 +859,7 @@ void ArtLibrary::trim() {
             auto next = std::next(it);
             const Texture& t = it->second;
             bool wanted = t.prefetched != 0 && t.prefetched >= lastSceneFrame_;
-            if (t.lastUsed < sceneFrame_ && !wanted) drop(img, it);
+            if (t.lastUsed < sceneFrame_ && !wanted) drop(img, it, true);
             it = next;
         }
     }
@@ -874,15 +881,7 @@ void ArtLibrary::releaseTextures() {
 
 void ArtLibrary::beginFrame() {
     ++frame_;
-    std::size_t destroyed = 0;
-    for (int i = 0; i < kDestroyPerFrame && !held_ && !doomed_.empty(); ++i) {
-        // Freeing a texture's storage costs about 0.16 ms a megabyte on a software GL: a few small ones
-        // a frame, a big one (a background at 3840 x 2160 is 26 MB) alone in its frame.
-        if (i > 0 && destroyed + doomed_.back().bytes > kDestroyBytesPerFrame) break;
-        destroyed += doomed_.back().bytes;
-        SDL_DestroyTexture(doomed_.back().texture);
-        doomed_.pop_back();
-    }
+    destroyDoomed();
     rasterSpent_ = 0.0;
     if (worker_) worker_->runHere(rasterBudget_ > 0.0 ? rasterBudget_ : 0.004, text_);
     collectFinished(uploadBudget_);
@@ -890,12 +889,63 @@ void ArtLibrary::beginFrame() {
     if (bytes_ > byteBudget_) evict();
 }
 
+void ArtLibrary::destroyDoomed() {
+    if (held_) return;
+    std::size_t destroyed = 0;
+    int count = 0;
+    for (std::size_t i = doomed_.size(); i-- > 0 && count < kDestroyPerFrame;) {
+        const Doomed& d = doomed_[i];
+        // Freeing a texture's storage costs about 0.16 ms a megabyte on a software GL: a few small ones
+        // a frame, a big one (a background at 3840 x 2160 is 26 MB) alone in its frame.
+        if (count > 0 && destroyed + d.bytes > kDestroyBytesPerFrame) break;
+        // A big one the size of a picture being made waits for it: filling a texture is a few
+        // milliseconds where making one is 20 (a background at 3840 x 2160 on a software GL), and every
+        // scene's background is drawn at the same size. It goes once nothing of its size is asked (and
+        // one let go of at a scene change, once the next scene has had time to ask).
+        if (d.bytes >= kRefillBytes && (frame_ < d.keepUntil || awaited(d.w, d.h))) continue;
+        destroyed += d.bytes;
+        ++count;
+        SDL_DestroyTexture(d.texture);
+        doomed_.erase(doomed_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+bool ArtLibrary::awaited(int w, int h) const {
+    if (pending_ == 0) return false;
+    for (const auto& [name, img] : images_)
+        if (img.asked.count({w, h}) != 0) return true;
+    return false;
+}
+
+SDL_Texture* ArtLibrary::refill(SDL_Surface* surf) {
+    // While textures are held a frame prepared earlier may still draw a let-go one.
+    if (held_ || SDL_MUSTLOCK(surf)) return nullptr;
+    for (auto it = doomed_.begin(); it != doomed_.end(); ++it) {
+        Uint32 format = 0;
+        int access = 0;
+        int w = 0;
+        int h = 0;
+        if (SDL_QueryTexture(it->texture, &format, &access, &w, &h) != 0 || w != surf->w || h != surf->h ||
+            format != surf->format->format || access != SDL_TEXTUREACCESS_STATIC)
+            continue;
+        // SDL hands over queued draws that use the texture before it changes, and the GL renderers
+        // forget their texture binding here, so the next draw binds its own.
+        if (SDL_UpdateTexture(it->texture, nullptr, surf->pixels, surf->pitch) != 0) continue;
+        SDL_Texture* tex = it->texture;
+        doomed_.erase(it);
+        ++refilled_;
+        return tex;
+    }
+    return nullptr;
+}
+
 ArtStats ArtLibrary::stats() const {
     std::size_t text = text_.capacity() + (worker_ ? worker_->bufferBytes() : 0);
     for (const auto& [name, k] : kinds_) text += k.svg.size();
     std::size_t doomedBytes = 0;
     for (const Doomed& d : doomed_) doomedBytes += d.bytes;
-    return {textures_, bytes_, rasterisations_, reported_.size(), text, doomed_.size(), doomedBytes};
+    return {textures_, bytes_,         rasterisations_, reported_.size(),
+            text,      doomed_.size(), doomedBytes,     refilled_};
 }
 
 std::size_t ArtLibrary::sizesOf(const std::string& image) const {

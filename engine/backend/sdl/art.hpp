@@ -40,7 +40,11 @@
 // - Memory: the byte budget (LRU eviction, never the textures of the last two frames) and `trim`, which
 //   drops everything not drawn since `sceneStarted` except what was prefetched since the scene before;
 //   a window calls them at each scene change, so the cache holds the art of the scene on screen and of
-//   the next one, not everything seen since start-up.
+//   the next one, not everything seen since start-up. Textures let go of are destroyed a few a frame;
+//   a big one waits while a picture of its size is being made and is filled with it instead (every
+//   scene's background is drawn at one size: making a texture that size is 20 ms on a software GL at
+//   3840 x 2160, filling one 3 ms), except while textures are held. A big one the trim lets go of
+//   waits half a second in any case: the next scene's pictures are asked for a little after the trim.
 // - Texts: a kind's file text is read once and kept (kinds are never forgotten, and their records never
 //   move: a node-based map). A picture holds no text of its own: it refers to its kind's text and, for a
 //   variant, to its palette line's colours. The text to rasterise is made where it is rasterised: a
@@ -116,6 +120,7 @@ struct ArtStats {
     std::size_t textBytes = 0;    // the kinds' SVG file texts read, and the buffers the variants are made in
     std::size_t doomed = 0;       // textures let go of and not destroyed yet (a few go each frame)
     std::size_t doomedBytes = 0;  // their pixel bytes
+    std::size_t refilled = 0;     // pictures filled into a texture let go of instead of a new one
 };
 
 class ArtLibrary {
@@ -284,7 +289,8 @@ class ArtLibrary {
     SDL_Texture* placeholder();
     void evict();
     void dropSuperseded();
-    void drop(Image& img, SizeMap<Texture>::iterator it);
+    // `spare`: a scene change lets it go; a big one waits a while for the next scene's pictures.
+    void drop(Image& img, SizeMap<Texture>::iterator it, bool spare = false);
     Picture picture(Texture& t, const std::pair<int, int>& size);
 
     SDL_Renderer* renderer_;
@@ -307,6 +313,7 @@ class ArtLibrary {
     std::size_t bytes_ = 0;
     std::size_t textures_ = 0;
     std::size_t rasterisations_ = 0;
+    std::size_t refilled_ = 0;
     std::string empty_;
     std::string text_;  // the main thread's buffer for a variant's text (capacity kept)
     class Worker;
@@ -316,7 +323,13 @@ class ArtLibrary {
     struct Doomed {
         SDL_Texture* texture = nullptr;
         std::size_t bytes = 0;
+        int w = 0;  // the size it was asked at (its pixels may keep the picture's shape)
+        int h = 0;
+        std::uint64_t keepUntil = 0;  // a frame: a big one let go of by the trim waits until then
     };
+    void destroyDoomed();
+    bool awaited(int w, int h) const;
+    SDL_Texture* refill(SDL_Surface* surf);
     std::vector<Doomed> doomed_;                 // dropped, destroyed a few a frame (capacity kept)
     std::vector<std::pair<int, int>> replaced_;  // queued sizes a new request replaced (capacity kept)
     std::size_t pending_ = 0;                    // sizes asked of the background rasteriser, all pictures
