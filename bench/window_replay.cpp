@@ -583,8 +583,10 @@ int main(int argc, char** argv) {
         std::printf("\ntext runs cached:");
         for (const MenuParts& m : menuParts) std::printf(" %zu", m.runs);
         std::printf(
-            "\nresident at the end %.1f MB, peak %.1f MB; art cache %zu textures, %.1f MB, %zu rasterised\n",
-            rss, hwm, art.textures, static_cast<double>(art.bytes) / (1024.0 * 1024.0), art.rasterisations);
+            "\nresident at the end %.1f MB, peak %.1f MB; art cache %zu textures, %.1f MB, %zu rasterised, "
+            "%zu of them filled into textures let go of\n",
+            rss, hwm, art.textures, static_cast<double>(art.bytes) / (1024.0 * 1024.0), art.rasterisations,
+            art.refilled);
         std::printf(
             "highest resident after a frame: %.1f MB, in %s (frame %zu; main heap / anonymous / files "
             "%.1f/%.1f/%.1f MB; art cache %.1f MB in %zu textures, %zu sizes being made)\n",

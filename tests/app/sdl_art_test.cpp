@@ -650,7 +650,7 @@ TEST_F(ArtFixture, TrimKeepsTheSceneOnScreenAndWhatWasPrefetchedForTheNext) {
 
 // Freeing a texture costs the frame in proportion to its size: the art a scene change lets go of goes a
 // few textures a frame, and a big one alone, never two backgrounds' worth at once. The big ones wait
-// half a second first (the next scene may ask for a picture of their size, filled into one of them).
+// until the next scene's pictures are asked for (one of their size would be filled into one of them).
 TEST_F(ArtFixture, TexturesLetGoOfAreDestroyedAFewAFrameAndABigOneAlone) {
     eng::sdl::ArtLibrary& lib = off->scene().art();
     std::vector<eng::GameObject*> shown;
@@ -671,7 +671,7 @@ TEST_F(ArtFixture, TexturesLetGoOfAreDestroyedAFewAFrameAndABigOneAlone) {
     ASSERT_EQ(before.doomed, textures);
     int frames = 0;
     std::vector<int> bigGone;  // the frames the big ones went in
-    while (lib.stats().doomed > 0 && frames < 60) {
+    auto frame = [&] {
         off->render(engine);
         ++frames;
         const eng::sdl::ArtStats now = lib.stats();
@@ -682,12 +682,14 @@ TEST_F(ArtFixture, TexturesLetGoOfAreDestroyedAFewAFrameAndABigOneAlone) {
             << "frame " << frames << ": " << gone << " textures, " << bytes << " bytes";
         if (bytes >= 1u << 20) bigGone.push_back(frames);
         before = now;
-    }
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(lib.stats().doomed, 3u) << "the small ones gone, the big ones waiting";
+    lib.sceneAskedAhead();
+    while (lib.stats().doomed > 0 && frames < 30) frame();
     EXPECT_EQ(lib.stats().doomed, 0u);
     EXPECT_EQ(lib.stats().doomedBytes, 0u);
-    ASSERT_EQ(bigGone.size(), 3u) << "the three big ones in three frames";
-    EXPECT_GE(bigGone.front(), 30);
-    EXPECT_LE(bigGone.back(), 40);
+    EXPECT_EQ(bigGone, (std::vector<int>{11, 12, 13})) << "the three big ones in three frames";
     EXPECT_EQ(lib.stats().refilled, 0u);
 }
 
@@ -735,12 +737,13 @@ TEST_F(ArtFixture, ABigPictureMadeWhileOneOfItsSizeIsLetGoOfIsFilledIntoItsTextu
     EXPECT_TRUE(near(at({5.7f, -3.7f}), {255, 0, 0}));
     lib.holdTextures(false);
     int frames = 0;
-    while (lib.stats().doomed > 0 && frames < 60) {
+    while (lib.stats().doomed > 0 && frames < 200) {
         off->render(engine);
         ++frames;
     }
     EXPECT_EQ(lib.stats().doomed, 0u) << "nothing of its size asked: it goes after its wait";
-    EXPECT_LE(frames, 31);
+    EXPECT_GE(frames, 100) << "no scene asked ahead: it waits two seconds";
+    EXPECT_LE(frames, 121);
     EXPECT_TRUE(near(at({-5.7f, 3.7f}), {255, 0, 0}));
 }
 

@@ -36,9 +36,9 @@ constexpr int kDestroyPerFrame = 4;
 constexpr std::size_t kDestroyBytesPerFrame = 4u << 20;
 // Let-go textures this big wait for a picture of their size that is being made, to be filled with it.
 constexpr std::size_t kRefillBytes = 1u << 20;
-// Frames such a texture let go of by the trim waits in any case: a scene that knows what comes next
-// may ask for the next scene's pictures a little after its trim.
-constexpr std::uint64_t kSpareFrames = 30;
+// Frames at most such a texture let go of by the trim waits for the next scene's pictures to be asked
+// for (`sceneAskedAhead`): a scene that knows what comes next may ask a little after its trim.
+constexpr std::uint64_t kSpareFrames = 120;
 // A scene's entry, in frames from its start (half a second at 60 frames a second): finished pictures
 // that only improve on a size already drawn wait for it to end.
 constexpr std::uint64_t kEntryFrames = 30;
@@ -901,7 +901,7 @@ void ArtLibrary::destroyDoomed() {
         // A big one the size of a picture being made waits for it: filling a texture is a few
         // milliseconds where making one is 20 (a background at 3840 x 2160 on a software GL), and every
         // scene's background is drawn at the same size. It goes once nothing of its size is asked (and
-        // one let go of at a scene change, once the next scene has had time to ask).
+        // one let go of at a scene change, once the next scene's pictures have been asked for).
         if (d.bytes >= kRefillBytes && (frame_ < d.keepUntil || awaited(d.w, d.h))) continue;
         destroyed += d.bytes;
         ++count;
@@ -937,6 +937,10 @@ SDL_Texture* ArtLibrary::refill(SDL_Surface* surf) {
         return tex;
     }
     return nullptr;
+}
+
+void ArtLibrary::sceneAskedAhead() {
+    for (Doomed& d : doomed_) d.keepUntil = 0;
 }
 
 ArtStats ArtLibrary::stats() const {

@@ -44,7 +44,8 @@
 //   a big one waits while a picture of its size is being made and is filled with it instead (every
 //   scene's background is drawn at one size: making a texture that size is 20 ms on a software GL at
 //   3840 x 2160, filling one 3 ms), except while textures are held. A big one the trim lets go of
-//   waits half a second in any case: the next scene's pictures are asked for a little after the trim.
+//   waits until the next scene's pictures have been asked for (`sceneAskedAhead`, two seconds at most):
+//   a scene that knows what comes next may ask a little after its trim.
 // - Texts: a kind's file text is read once and kept (kinds are never forgotten, and their records never
 //   move: a node-based map). A picture holds no text of its own: it refers to its kind's text and, for a
 //   variant, to its palette line's colours. The text to rasterise is made where it is rasterised: a
@@ -167,6 +168,9 @@ class ArtLibrary {
     void setRasterThreads(int n) { threads_ = kArtThreads ? std::max(0, n) : 0; }
     // Pictures drawn at one size for a while are rasterised again at exactly that size (off by default).
     void setExactSizes(bool on) { exactSizes_ = on; }
+    // The pictures of a scene to come have all been `prefetch`ed: big textures the trim let go of stop
+    // waiting for them (one the size of a picture being made still waits to be filled with it).
+    void sceneAskedAhead();
     // Marks the start of a scene, whose first frame is the next one (for `trim`).
     void sceneStarted();
     // Drops every texture not drawn since `sceneStarted`, except those prefetched since the scene
@@ -325,7 +329,7 @@ class ArtLibrary {
         std::size_t bytes = 0;
         int w = 0;  // the size it was asked at (its pixels may keep the picture's shape)
         int h = 0;
-        std::uint64_t keepUntil = 0;  // a frame: a big one let go of by the trim waits until then
+        std::uint64_t keepUntil = 0;  // a big one let go of by the trim waits until then at most
     };
     void destroyDoomed();
     bool awaited(int w, int h) const;

@@ -484,6 +484,7 @@ bool SceneRenderer::prefetchScene(Engine& engine, const std::string& scene) {
             }
             art_.prefetch(*w.image, w.w, w.h);
         }
+        art_.sceneAskedAhead();
     });
 }
 
