@@ -2,7 +2,8 @@
 // (accelerated renderer with vsync, else software) and times, case by case, drawing a set of textures:
 // issuing the draws, the driver finishing them (a one-pixel read back waits for it), and the present.
 // Each case is drawn twice; the second time shows what the first paid once (compiling a program for a
-// new kind of draw, first use of a new texture).
+// new kind of draw, first use of a new texture). Textures of full-view pictures are made, filled again
+// with another picture and destroyed, each timed.
 //
 // Cases vary one thing at a time: texture sizes a power of two or not (llvmpipe's programs are made per
 // texture kind, and a side that is a power of two is one), sampling, blending, alpha, rotation, new
@@ -252,7 +253,15 @@ int main(int argc, char** argv) {
             "the "
             "slowest band %.2f ms\n",
             w, h, ms(t0, t1), created, bands, ms(t1, t2), worstBand);
-        // Drawn once, then destroyed (the art library drops textures a few a frame).
+        // Drawn once, then filled again whole with another picture of its size (the art library fills a
+        // let-go texture instead of making one), drawn, then destroyed (it drops textures a few a frame).
+        SDL_RenderCopy(r, whole, nullptr, nullptr);
+        readOne(r);
+        std::memset(s->pixels, 0x3f, static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(h));
+        Uint64 f0 = SDL_GetPerformanceCounter();
+        SDL_UpdateTexture(whole, nullptr, s->pixels, s->pitch);
+        readOne(r);
+        std::printf("  filled again whole: %.2f ms\n", ms(f0, SDL_GetPerformanceCounter()));
         SDL_RenderCopy(r, whole, nullptr, nullptr);
         readOne(r);
         Uint64 d0 = SDL_GetPerformanceCounter();

@@ -132,6 +132,32 @@ TEST_P(GlRender, APictureSwitchingItsSamplingMidFrameDoesNotStandInForTheOneDraw
     EXPECT_TRUE(near(at({3, 0}), kBlue));
 }
 
+// The next scene's background is filled into the texture the last one's let go of: through GL, the
+// picture filled in is what draws there, beside a texture drawn in the same frames.
+TEST_P(GlRender, APictureFilledIntoALetGoTextureDrawsAsItself) {
+    art.write("green.svg", sdltest::solidSvg("#00ff00"));
+    eng::sdl::ArtLibrary& lib = scene->art();
+    lib.setRasterThreads(0);
+    lib.setBackgroundRasterising(true);
+    lib.setFirstSightInBackground(true);
+    auto& red = sprite("background", "red", {0, 0}, {40, 40}, 0);  // past the view: a big texture
+    sprite("blue", "blue", {3, 0}, {2, 2}, 1);
+    for (int i = 0; i < 3; ++i) scene->render(engine);
+    ASSERT_EQ(scene->missingArt(), 0u);
+    EXPECT_TRUE(near(at({-3, 2}), kRed));
+    lib.sceneStarted();
+    red.SetActive(false);
+    sprite("next background", "green", {0, 0}, {40, 40}, 0);
+    scene->render(engine);
+    lib.trim();
+    scene->render(engine);
+    ASSERT_EQ(scene->missingArt(), 0u);
+    ASSERT_EQ(lib.stats().refilled, 1u);
+    EXPECT_TRUE(near(at({-3, 2}), {0, 255, 0}));
+    EXPECT_TRUE(near(at({3, 0}), kBlue));
+    EXPECT_TRUE(near(at({-3, 2}), {0, 255, 0}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, GlRender, ::testing::Values("opengl", "opengles2"),
                          [](const auto& info) { return std::string(info.param); });
 
