@@ -405,6 +405,31 @@ TEST_P(PartialRedraw, AnOverlaySayingWhereItDrawsIsRedrawnThereAlone) {
     }
 }
 
+// A big picture going while small ones move near it (a dialog closing over a menu whose decorations
+// sway): the small ones' rectangles stay apart from the big one's instead of growing it, one merge
+// after another, over the view between them.
+TEST_P(PartialRedraw, SmallChangesNearABigOneAreNotMergedIntoIt) {
+    sprite("sky", "sky", {0, 0}, {15, 10}, -10);
+    auto& panel = sprite("panel", "blue", {0, 0}, {7, 5}, 1);  // 420 x 300 pixels
+    // Decorations a little way off each side of the panel (48 pixels), and above it.
+    std::vector<eng::GameObject*> decorations = {
+        &sprite("left", "red", {-4.8f, 0}, {1, 1}, 2), &sprite("right", "red", {4.8f, 1}, {1, 1}, 2),
+        &sprite("top", "ring", {-1, 3.8f}, {1, 1}, 2), &sprite("bottom", "ring", {2, -3.8f}, {1, 1}, 2)};
+    frame("the first frame", false);
+    frame("the kept scene drawn whole", false);
+    frame("nothing changed");
+    panel.SetActive(false);
+    for (eng::GameObject* d : decorations) {
+        const eng::Vec3 p = d->localPosition();
+        d->setLocalPosition({p.x + 0.05f, p.y + 0.05f, 0});
+    }
+    frame("the panel gone, the decorations moved a little");
+    long long damaged = 0;
+    for (const SDL_Rect& r : partial->lastDamage()) damaged += static_cast<long long>(r.w) * r.h;
+    // The panel and four small rectangles, each with a margin: about 420 x 300 + 4 x 70 x 70.
+    EXPECT_LT(damaged, 160000) << partial->lastDamage().size() << " rectangles";
+}
+
 // After the renderer lost its textures' pixels the next frame is drawn whole.
 TEST_P(PartialRedraw, AResetOfTheTargetsRedrawsEverything) {
     sprite("sky", "sky", {0, 0}, {15, 10}, -10);

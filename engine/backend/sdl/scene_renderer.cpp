@@ -88,8 +88,10 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
 
 // Damage is kept in at most this many rectangles (each is a pass over the frame's commands).
 constexpr std::size_t kMaxDamageRects = 8;
-// Two rectangles are drawn as one when their union wastes little: at most this much more than the two
-// (a small allowance lets neighbours merge).
+// Two rectangles are drawn as one when their union wastes little: at most the larger and this many
+// times the smaller (a small allowance lets neighbours merge). Measured against the smaller one, so
+// that small rectangles near a big one do not grow it, one merge after another, over the view between
+// them (a dialog closing while decorations sway around it redrew the whole view at 3840 x 2160).
 constexpr double kMergeWaste = 1.3;
 constexpr long long kMergeAllowance = 48 * 48;
 // Damage over this share of the view is drawn whole (one pass, no clipping).
@@ -692,9 +694,12 @@ void SceneRenderer::addDamage(const SDL_Rect& rect) {
     // Merged with every rectangle it overlaps or sits close to, again until none is left.
     for (std::size_t k = 0; k < damage_.size();) {
         const SDL_Rect u = unite(damage_[k], r);
+        const long long a = area(damage_[k]);
+        const long long b = area(r);
         if (SDL_HasIntersection(&damage_[k], &r) ||
-            static_cast<double>(area(u)) <=
-                kMergeWaste * static_cast<double>(area(damage_[k]) + area(r)) + kMergeAllowance) {
+            static_cast<double>(area(u)) <= static_cast<double>(std::max(a, b)) +
+                                                kMergeWaste * static_cast<double>(std::min(a, b)) +
+                                                kMergeAllowance) {
             r = u;
             damage_[k] = damage_.back();
             damage_.pop_back();
