@@ -649,13 +649,13 @@ TEST_F(ArtFixture, TrimKeepsTheSceneOnScreenAndWhatWasPrefetchedForTheNext) {
 }
 
 // Freeing a texture costs the frame in proportion to its size: the art a scene change lets go of goes a
-// few textures a frame, and a big one alone, never two backgrounds' worth at once. The big ones wait
-// until the next scene's pictures are asked for (one of their size would be filled into one of them).
+// few textures a frame, and a big one alone, never two backgrounds' worth at once. The biggest waits
+// until the next scene's pictures are asked for (one of its size, the next background, is filled in).
 TEST_F(ArtFixture, TexturesLetGoOfAreDestroyedAFewAFrameAndABigOneAlone) {
     eng::sdl::ArtLibrary& lib = off->scene().art();
     std::vector<eng::GameObject*> shown;
-    // Three pictures drawn 1600 x 960 (squares of 1024, 4 MB each) and four small ones.
-    for (const char* big : {"red", "swatch", "swatch#2"}) shown.push_back(&sprite(big, {0, 0}, {20, 12}));
+    // Three pictures drawn 2400 x 1600 (over 4 MB each) and four small ones.
+    for (const char* big : {"red", "swatch", "swatch#2"}) shown.push_back(&sprite(big, {0, 0}, {30, 20}));
     for (float x : {-6.0f, -3.0f, 0.0f, 3.0f})
         shown.push_back(&sprite("swatch#1", {x, 4}, {1.0f + x / 10, 1}));
     off->render(engine);
@@ -684,12 +684,14 @@ TEST_F(ArtFixture, TexturesLetGoOfAreDestroyedAFewAFrameAndABigOneAlone) {
         before = now;
     };
     for (int i = 0; i < 10; ++i) frame();
-    EXPECT_EQ(lib.stats().doomed, 3u) << "the small ones gone, the big ones waiting";
+    EXPECT_EQ(lib.stats().doomed, 1u) << "one big one waiting";
+    EXPECT_EQ(bigGone.size(), 2u) << "the other two in two frames";
     lib.sceneAskedAhead();
-    while (lib.stats().doomed > 0 && frames < 30) frame();
+    frame();
     EXPECT_EQ(lib.stats().doomed, 0u);
     EXPECT_EQ(lib.stats().doomedBytes, 0u);
-    EXPECT_EQ(bigGone, (std::vector<int>{11, 12, 13})) << "the three big ones in three frames";
+    ASSERT_EQ(bigGone.size(), 3u);
+    EXPECT_EQ(bigGone.back(), 11);
     EXPECT_EQ(lib.stats().refilled, 0u);
 }
 
@@ -741,9 +743,8 @@ TEST_F(ArtFixture, ABigPictureMadeWhileOneOfItsSizeIsLetGoOfIsFilledIntoItsTextu
         off->render(engine);
         ++frames;
     }
-    EXPECT_EQ(lib.stats().doomed, 0u) << "nothing of its size asked: it goes after its wait";
-    EXPECT_GE(frames, 100) << "no scene asked ahead: it waits two seconds";
-    EXPECT_LE(frames, 121);
+    EXPECT_EQ(lib.stats().doomed, 0u) << "nothing of its size asked: it goes";
+    EXPECT_LE(frames, 2) << "under 4 MB: it does not wait for a scene to be asked ahead";
     EXPECT_TRUE(near(at({-5.7f, 3.7f}), {255, 0, 0}));
 }
 

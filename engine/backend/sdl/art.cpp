@@ -36,8 +36,8 @@ constexpr int kDestroyPerFrame = 4;
 constexpr std::size_t kDestroyBytesPerFrame = 4u << 20;
 // Let-go textures this big wait for a picture of their size that is being made, to be filled with it.
 constexpr std::size_t kRefillBytes = 1u << 20;
-// Frames at most such a texture let go of by the trim waits for the next scene's pictures to be asked
-// for (`sceneAskedAhead`): a scene that knows what comes next may ask a little after its trim.
+// Frames at most the biggest texture the trim lets go of waits for the next scene's pictures to be
+// asked for (`sceneAskedAhead`): a scene that knows what comes next may ask a little after its trim.
 constexpr std::uint64_t kSpareFrames = 120;
 // A scene's entry, in frames from its start (half a second at 60 frames a second): finished pictures
 // that only improve on a size already drawn wait for it to end.
@@ -811,14 +811,13 @@ void ArtLibrary::setByteBudget(std::size_t bytes) {
     evict();
 }
 
-void ArtLibrary::drop(Image& img, SizeMap<Texture>::iterator it, bool spare) {
+void ArtLibrary::drop(Image& img, SizeMap<Texture>::iterator it) {
     bytes_ -= it->second.bytes;
     --textures_;
     if (it->second.superseded) --superseded_;
     // Destroying a texture a frame still in the driver uses makes a software GL wait for that frame:
     // a few go at the start of each frame (`beginFrame`), not a scene's worth at once.
-    doomed_.push_back({it->second.texture, it->second.bytes, it->first.first, it->first.second,
-                       spare ? frame_ + kSpareFrames : 0});
+    doomed_.push_back({it->second.texture, it->second.bytes, it->first.first, it->first.second, 0});
     img.sizes.erase(it);
 }
 
@@ -854,15 +853,24 @@ void ArtLibrary::sceneStarted() {
 }
 
 void ArtLibrary::trim() {
+    const std::size_t first = doomed_.size();
     for (auto& [name, img] : images_) {
         for (auto it = img.sizes.begin(); it != img.sizes.end();) {
             auto next = std::next(it);
             const Texture& t = it->second;
             bool wanted = t.prefetched != 0 && t.prefetched >= lastSceneFrame_;
-            if (t.lastUsed < sceneFrame_ && !wanted) drop(img, it, true);
+            if (t.lastUsed < sceneFrame_ && !wanted) drop(img, it);
             it = next;
         }
     }
+    // The biggest texture let go of (the scene's background, as big as the next scene's) waits for the
+    // next scene's pictures if it is too big to free with others in a frame: making or freeing one
+    // that big costs a frame milliseconds, holding it costs memory while the next scene's pictures are
+    // being made. The others go as before, so that the old scene's art is gone when the new one's comes.
+    auto biggest = std::max_element(doomed_.begin() + static_cast<std::ptrdiff_t>(first), doomed_.end(),
+                                    [](const Doomed& a, const Doomed& b) { return a.bytes < b.bytes; });
+    if (biggest != doomed_.end() && biggest->bytes > kDestroyBytesPerFrame)
+        biggest->keepUntil = frame_ + kSpareFrames;
 }
 
 void ArtLibrary::releaseTextures() {
@@ -901,7 +909,7 @@ void ArtLibrary::destroyDoomed() {
         // A big one the size of a picture being made waits for it: filling a texture is a few
         // milliseconds where making one is 20 (a background at 3840 x 2160 on a software GL), and every
         // scene's background is drawn at the same size. It goes once nothing of its size is asked (and
-        // one let go of at a scene change, once the next scene's pictures have been asked for).
+        // the trim's biggest, once the next scene's pictures have been asked for).
         if (d.bytes >= kRefillBytes && (frame_ < d.keepUntil || awaited(d.w, d.h))) continue;
         destroyed += d.bytes;
         ++count;

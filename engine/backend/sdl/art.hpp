@@ -43,9 +43,10 @@
 //   the next one, not everything seen since start-up. Textures let go of are destroyed a few a frame;
 //   a big one waits while a picture of its size is being made and is filled with it instead (every
 //   scene's background is drawn at one size: making a texture that size is 20 ms on a software GL at
-//   3840 x 2160, filling one 3 ms), except while textures are held. A big one the trim lets go of
-//   waits until the next scene's pictures have been asked for (`sceneAskedAhead`, two seconds at most):
-//   a scene that knows what comes next may ask a little after its trim.
+//   3840 x 2160, filling one 3 ms), except while textures are held. The biggest one the trim lets go
+//   of (the background), when over 4 MB, waits until the next scene's pictures have been asked for
+//   (`sceneAskedAhead`, two seconds at most): a scene that knows what comes next may ask a little after
+//   its trim.
 // - Texts: a kind's file text is read once and kept (kinds are never forgotten, and their records never
 //   move: a node-based map). A picture holds no text of its own: it refers to its kind's text and, for a
 //   variant, to its palette line's colours. The text to rasterise is made where it is rasterised: a
@@ -168,8 +169,8 @@ class ArtLibrary {
     void setRasterThreads(int n) { threads_ = kArtThreads ? std::max(0, n) : 0; }
     // Pictures drawn at one size for a while are rasterised again at exactly that size (off by default).
     void setExactSizes(bool on) { exactSizes_ = on; }
-    // The pictures of a scene to come have all been `prefetch`ed: big textures the trim let go of stop
-    // waiting for them (one the size of a picture being made still waits to be filled with it).
+    // The pictures of a scene to come have all been `prefetch`ed: the biggest texture the trim let go
+    // of stops waiting for them (one the size of a picture being made still waits to be filled with it).
     void sceneAskedAhead();
     // Marks the start of a scene, whose first frame is the next one (for `trim`).
     void sceneStarted();
@@ -293,8 +294,7 @@ class ArtLibrary {
     SDL_Texture* placeholder();
     void evict();
     void dropSuperseded();
-    // `spare`: a scene change lets it go; a big one waits a while for the next scene's pictures.
-    void drop(Image& img, SizeMap<Texture>::iterator it, bool spare = false);
+    void drop(Image& img, SizeMap<Texture>::iterator it);
     Picture picture(Texture& t, const std::pair<int, int>& size);
 
     SDL_Renderer* renderer_;
@@ -329,7 +329,7 @@ class ArtLibrary {
         std::size_t bytes = 0;
         int w = 0;  // the size it was asked at (its pixels may keep the picture's shape)
         int h = 0;
-        std::uint64_t keepUntil = 0;  // a big one let go of by the trim waits until then at most
+        std::uint64_t keepUntil = 0;  // the trim's biggest waits until then at most
     };
     void destroyDoomed();
     bool awaited(int w, int h) const;
