@@ -155,8 +155,9 @@ void installArtPrefetch(eng::Engine& engine, eng::sdl::SceneRenderer& renderer) 
     // cores with the GL driver, textures made on the main thread) then happen in the bar's later
     // seconds, not in the frames that open the loading screen. The bar runs 3.3 s; the art needs a
     // second or two at most.
-    // It waits for the loading screen's trims too (the art cache's 31 frames in, the heap's 33), so
-    // that the art of the scene before is gone before the next one's comes.
+    // It waits for the loading screen's trims too (the art cache's two frames in, the heap's 33), so
+    // that the art of the scene before is gone before the next one's comes; its background alone waits
+    // for this ask where it is big, to be filled with the next scene's.
     constexpr double kLoadingScreenEntry = 0.65;
     struct Next {
         std::string scene;
