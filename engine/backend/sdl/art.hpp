@@ -43,7 +43,7 @@
 //   the next one, not everything seen since start-up. Textures let go of are destroyed a few a frame;
 //   a big one waits while a picture of its size is being made and is filled with it instead (every
 //   scene's background is drawn at one size: making a texture that size is 20 ms on a software GL at
-//   3840 x 2160, filling one 3 ms), except while textures are held. The biggest one the trim lets go
+//   3840 x 2160, filling one 5 ms), except while textures are held. The biggest one the trim lets go
 //   of (the background), when over 4 MB, waits until the next scene's pictures have been asked for
 //   (`sceneAskedAhead`, two seconds at most): a scene that knows what comes next may ask a little after
 //   its trim.
