@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/backend/sdl/offscreen.hpp"
@@ -12,13 +13,27 @@
 
 namespace {
 
-TEST(TextCache, ACountingTextKeepsOnlyItsRecentNumbersAndTextsInUseStay) {
-    sdltest::useDummyDrivers();
-    platform::Log::capture(true);
-    eng::sdl::Offscreen off{400, 200};
-    ASSERT_TRUE(off.ok());
-    eng::sdl::TextRenderer& text = off.scene().text();
-    ASSERT_TRUE(text.hasFont()) << "no font (install fonts-dejavu-core)";
+// An offscreen renderer's text cache, with the font the game draws in.
+struct TextCache : ::testing::Test {
+    std::unique_ptr<eng::sdl::Offscreen> off;
+    eng::sdl::TextRenderer* cache = nullptr;
+
+    void SetUp() override {
+        sdltest::useDummyDrivers();
+        platform::Log::capture(true);
+        off = std::make_unique<eng::sdl::Offscreen>(400, 200);
+        ASSERT_TRUE(off->ok());
+        cache = &off->scene().text();
+        ASSERT_TRUE(cache->hasFont()) << "no font (install fonts-dejavu-core)";
+    }
+    void TearDown() override {
+        platform::Log::capture(false);
+        platform::Log::take();
+    }
+};
+
+TEST_F(TextCache, ACountingTextKeepsOnlyItsRecentNumbersAndTextsInUseStay) {
+    eng::sdl::TextRenderer& text = *cache;
     // The loading bar: a new percentage every other frame for 3.3 s at 60 frames a second, beside a
     // label drawn every frame.
     SDL_Texture* label = nullptr;
@@ -39,18 +54,11 @@ TEST(TextCache, ACountingTextKeepsOnlyItsRecentNumbersAndTextsInUseStay) {
     EXPECT_NE(again.texture, nullptr);
     EXPECT_GT(again.w, 0);
     EXPECT_GT(again.h, 0);
-    platform::Log::capture(false);
-    platform::Log::take();
 }
 
 // A font unused for a while is closed, but one kept for a scene asked ahead stays open until let go.
-TEST(TextCache, AFontKeptForASceneAskedAheadStaysOpenWhileOthersClose) {
-    sdltest::useDummyDrivers();
-    platform::Log::capture(true);
-    eng::sdl::Offscreen off{400, 200};
-    ASSERT_TRUE(off.ok());
-    eng::sdl::TextRenderer& text = off.scene().text();
-    ASSERT_TRUE(text.hasFont()) << "no font (install fonts-dejavu-core)";
+TEST_F(TextCache, AFontKeptForASceneAskedAheadStaysOpenWhileOthersClose) {
+    eng::sdl::TextRenderer& text = *cache;
     text.beginFrame();
     text.get("stage", 30);
     text.get("0", 44);  // the loading screen's percentage, shown between two stages
@@ -70,8 +78,6 @@ TEST(TextCache, AFontKeptForASceneAskedAheadStaysOpenWhileOthersClose) {
     EXPECT_EQ(text.openFonts(), 0u) << "closed once let go";
     // And opened again when a text needs it.
     EXPECT_NE(text.get("1", 44).texture, nullptr);
-    platform::Log::capture(false);
-    platform::Log::take();
 }
 
 }  // namespace

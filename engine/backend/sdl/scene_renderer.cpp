@@ -771,6 +771,10 @@ bool SceneRenderer::findDamage() {
             addDamage(bounds_[j++]);
         }
     }
+    return damageSmall();
+}
+
+bool SceneRenderer::damageSmall() const {
     long long damaged = 0;
     for (const SDL_Rect& r : damage_) damaged += area(r);
     return static_cast<double>(damaged) <= kWholeShare * static_cast<double>(area(view_));
@@ -801,9 +805,7 @@ bool SceneRenderer::addOverlayDamage() {
         if (o.shownDraws) addDamage(o.shownAt);
         if (o.draws) addDamage(o.at);
     }
-    long long damaged = 0;
-    for (const SDL_Rect& r : damage_) damaged += area(r);
-    return static_cast<double>(damaged) <= kWholeShare * static_cast<double>(area(view_));
+    return damageSmall();
 }
 
 void SceneRenderer::drawOverlays(const SDL_Rect* clip) {

@@ -305,6 +305,8 @@ class SceneRenderer {
     // better drawn whole.
     bool findDamage();
     void addDamage(const SDL_Rect& r);
+    // Whether `damage_` covers little enough of the view to be drawn in part rather than whole.
+    bool damageSmall() const;
     // Where each overlay draws in this frame; false when one does not say, or draws outside the view.
     bool placeOverlays();
     // The overlays' rectangles, now and in the frame last drawn, added to the damage; false when the
