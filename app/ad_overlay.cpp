@@ -189,7 +189,7 @@ void adOverlayInto(const std::vector<sim::ShowingAd>& showing, const OverlayBox&
 }
 
 void fitLabels(std::vector<AdOverlayItem>& items, const MeasureText& measure, float largestBannerPx,
-               float preferredFullScreenPx) {
+               float preferredFullScreenPx, int referencePx) {
     constexpr int kSmallest = 6;
     // The two-line layout of the label being fitted, in storage kept from call to call.
     static thread_local std::string twoLines;
@@ -197,6 +197,7 @@ void fitLabels(std::vector<AdOverlayItem>& items, const MeasureText& measure, fl
         const OverlayBox& room = it.labelBox;
         const float preferred =
             it.fullScreen ? preferredFullScreenPx : std::min(it.box.h * 0.35f, largestBannerPx);
+        const int largest = std::max(kSmallest, static_cast<int>(preferred));
         // One line, or "TEST AD" over the rest where the label has its two-blank break.
         const std::string* layouts[2] = {&it.label, nullptr};
         if (std::size_t cut = it.label.find("  "); cut != std::string::npos) {
@@ -204,26 +205,37 @@ void fitLabels(std::vector<AdOverlayItem>& items, const MeasureText& measure, fl
             twoLines.append("\n").append(it.label, cut + 2);
             layouts[1] = &twoLines;
         }
+        // Each layout's size guessed from its measure at the reference size (a text's size grows with
+        // the em size, but for hinting), so that only the size picked is measured, and a pixel less at a
+        // time while it does not fit: a size measured the first time costs its glyphs.
+        int guess[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            if (!layouts[i]) continue;
+            auto [w, h] = measure(*layouts[i], referencePx);
+            float scale = static_cast<float>(largest) / static_cast<float>(referencePx);
+            if (w > 0 && h > 0)
+                scale = std::min({scale, room.w / static_cast<float>(w), room.h / static_cast<float>(h)});
+            guess[i] =
+                std::clamp(static_cast<int>(static_cast<float>(referencePx) * scale), kSmallest, largest);
+        }
+        // The likelier layout first; the other only where its guess could still beat what was found.
+        const int order[2] = {guess[1] > guess[0] ? 1 : 0, guess[1] > guess[0] ? 0 : 1};
         it.labelText.assign(it.label);
         it.labelPx = kSmallest;
         int best = 0;
-        for (const std::string* layout : layouts) {
-            if (!layout) continue;
-            const std::string& text = *layout;
-            int px = std::max(kSmallest, static_cast<int>(preferred));
-            // Scaled down by the measured overflow, then a pixel at a time for rounding and hinting.
-            auto [w, h] = measure(text, px);
-            if (w > 0 && h > 0) {
-                const float scale =
-                    std::min({1.0f, room.w / static_cast<float>(w), room.h / static_cast<float>(h)});
-                px = std::max(kSmallest, static_cast<int>(static_cast<float>(px) * scale));
-            }
+        int bestLayout = -1;
+        for (int i : order) {
+            if (!layouts[i] || guess[i] < best || (guess[i] == best && i > bestLayout)) continue;
+            const std::string& text = *layouts[i];
+            int px = guess[i];
             for (; px > kSmallest; --px) {
                 auto [fw, fh] = measure(text, px);
                 if (static_cast<float>(fw) <= room.w && static_cast<float>(fh) <= room.h) break;
             }
-            if (px > best) {
+            // At the same size one line is kept over two.
+            if (px > best || (px == best && i < bestLayout)) {
                 best = px;
+                bestLayout = i;
                 it.labelText.assign(text);
                 it.labelPx = px;
             }

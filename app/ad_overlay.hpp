@@ -75,8 +75,10 @@ using MeasureText = std::function<std::pair<int, int>(const std::string& text, i
 // `largestBannerPx`), `preferredFullScreenPx` on a full-screen ad; on one line, else on two, and smaller
 // until it fits; never below 6 pixels. So a label is never cut by the ad's edge, nor drawn over the
 // letterbox bars beside the view. Allocates nothing once its labels have been laid out before.
+// Each label's size is guessed from its measure at `referencePx` (a size the text renderer keeps
+// measured), then measured at the size guessed, and a pixel less while it does not fit.
 void fitLabels(std::vector<AdOverlayItem>& items, const MeasureText& measure, float largestBannerPx,
-               float preferredFullScreenPx);
+               float preferredFullScreenPx, int referencePx = 16);
 
 // The full-screen ad whose close control is under the point, if any (the topmost one).
 std::optional<platform::adnet::sim::ShowingAd> closeHit(const std::vector<AdOverlayItem>& items, float x,

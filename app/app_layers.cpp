@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ad_overlay.hpp"
 #include "engine/backend/sdl/text.hpp"
@@ -101,7 +102,7 @@ void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl:
             if (ctx.text)
                 fitLabels(
                     *items, [&ctx](const std::string& t, int px) { return ctx.text->measure(t, px); },
-                    28.0f * ctx.pixelDensity, 36.0f * ctx.pixelDensity);
+                    28.0f * ctx.pixelDensity, 36.0f * ctx.pixelDensity, eng::sdl::TextRenderer::kReferencePx);
             layout->view = view;
             layout->laidOut = true;
         }
@@ -134,12 +135,52 @@ void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl:
             at = inView;
         return true;
     };
+    // Ahead of the first ad: every kind the networks show laid out in this view, the fonts of the sizes
+    // their labels take kept open with their glyphs loaded, so the frame a banner comes in lays its label
+    // out in a few measures of glyphs already loaded (at a new size, 0.8 ms).
+    auto warm = [](const eng::sdl::OverlayContext& ctx) {
+        if (!ctx.text) return;
+        namespace sim = platform::adnet::sim;
+        std::vector<sim::ShowingAd> every;
+        for (sim::NetworkId n : {sim::NetworkId::First, sim::NetworkId::Second, sim::NetworkId::Video}) {
+            sim::ShowingAd ad;
+            ad.network = n;
+            ad.kind = sim::AdKind::Banner;
+            ad.position = sim::ScreenPosition::Top;
+            ad.size = {320, 50, false};
+            every.push_back(ad);
+            ad.size = {0, 50, true};
+            every.push_back(ad);
+            ad.position = sim::ScreenPosition::FullScreen;
+            ad.size = {};
+            for (sim::AdKind kind :
+                 {sim::AdKind::Interstitial, sim::AdKind::RewardedVideo, sim::AdKind::Video}) {
+                ad.kind = kind;
+                every.push_back(ad);
+            }
+        }
+        OverlayBox view{static_cast<float>(ctx.viewport.x), static_cast<float>(ctx.viewport.y),
+                        static_cast<float>(ctx.viewport.w), static_cast<float>(ctx.viewport.h)};
+        std::vector<AdOverlayItem> laidOut = adOverlay(every, view);
+        fitLabels(
+            laidOut,
+            [&ctx](const std::string& t, int px) {
+                ctx.text->keepFontForGood(px);
+                return ctx.text->measure(t, px);
+            },
+            28.0f * ctx.pixelDensity, 36.0f * ctx.pixelDensity, eng::sdl::TextRenderer::kReferencePx);
+        for (const AdOverlayItem& it : laidOut) {
+            if (it.closeLabel.empty()) continue;
+            ctx.text->keepFontForGood(static_cast<int>(it.closeGlyphPx));
+            ctx.text->measure(it.closeLabel, static_cast<int>(it.closeGlyphPx));
+        }
+    };
     renderer.addOverlay(
         [items, layOut](const eng::sdl::OverlayContext& ctx) {
             layOut(ctx);
             drawItems(ctx, *items);
         },
-        signature, area);
+        signature, area, warm);
     if (!events) return;
     events->addPointerFilter([ads, items](const eng::PointerEvent& e) {
         if (!coversView(*items)) return false;  // banners leave the game playable around them

@@ -204,4 +204,76 @@ TEST(AdOverlay, LabelsAreFittedInsideTheirAds) {
     }
 }
 
+// The sizes a label is measured at: the reference size, then the size guessed from it, and smaller ones
+// only while the guess did not fit. With a font whose text grows with its size a label is measured at
+// one size beside the reference and is laid out at the largest size that fits or a pixel less (the
+// reference's own measure is rounded to the pixel); with one whose small
+// sizes run narrower than they scale (the guess too big) it is still laid out inside its ad.
+TEST(AdOverlay, ALabelIsMeasuredAtTheSizeGuessedFromTheReferenceAndFits) {
+    auto longestLine = [](const std::string& text) {
+        int lines = 1, longest = 0, run = 0;
+        for (char c : text) {
+            if (c == '\n') {
+                ++lines;
+                run = 0;
+            } else {
+                longest = std::max(longest, ++run);
+            }
+        }
+        return std::pair<int, int>{longest, lines};
+    };
+    struct FontCase {
+        const char* what;
+        double perLetter;  // em per letter
+        int extra;         // pixels added to a line at any size (a narrow small size when negative)
+        bool guessFits;    // whether the guess from the reference size always fits
+    };
+    const FontCase fonts[] = {{"text growing with its size", 0.6, 0, true},
+                              {"small sizes narrower than they scale", 0.6, -30, false}};
+    const app::OverlayBox views[] = {{0, 0, 1200, 800}, {0, 0, 1620, 1080}, {0, 256, 768, 512}};
+    for (const FontCase& f : fonts)
+        for (const app::OverlayBox& view : views) {
+            SCOPED_TRACE(f.what);
+            std::vector<int> sizes;
+            auto measure = [&](const std::string& text, int px) {
+                sizes.push_back(px);
+                auto [longest, lines] = longestLine(text);
+                return std::pair<int, int>{
+                    std::max(1, static_cast<int>(f.perLetter * px * longest + 0.5) + f.extra),
+                    static_cast<int>(1.2 * px * lines + 0.5)};
+            };
+            for (const sim::ShowingAd& ad :
+                 {banner(sim::ScreenPosition::TopRight, 320, 50, false),
+                  banner(sim::ScreenPosition::Bottom, 0, 50, true, sim::NetworkId::Second),
+                  fullScreen(sim::NetworkId::Video, sim::AdKind::RewardedVideo, 7)}) {
+                auto items = app::adOverlay({ad}, view);
+                ASSERT_EQ(items.size(), 1u);
+                sizes.clear();
+                app::fitLabels(items, measure, 28.0f, 36.0f, 16);
+                const app::AdOverlayItem& it = items[0];
+                SCOPED_TRACE(it.label);
+                std::vector<int> others;
+                for (int px : sizes)
+                    if (px != 16 && std::find(others.begin(), others.end(), px) == others.end())
+                        others.push_back(px);
+                auto fits = [&](const std::string& text, int px) {
+                    auto [w, h] = measure(text, px);
+                    return static_cast<float>(w) <= it.labelBox.w && static_cast<float>(h) <= it.labelBox.h;
+                };
+                EXPECT_TRUE(fits(it.labelText, it.labelPx));
+                if (!f.guessFits) continue;
+                EXPECT_LE(others.size(), 1u) << "measured at more sizes than the one guessed";
+                // Within a pixel of the largest that fits, of either layout, unless the preferred size caps
+                // it.
+                const float preferred = it.fullScreen ? 36.0f : std::min(it.box.h * 0.35f, 28.0f);
+                if (it.labelPx + 1 < static_cast<int>(preferred)) {
+                    std::string two = it.label;
+                    two.replace(two.find("  "), 2, "\n");
+                    EXPECT_FALSE(fits(it.label, it.labelPx + 2));
+                    EXPECT_FALSE(fits(two, it.labelPx + 2));
+                }
+            }
+        }
+}
+
 }  // namespace

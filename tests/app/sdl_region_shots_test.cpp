@@ -248,6 +248,32 @@ TEST_F(RegionShot, TheTestBannerLabelStaysInsideTheBanner) {
     }
 }
 
+// Warmed up as the window does after its first present, the app's layers have the fonts of every size
+// the first banner's label is measured and drawn at open already: laying it out in the frame it comes
+// opens none (a size opened and its glyphs loaded the first time cost 0.8 ms in that frame).
+TEST_F(RegionShot, TheFirstBannerFindsTheFontsOfItsLabelOpen) {
+    for (auto [w, hgt] : {std::pair{1200, 800}, std::pair{2560, 1440}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << hgt);
+        open("0MainScene", w, hgt);
+        render();
+        eng::sdl::TextRenderer& text = shot->scene().text();
+        text.warmUp();
+        shot->scene().warmUpOverlays();
+        const std::size_t fonts = text.openFonts();
+        ASSERT_TRUE(h->runUntil([this] { return !game->ads().sims().showing().empty(); }, 10.0));
+        render();
+        const SDL_Rect v = view();
+        const float ppp = static_cast<float>(v.h) / 375.0f;
+        const SDL_Rect box{v.x, v.y, static_cast<int>(320 * ppp), static_cast<int>(50 * ppp)};
+        EXPECT_GT(countNear(box, kLabelInk, 8), 100) << "the label is drawn";
+        EXPECT_EQ(text.openFonts(), fonts) << "the label opened a font the warm-up did not";
+        h.reset();
+        shot.reset();
+        game.reset();
+        GameManager::resetForTests();
+    }
+}
+
 // ---------------------------------------------------------------- portrait
 
 // Held upright, the bar above the thin strip of the game shows the turn-the-device picture; turned, the

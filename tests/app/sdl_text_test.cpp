@@ -69,15 +69,42 @@ TEST_F(TextCache, AFontKeptForASceneAskedAheadStaysOpenWhileOthersClose) {
         text.beginFrame();
         text.get("label", 20);
     }
-    EXPECT_EQ(text.openFonts(), 1u) << "every font closed but the one kept";
+    // The reference size texts are fitted from stays open too.
+    EXPECT_EQ(text.openFonts(), 2u) << "every font closed but the one kept and the reference size";
     text.clearKeptFonts();
     for (int frame = 0; frame < 600; ++frame) {
         text.beginFrame();
         text.get("label", 20);
     }
-    EXPECT_EQ(text.openFonts(), 0u) << "closed once let go";
+    EXPECT_EQ(text.openFonts(), 1u) << "closed once let go";
     // And opened again when a text needs it.
     EXPECT_NE(text.get("1", 44).texture, nullptr);
+}
+
+// A text of several lines measures exactly as it is rendered, at every size and alignment, and
+// measuring it renders nothing (an ad's label is fitted by measuring it at a few sizes).
+TEST_F(TextCache, ATextOfSeveralLinesMeasuresAsItIsRendered) {
+    eng::sdl::TextRenderer& text = *cache;
+    text.warmUp();
+    const std::string texts[] = {"TEST AD\nfirst network banner 320x50",
+                                 "a\nbb\nccc",
+                                 "gjpq\nTOP",
+                                 "TEST AD\nrewarded video",
+                                 "one line only",
+                                 "X"};
+    for (const std::string& t : texts)
+        for (int px = 6; px <= 60; px += 3) {
+            SCOPED_TRACE(t + " at " + std::to_string(px));
+            const std::size_t runs = text.cachedRuns();
+            const auto [w, h] = text.measure(t, px);
+            EXPECT_EQ(text.cachedRuns(), runs) << "measuring made a run";
+            for (auto align : {eng::sdl::TextRenderer::Align::Left, eng::sdl::TextRenderer::Align::Center}) {
+                const eng::sdl::TextRenderer::Run run = text.get(t, px, align);
+                ASSERT_NE(run.texture, nullptr);
+                EXPECT_EQ(w, run.w);
+                EXPECT_EQ(h, run.h);
+            }
+        }
 }
 
 }  // namespace

@@ -316,12 +316,14 @@ SceneRenderer::~SceneRenderer() {
     if (target_) SDL_DestroyTexture(target_);
 }
 
-int SceneRenderer::addOverlay(OverlayDrawer drawer, OverlaySignature signature, OverlayArea area) {
+int SceneRenderer::addOverlay(OverlayDrawer drawer, OverlaySignature signature, OverlayArea area,
+                              OverlayWarm warm) {
     Overlay o;
     o.id = nextOverlay_;
     o.draw = std::move(drawer);
     o.signature = std::move(signature);
     o.area = std::move(area);
+    o.warm = std::move(warm);
     overlays_.push_back(std::move(o));
     forced_ = true;
     return nextOverlay_++;
@@ -333,6 +335,12 @@ void SceneRenderer::removeOverlay(int id) {
     for (Overlay& o : overlays_)
         if (o.id == id) o.removed = true;
     if (!drawingOverlays_) std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
+}
+
+void SceneRenderer::warmUpOverlays() {
+    const OverlayContext ctx = context(camera_);
+    for (const Overlay& o : overlays_)
+        if (o.warm && !o.removed) o.warm(ctx);
 }
 
 OverlayContext SceneRenderer::context(const Camera& camera) const {

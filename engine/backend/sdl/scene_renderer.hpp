@@ -173,6 +173,9 @@ using OverlaySignature = std::function<std::uint64_t()>;
 // its pixels, an overlay that changes is then drawn again there and where it drew before, the scene under
 // it too, instead of the whole frame.
 using OverlayArea = std::function<bool(const OverlayContext&, SDL_Rect&)>;
+// Loads ahead what an overlay's first showing would load in its frame (fonts and their glyphs at the
+// sizes its labels take in this view), drawing nothing: called once the window shows its first frame.
+using OverlayWarm = std::function<void(const OverlayContext&)>;
 
 class SceneRenderer {
   public:
@@ -225,8 +228,11 @@ class SceneRenderer {
 
     // Drawers called after the UI, in the order added. Returns a number for `removeOverlay`. An overlay
     // without a signature counts as changing every frame.
-    int addOverlay(OverlayDrawer drawer, OverlaySignature signature = {}, OverlayArea area = {});
+    int addOverlay(OverlayDrawer drawer, OverlaySignature signature = {}, OverlayArea area = {},
+                   OverlayWarm warm = {});
     void removeOverlay(int id);
+    // Each overlay's warm-up (OverlayWarm), in this view.
+    void warmUpOverlays();
     void setPixelDensity(float d) { density_ = d > 0.0f ? d : 1.0f; }
     // Whether a portrait output shows the turn-the-device picture in its bar (on by default).
     void showTurnHint(bool on) {
@@ -329,6 +335,7 @@ class SceneRenderer {
         OverlaySignature signature;
         bool removed = false;
         OverlayArea area;
+        OverlayWarm warm;
         SDL_Rect at{};  // where it draws in the frame being drawn (placeOverlays)
         bool draws = false;
         SDL_Rect shownAt{};  // in the frame last drawn

@@ -31,6 +31,9 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontFile)
     runs_.reserve(kReservedRuns);
     fonts_.reserve(kReservedFonts);
     kept_.reserve(kReservedFonts);
+    lasting_.reserve(kReservedFonts);
+    lasting_.push_back(kReferencePx);
+    line_.reserve(256);
     runs_.resize(kMadeSlots);
     for (std::size_t i = 0; i < kMadeSlots; ++i) {
         runs_[i].text.reserve(kSlotText);
@@ -51,8 +54,8 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontFile)
         return;
     }
     // Check the file once, so a bad font gives one line instead of one per size.
-    if (TTF_Font* probe = TTF_OpenFont(fontFile_.c_str(), 16)) {
-        fonts_.push_back({16, probe, frame_});
+    if (TTF_Font* probe = TTF_OpenFont(fontFile_.c_str(), kReferencePx)) {
+        fonts_.push_back({kReferencePx, probe, frame_});
     } else {
         platform::Log::line("text off: cannot open font " + fontFile_ + " (" + TTF_GetError() + ")");
         fontFile_.clear();
@@ -64,6 +67,11 @@ TextRenderer::~TextRenderer() {
         if (c.live && c.run.texture) SDL_DestroyTexture(c.run.texture);
     for (Font& f : fonts_) TTF_CloseFont(f.font);
     if (ttfStarted_) TTF_Quit();
+}
+
+void TextRenderer::keepFontForGood(int px) {
+    if (lasting_.size() < kReservedFonts && std::find(lasting_.begin(), lasting_.end(), px) == lasting_.end())
+        lasting_.push_back(px);
 }
 
 void TextRenderer::keepFont(int px) {
@@ -203,14 +211,37 @@ std::pair<int, int> TextRenderer::measure(const std::string& text, int px) {
     if (TTF_Font* f = font(std::clamp(px, 4, 1024))) {
         int w = 0;
         int h = 0;
-        if (lines == 1 && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0) return {w, h};
-        if (lines > 1) {
-            Run r = get(text, px);
-            return {r.w, r.h};
+        if (TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0) {
+            if (lines == 1) return {w, h};
+            // As SDL_ttf lays out a wrapped text with no wrap width: as wide as its widest line, one
+            // line skip a line after the first, which is as high as the whole text's glyphs reach (at
+            // least a line skip).
+            const int skip = TTF_FontLineSkip(f);
+            int widest = 0;
+            start = 0;
+            for (std::size_t i = 0; i <= text.size(); ++i) {
+                if (i < text.size() && text[i] != '\n') continue;
+                line_.assign(text, start, i - start);
+                int lw = 0;
+                int lh = 0;
+                if (TTF_SizeUTF8(f, line_.c_str(), &lw, &lh) == 0) widest = std::max(widest, lw);
+                start = i + 1;
+            }
+            return {widest, std::max(h, skip) + skip * (lines - 1)};
         }
     }
     return {static_cast<int>(std::lround(0.6 * px * static_cast<double>(longest))),
             static_cast<int>(std::lround(1.2 * px * lines))};
+}
+
+void TextRenderer::warmUp() {
+    static const char kPrintable[] =
+        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+    if (TTF_Font* f = font(kReferencePx)) {
+        int w = 0;
+        int h = 0;
+        TTF_SizeUTF8(f, kPrintable, &w, &h);
+    }
 }
 
 void TextRenderer::draw(const std::string& text, float x, float y, int px, SDL_Color color, Align align) {
@@ -233,6 +264,7 @@ void TextRenderer::beginFrame() {
     std::erase_if(fonts_, [this](const Font& f) {
         if (frame_ - f.lastUsed <= kKeepFrames) return false;
         if (std::find(kept_.begin(), kept_.end(), f.px) != kept_.end()) return false;
+        if (std::find(lasting_.begin(), lasting_.end(), f.px) != lasting_.end()) return false;
         TTF_CloseFont(f.font);
         return true;
     });

@@ -49,8 +49,18 @@ class TextRenderer {
 
     // The text rendered at an em size of `px` pixels (lines split at '\n', aligned as `align`).
     Run get(const std::string& text, int px, Align align = Align::Center);
-    // The pixel size `text` takes at `px` (a guess of 0.6 em per letter and 1.2 em per line without font).
+    // The pixel size `text` takes at `px` (a guess of 0.6 em per letter and 1.2 em per line without font):
+    // exactly the size `get` renders it at, lines and all, without rendering anything.
     std::pair<int, int> measure(const std::string& text, int px);
+    // The em size whose font stays open for good with every printable ASCII letter's glyph loaded once
+    // `warmUp` has run: measuring at it costs no glyph loading, so a layout that fits a text (an ad's
+    // label) guesses its size from it and pays for one new size, not one per size tried. Loading a
+    // label's glyphs at a size not seen before costs about 0.5 ms (DejaVu Sans Bold, hinted).
+    static constexpr int kReferencePx = 16;
+    void warmUp();
+    // The font at `px` stays open for as long as the renderer, its glyphs loaded (sizes an overlay
+    // warmed up for, which may show once in a while: an ad's label).
+    void keepFontForGood(int px);
 
     // Draws `text` with its anchor (left edge, centre or right edge; vertical centre) at (x, y).
     void draw(const std::string& text, float x, float y, int px, SDL_Color color, Align align = Align::Left);
@@ -107,9 +117,11 @@ class TextRenderer {
     int freeSlot_ = -1;                // the first free slot (chained through `next`), or -1
     std::size_t liveRuns_ = 0;
     std::vector<Font> fonts_;
-    std::vector<int> kept_;  // pixel sizes kept open (capacity reserved)
+    std::vector<int> kept_;     // pixel sizes kept open (capacity reserved)
+    std::vector<int> lasting_;  // pixel sizes kept open for good (capacity reserved)
     std::uint64_t frame_ = 1;
     bool held_ = false;  // holdRuns
+    std::string line_;   // measure's copy of one line of a text (storage reserved)
 };
 
 }  // namespace eng::sdl

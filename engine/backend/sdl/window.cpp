@@ -196,6 +196,11 @@ void Window::warmUpRenderer() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    // Glyphs too are loaded the first time a size measures them: those of the size texts are fitted
+    // from, and what the overlays' first showing would load (an ad's label, laid out the frame it
+    // comes), now, not in that frame.
+    scene_->text().warmUp();
+    scene_->warmUpOverlays();
     // Reading a pixel back waits until the driver has drawn (and compiled) everything.
     SDL_Rect one{0, 0, 1, 1};
     Uint32 pixel = 0;
