@@ -84,7 +84,10 @@ finish() {
     [ "$status" = 0 ] || echo "measure_replay.sh: a replay at $size failed (see $out)" >&2
 }
 for size in $sizes; do
-    echo "== $size: replaying $games game(s)${peer:+ ${turns:+then }side by side with $peer}..."
+    with=""
+    [ -n "$peer" ] && with=" side by side with $peer"
+    [ -n "$peer" ] && [ -n "$turns" ] && with=", then $peer's"
+    echo "== $size: replaying $games game(s)$with..."
     "$build/bench/bare_sdl" --size "$size" >/dev/null 2>&1 &
     bare=$!
     pids=()
