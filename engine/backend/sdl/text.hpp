@@ -5,7 +5,9 @@
 //   with the game. Without any font, texts are drawn as placeholder boxes and one log line says why.
 // - A text is rendered once per (text, pixel size) in white and tinted when drawn, so a colour fade costs
 //   nothing; runs not drawn for two seconds of frames are dropped, so a counting display does not grow
-//   the cache without end. Fonts are opened per pixel size and kept while used.
+//   the cache without end. Fonts are opened per pixel size and kept while used; one reference size
+//   stays open with its glyphs loaded, so fitting a text to a box guesses its size there and loads
+//   glyphs at one new size only.
 // - The cache allocates nothing in a steady frame, even for a text that changes every frame (a counter,
 //   the loading bar's percentage): runs live in slots that are reused when dropped (a slot keeps its
 //   text's storage, so a new text no longer than the old one is copied in place), found through a fixed
