@@ -146,20 +146,26 @@ TEST(AdOverlay, DrawsEveryBannerWhereTheGameKnowsItIsAndTakesTapsThereOnly) {
     EXPECT_FALSE(app::bannerHit(app::adOverlay({full}, kView), 400, 260).has_value());
 }
 
+// The letters of a text's longest line, and its lines (split at '\n').
+std::pair<int, int> longestLine(const std::string& text) {
+    int lines = 1, longest = 0, run = 0;
+    for (char c : text) {
+        if (c == '\n') {
+            ++lines;
+            run = 0;
+        } else {
+            longest = std::max(longest, ++run);
+        }
+    }
+    return {longest, lines};
+}
+
 // Labels laid out with a font that takes 0.6 em per letter and 1.2 em per line: every label stays inside
 // its ad's frame at the sizes a phone, a tablet and a small window give the view, never over the close
 // control, with none of its words lost.
 TEST(AdOverlay, LabelsAreFittedInsideTheirAds) {
     auto measure = [](const std::string& text, int px) {
-        int lines = 1, longest = 0, run = 0;
-        for (char c : text) {
-            if (c == '\n') {
-                ++lines;
-                run = 0;
-            } else {
-                longest = std::max(longest, ++run);
-            }
-        }
+        auto [longest, lines] = longestLine(text);
         return std::pair<int, int>{static_cast<int>(0.6 * px * longest + 0.5),
                                    static_cast<int>(1.2 * px * lines + 0.5)};
     };
@@ -207,21 +213,9 @@ TEST(AdOverlay, LabelsAreFittedInsideTheirAds) {
 // The sizes a label is measured at: the reference size, then the size guessed from it, and smaller ones
 // only while the guess did not fit. With a font whose text grows with its size a label is measured at
 // one size beside the reference and is laid out at the largest size that fits or a pixel less (the
-// reference's own measure is rounded to the pixel); with one whose small
-// sizes run narrower than they scale (the guess too big) it is still laid out inside its ad.
+// reference's own measure is rounded to the pixel); with one whose small sizes run narrower than they
+// scale (the guess too big) it is still laid out inside its ad.
 TEST(AdOverlay, ALabelIsMeasuredAtTheSizeGuessedFromTheReferenceAndFits) {
-    auto longestLine = [](const std::string& text) {
-        int lines = 1, longest = 0, run = 0;
-        for (char c : text) {
-            if (c == '\n') {
-                ++lines;
-                run = 0;
-            } else {
-                longest = std::max(longest, ++run);
-            }
-        }
-        return std::pair<int, int>{longest, lines};
-    };
     struct FontCase {
         const char* what;
         double perLetter;  // em per letter
