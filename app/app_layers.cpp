@@ -61,6 +61,14 @@ void drawItems(const eng::sdl::OverlayContext& ctx, const std::vector<AdOverlayI
     }
 }
 
+// The ads' labels fitted at the sizes the window draws them at (per point of the screen), guessed from
+// the text renderer's reference size.
+void fitAdLabels(std::vector<AdOverlayItem>& items, const eng::sdl::OverlayContext& ctx,
+                 const MeasureText& measure) {
+    fitLabels(items, measure, 28.0f * ctx.pixelDensity, 36.0f * ctx.pixelDensity,
+              eng::sdl::TextRenderer::kReferencePx);
+}
+
 }  // namespace
 
 void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl::EventTranslator* events,
@@ -100,9 +108,8 @@ void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl:
         if (!layout->laidOut || !sameView) {
             adOverlayInto(layout->showing, view, *items);
             if (ctx.text)
-                fitLabels(
-                    *items, [&ctx](const std::string& t, int px) { return ctx.text->measure(t, px); },
-                    28.0f * ctx.pixelDensity, 36.0f * ctx.pixelDensity, eng::sdl::TextRenderer::kReferencePx);
+                fitAdLabels(*items, ctx,
+                            [&ctx](const std::string& t, int px) { return ctx.text->measure(t, px); });
             layout->view = view;
             layout->laidOut = true;
         }
@@ -162,13 +169,10 @@ void installAppLayers(eng::Engine&, eng::sdl::SceneRenderer& renderer, eng::sdl:
         OverlayBox view{static_cast<float>(ctx.viewport.x), static_cast<float>(ctx.viewport.y),
                         static_cast<float>(ctx.viewport.w), static_cast<float>(ctx.viewport.h)};
         std::vector<AdOverlayItem> laidOut = adOverlay(every, view);
-        fitLabels(
-            laidOut,
-            [&ctx](const std::string& t, int px) {
-                ctx.text->keepFontForGood(px);
-                return ctx.text->measure(t, px);
-            },
-            28.0f * ctx.pixelDensity, 36.0f * ctx.pixelDensity, eng::sdl::TextRenderer::kReferencePx);
+        fitAdLabels(laidOut, ctx, [&ctx](const std::string& t, int px) {
+            ctx.text->keepFontForGood(px);
+            return ctx.text->measure(t, px);
+        });
         for (const AdOverlayItem& it : laidOut) {
             if (it.closeLabel.empty()) continue;
             ctx.text->keepFontForGood(static_cast<int>(it.closeGlyphPx));
